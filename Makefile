@@ -1,0 +1,44 @@
+# The two commands a newcomer needs:
+#   make run   build everything and start the game from build/run/
+#   make test  build everything and run the whole test suite (plus a sanitizer build)
+# Both install missing Debian packages first (as root, or through sudo).
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Debian packages the build needs, and the ones only the tests need.
+BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
+             libepoxy-dev libglm-dev libfreetype-dev libvorbis-dev \
+             libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+TEST_PKGS  = xvfb xauth libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools
+
+.PHONY: run test build setup setup-test configure bench clean
+
+run: build
+	cd $(BUILD)/run && ./project-krv
+
+test: setup-test build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKRV_SANITIZE=ON -DKRV_BUILD_BENCH=OFF > /dev/null
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) --timeout 600 -LE gl
+
+build: setup configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+configure:
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+bench: build
+	@for b in $(BUILD)/bench/krv-bench-*; do echo "== $$b"; $$b; done
+
+setup:
+	@./tools/setup/install-packages.sh $(BUILD_PKGS)
+
+setup-test:
+	@./tools/setup/install-packages.sh $(BUILD_PKGS) $(TEST_PKGS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+// The one main window and its event queue.
+//
+// InitVideo stands for creating the graphics object: it starts the video
+// subsystem and fails when there is no display (the offscreen and dummy video
+// drivers count as no display unless the user asked for them by
+// SDL_VIDEODRIVER). CreateMainWindow makes the full-screen window titled
+// "Project-KRV". The graphics device is made on it by the render layer.
+//
+// PollEvent hands out one event per call, as the main loop's message pump
+// wants; the music player's "stopped by itself" notice comes through the same
+// queue as WindowEvent::MusicStopped.
+
+namespace platform {
+
+enum class WindowEvent {
+  FocusLost,      // the window lost keyboard focus after having had it
+  Close,          // the window was closed
+  EscapeKey,      // Escape went down
+  MusicStopped,   // the open piece of music reached its end by itself
+  Other,          // anything else; the loop ignores it
+};
+
+bool InitVideo();
+bool CreateMainWindow();
+bool PollEvent(WindowEvent& event);
+void ShowCursor(bool show);
+void DestroyMainWindow();
+void ShutdownVideo();
+
+// Queue an event from the game's own code (used by the music player).
+void PostEvent(WindowEvent event);
+
+// The native window for the real graphics device; nullptr when headless.
+void* NativeWindow();
+
+namespace headless {
+// Make InitVideo fail, as on a machine with no display.
+void SetNoDisplay(bool no_display);
+}  // namespace headless
+
+}  // namespace platform

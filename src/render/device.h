@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+// The graphics device: exactly the operations the game draws with. The state
+// and format numbers keep their classic Direct3D 8 values so that the calls
+// read as the drawing code's tables give them.
+//
+// Two implementations: the OpenGL 3.3 device (gl_device.cpp, the only render
+// file that includes GL or SDL headers) and the recording device
+// (recording_device.h), which keeps every call so tests can check what a frame
+// drew.
+
+namespace render {
+
+// Render states (SetRenderState) and values.
+enum RenderStateType : uint32_t {
+  kRsZEnable = 7,
+  kRsZWriteEnable = 14,
+  kRsSrcBlend = 19,
+  kRsDestBlend = 20,
+  kRsCullMode = 22,
+  kRsZFunc = 23,
+  kRsAlphaBlendEnable = 27,
+  kRsLighting = 137,
+};
+enum BlendFactor : uint32_t {
+  kBlendZero = 1,
+  kBlendOne = 2,
+  kBlendSrcColor = 3,
+  kBlendInvSrcColor = 4,
+  kBlendSrcAlpha = 5,
+  kBlendInvSrcAlpha = 6,
+};
+constexpr uint32_t kCullNone = 1;
+
+// Texture-stage states (SetTextureStageState) and operations.
+enum TextureStageStateType : uint32_t {
+  kTssColorOp = 1,
+  kTssAlphaOp = 4,
+};
+constexpr uint32_t kTopModulate = 4;
+
+// Flexible vertex formats.
+constexpr uint32_t kFvfScreen = 0x144;   // x, y, z, rhw, diffuse, u, v
+constexpr uint32_t kFvfScenery = 0x142;  // x, y, z, diffuse, u, v
+
+enum class PrimitiveType : uint32_t { LineStrip = 3, TriangleFan = 6 };
+
+enum class TransformType : uint32_t { View = 2, Projection = 3, World = 256 };
+
+enum TextureFormat : uint32_t {
+  kFmtR8G8B8 = 20,
+  kFmtA8R8G8B8 = 21,
+  kFmtR5G6B5 = 23,
+  kFmtA4R4G4B4 = 26,
+};
+
+// Clear flags.
+constexpr uint32_t kClearTarget = 1;
+constexpr uint32_t kClearZBuffer = 2;
+
+struct ScreenVertex {  // format 0x144, 28 bytes
+  float x, y, z, rhw;
+  uint32_t diffuse;
+  float u, v;
+};
+static_assert(sizeof(ScreenVertex) == 28);
+
+struct SceneryVertex {  // format 0x142, 24 bytes
+  float x, y, z;
+  uint32_t diffuse;
+  float u, v;
+};
+static_assert(sizeof(SceneryVertex) == 24);
+
+// Row-major 4x4 matrix in Direct3D's row-vector convention (v' = v * M).
+struct Matrix {
+  float m[4][4];
+};
+
+// An opaque texture owned by the device that made it.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual bool Reset() = 0;
+  virtual void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) = 0;
+  virtual void BeginScene() = 0;
+  virtual void EndScene() = 0;
+  virtual bool Present() = 0;  // false: the device is lost
+
+  virtual void SetRenderState(uint32_t state, uint32_t value) = 0;
+  virtual void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) = 0;
+  virtual void SetVertexShader(uint32_t fvf) = 0;
+  virtual void SetTexture(uint32_t stage, Texture* texture) = 0;  // nullptr: none
+  virtual void SetTransform(TransformType type, const Matrix& matrix) = 0;
+
+  // Vertices are read during the call; the caller may reuse them at once.
+  virtual void DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
+                               const void* vertices, uint32_t stride) = 0;
+
+  // A texture of the requested format from a DDS file in the working
+  // directory, with a full mipmap chain; nullptr when the file is missing or
+  // not a DDS file this loader reads.
+  virtual std::unique_ptr<Texture> CreateTextureFromFile(const char* file,
+                                                         TextureFormat format) = 0;
+};
+
+// The process's device, shared by every drawing call; nullptr before creation.
+Device* GetDevice();
+void SetDevice(std::unique_ptr<Device> device);  // replaces (and frees) the old one
+void ReleaseDevice();
+
+// The real device on the main window: tries the three kinds in falling order
+// of preference (the last accepts a software renderer); nullptr when all fail.
+std::unique_ptr<Device> CreateGlDevice();
+
+}  // namespace render
