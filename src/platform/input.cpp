@@ -31,3 +31,7 @@ void SetJoystick(int, const JoystickState&) {}
 void FailNextRead() {}
 }  // namespace headless
 }  // namespace platform
+
+namespace platform {
+void AppendInputJson(std::string&) {}
+}  // namespace platform

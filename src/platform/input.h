@@ -68,3 +68,10 @@ void FailNextRead();
 }  // namespace headless
 
 }  // namespace platform
+
+#include <string>
+namespace platform {
+// Appends the input rows to a krv-sim dump line, as JSON members without the
+// surrounding braces, e.g. "input":[{...},{...}].
+void AppendInputJson(std::string& out);
+}  // namespace platform
