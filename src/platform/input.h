@@ -2,16 +2,29 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Keyboard and joystick input, read once per frame into two controller rows.
 // Row 0 is the keyboard merged with the first joystick, row 1 the second
 // joystick alone. The game never sees keys or axes, only the rows.
+//
+// The keyboard is read by physical key (SDL scancodes): arrows move, Z X C V P
+// are logical buttons 0 to 4. Joysticks are the ones attached at start-up, in
+// SDL's device order, at most 16; a pad known to SDL's game-controller
+// database is read through that interface so every such pad has one layout
+// (A 0, B 1, X 2, Y 3, Start 4, left shoulder 5, right shoulder 6, Back 7;
+// left stick and D-pad give X and Y); any other joystick is read raw (axes 0
+// and 1, its first hat, buttons 0 to 7) and is refused, its slot emptied, when
+// it has fewer than two axes or eight buttons.
 
 namespace platform {
 
 constexpr int kLogicalButtons = 5;
 constexpr int kJoystickSlots = 16;
+constexpr int kJoystickButtons = 8;
 constexpr int kAxisThreshold = 6000;
+constexpr int32_t kAxisMin = -32768;
+constexpr int32_t kAxisMax = 32768;
 
 struct InputRow {
   int32_t x = 0;  // -1 left, 0 none, +1 right
@@ -36,8 +49,14 @@ struct JoystickState {
 };
 static_assert(sizeof(JoystickState) == 16);
 
+// Starts input after the main window exists: opens the joysticks attached now,
+// puts the key and joystick button tables in place (0, 1, 2, 3, 4), polls
+// once. On the real platform a joystick subsystem that will not start shows
+// the input error box and returns false.
 bool InitInput();
 void ShutdownInput();
+// Reads every device and refreshes both rows; once per frame, before the
+// scene looks at input. A failed read counts as all released for that poll.
 void PollInput();
 
 bool IsLeft(int row = 0);
@@ -47,9 +66,14 @@ bool IsDown(int row = 0);
 bool IsHeld(int button, int row = 0);
 bool IsPressed(int button, int row = 0);
 
+// The joystick button table, one joystick button number per logical button,
+// shared by both joysticks. Logical buttons above 4 are ignored (Set) or read
+// as 0 (Get). A stored number outside 0..7 matches no joystick button.
 void SetJoyButton(int button, int joystick_button);
 int GetJoyButton(int button);
 
+// The last raw record of a joystick slot, or nothing when the slot holds no
+// device (used by the option screen to catch which raw button goes down).
 std::optional<JoystickState> GetJoystickState(int slot);
 
 const InputState& GetInputState();
@@ -58,20 +82,20 @@ namespace headless {
 // Physical keys of the headless keyboard.
 enum class Key { Left, Right, Up, Down, Z, X, C, V, P, Escape, Count };
 void SetKey(Key key, bool down);
+bool IsKeyDown(Key key);
 void ReleaseAllKeys();
-// Attach (or detach) a joystick in a slot. Devices are only seen when
-// InitInput runs, as on the real platform.
+// Attach (or detach) a joystick in a slot. Attaching is only seen when
+// InitInput runs, as devices are only seen at start-up on the real platform;
+// detaching a device that InitInput took is an unplugged pad: it keeps its
+// slot and reads centred with nothing held.
 void AttachJoystick(int slot, bool attached);
 void SetJoystick(int slot, const JoystickState& state);
 // The next poll's reads fail (keyboard and joysticks read as all released).
 void FailNextRead();
 }  // namespace headless
 
-}  // namespace platform
-
-#include <string>
-namespace platform {
-// Appends the input rows to a krv-sim dump line, as JSON members without the
-// surrounding braces, e.g. "input":[{...},{...}].
+// Appends the input rows to a krv-sim dump line as one JSON member with a
+// leading comma: ,"input":[{"x":0,"y":0,"held":[0,0,0,0,0],"prev":[...]},{...}]
 void AppendInputJson(std::string& out);
+
 }  // namespace platform

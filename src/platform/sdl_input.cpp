@@ -1,0 +1,140 @@
+// SDL keyboard and joysticks for the input rows.
+#include "platform/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::sdl_input {
+namespace {
+
+// Joystick buttons of a game-controller pad in the game's numbering: the
+// default button table (0 1 2 3 4) then means fire A, slow motion B, throw X,
+// pause Start.
+constexpr std::array<SDL_GameControllerButton, kJoystickButtons> kPadButtons = {
+    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_BACK,
+};
+
+struct Slot {
+  SDL_GameController* pad = nullptr;  // a pad of the controller database
+  SDL_Joystick* joystick = nullptr;   // a raw joystick (or the pad's joystick)
+};
+
+std::array<Slot, kJoystickSlots> g_slots{};
+bool g_started = false;
+
+// SDL axes run -32768..32767; the game's scale is symmetric to +32768.
+int32_t ScaleAxis(Sint16 value) { return value == 32767 ? kAxisMax : value; }
+
+uint8_t ButtonByte(bool down) { return down ? 0x80 : 0x00; }
+
+void ReadPad(SDL_GameController* pad, JoystickState& state) {
+  state.x = ScaleAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+  state.y = ScaleAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+  // The D-pad, when pressed, gives the direction in place of the stick.
+  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) state.x = kAxisMin;
+  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) state.x = kAxisMax;
+  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) state.y = kAxisMin;
+  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) state.y = kAxisMax;
+  for (int b = 0; b < kJoystickButtons; ++b) {
+    state.buttons[b] = ButtonByte(SDL_GameControllerGetButton(pad, kPadButtons[b]) != 0);
+  }
+}
+
+void ReadRaw(SDL_Joystick* joystick, JoystickState& state) {
+  state.x = ScaleAxis(SDL_JoystickGetAxis(joystick, 0));
+  state.y = ScaleAxis(SDL_JoystickGetAxis(joystick, 1));
+  if (SDL_JoystickNumHats(joystick) > 0) {
+    const Uint8 hat = SDL_JoystickGetHat(joystick, 0);
+    if (hat & SDL_HAT_LEFT) state.x = kAxisMin;
+    if (hat & SDL_HAT_RIGHT) state.x = kAxisMax;
+    if (hat & SDL_HAT_UP) state.y = kAxisMin;
+    if (hat & SDL_HAT_DOWN) state.y = kAxisMax;
+  }
+  for (int b = 0; b < kJoystickButtons; ++b) {
+    state.buttons[b] = ButtonByte(SDL_JoystickGetButton(joystick, b) != 0);
+  }
+}
+
+void CloseSlot(Slot& slot) {
+  if (slot.pad) {
+    SDL_GameControllerClose(slot.pad);
+  } else if (slot.joystick) {
+    SDL_JoystickClose(slot.joystick);
+  }
+  slot = Slot{};
+}
+
+}  // namespace
+
+bool Start() {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
+  g_started = true;
+  return true;
+}
+
+int OpenJoysticks(std::array<bool, kJoystickSlots>& holds) {
+  holds.fill(false);
+  const int attached = std::min(SDL_NumJoysticks(), kJoystickSlots);
+  int count = 0;
+  for (int device = 0; device < attached; ++device) {
+    Slot& slot = g_slots[count];
+    if (SDL_IsGameController(device)) {
+      slot.pad = SDL_GameControllerOpen(device);
+      if (!slot.pad) break;
+      slot.joystick = SDL_GameControllerGetJoystick(slot.pad);
+    } else {
+      slot.joystick = SDL_JoystickOpen(device);
+      if (!slot.joystick) break;
+      if (SDL_JoystickNumAxes(slot.joystick) < 2 ||
+          SDL_JoystickNumButtons(slot.joystick) < kJoystickButtons) {
+        CloseSlot(slot);  // it cannot deliver the record: the slot stays empty
+        ++count;
+        continue;
+      }
+    }
+    holds[count] = true;
+    ++count;
+  }
+  return count;
+}
+
+void Update() {
+  if (g_started) SDL_JoystickUpdate();
+}
+
+bool ReadKeyboard(KeyboardTable& keys) {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  if (!state) return false;
+  keys.fill(0);
+  const int n = std::min(count, kKeyboardKeys);
+  for (int i = 0; i < n; ++i) keys[i] = state[i] ? 1 : 0;
+  return true;
+}
+
+bool ReadJoystick(int slot_index, JoystickState& state) {
+  if (slot_index < 0 || slot_index >= kJoystickSlots) return false;
+  Slot& slot = g_slots[slot_index];
+  if (!slot.joystick) return false;
+  state = JoystickState{};
+  if (!SDL_JoystickGetAttached(slot.joystick)) return true;  // unplugged: centred
+  if (slot.pad) {
+    ReadPad(slot.pad, state);
+  } else {
+    ReadRaw(slot.joystick, state);
+  }
+  return true;
+}
+
+void Stop() {
+  for (Slot& slot : g_slots) CloseSlot(slot);
+  if (g_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  g_started = false;
+}
+
+}  // namespace platform::sdl_input

@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/input.h"
+
+// The real keyboard and joysticks behind the input rows (SDL). Only input.cpp
+// uses this; the headless platform never touches it.
+
+namespace platform::sdl_input {
+
+// One byte per physical key (SDL scancode), 1 while down.
+constexpr int kKeyboardKeys = 512;
+using KeyboardTable = std::array<uint8_t, kKeyboardKeys>;
+
+// Starts SDL's joystick and game-controller subsystems; false when they fail.
+bool Start();
+// Opens the joysticks attached now into slots 0, 1, ... in SDL's device order,
+// up to kJoystickSlots; stops at the first one that will not open. A device
+// that cannot deliver the JoystickState (fewer than two axes or eight buttons
+// on a raw joystick) is closed again and its slot left empty. Returns the
+// number of slots used, empty ones included; holds[i] tells which hold a device.
+int OpenJoysticks(std::array<bool, kJoystickSlots>& holds);
+// Brings the joystick states up to date; once per poll, before the reads.
+void Update();
+// The keyboard state by scancode; false when it cannot be read.
+bool ReadKeyboard(KeyboardTable& keys);
+// The current record of the joystick in a slot; false when the slot holds no
+// device. An unplugged pad reads centred with nothing held.
+bool ReadJoystick(int slot, JoystickState& state);
+// Closes every device and the subsystems.
+void Stop();
+
+}  // namespace platform::sdl_input

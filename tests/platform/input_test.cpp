@@ -1,0 +1,247 @@
+// The input rows: keyboard and joystick precedence, the axis threshold,
+// pressed versus held, failed reads, the joystick button table and the
+// start-up-only device list, all on the headless machine.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/input.h"
+
+namespace platform {
+
+// Readable rows in failure messages.
+void PrintTo(const InputRow& r, std::ostream* os) {
+  *os << "{x " << r.x << " y " << r.y << " held";
+  for (int v : r.held) *os << ' ' << v;
+  *os << " prev";
+  for (int v : r.previous) *os << ' ' << v;
+  *os << '}';
+}
+
+
+namespace {
+
+using headless::Key;
+
+JoystickState Stick(int32_t x, int32_t y, std::vector<int> buttons = {}) {
+  JoystickState s{.x = x, .y = y, .buttons = {}};
+  for (int b : buttons) s.buttons[b] = 0x80;
+  return s;
+}
+
+// One poll: the keys held, the records of joystick slots 0 and 1, and whether
+// the read fails.
+struct Frame {
+  std::vector<Key> keys{};
+  std::optional<JoystickState> stick0{};
+  std::optional<JoystickState> stick1{};
+  bool fail = false;
+};
+
+struct Case {
+  std::string name;
+  std::vector<int> attached;                   // slots with a pad at start-up
+  std::vector<std::pair<int, int>> joy_table;  // SetJoyButton calls after start-up
+  std::vector<Frame> frames;
+  InputRow row0;
+  InputRow row1;
+};
+
+InputRow Row(int x, int y, std::array<uint8_t, 5> held = {}, std::array<uint8_t, 5> prev = {}) {
+  return InputRow{.x = x, .y = y, .held = held, .previous = prev};
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseBackend(Backend::Headless);
+    headless::ReleaseAllKeys();
+    for (int slot = 0; slot < kJoystickSlots; ++slot) {
+      headless::AttachJoystick(slot, false);
+      headless::SetJoystick(slot, {});
+    }
+  }
+  void TearDown() override { ShutdownInput(); }
+};
+
+TEST_F(InputTest, RowsFollowTheMergingRules) {
+  const std::vector<Case> cases = {
+      {"keyboard alone drives row 0, row 1 stays zero", {}, {},
+       {{.keys = {Key::Left, Key::Up, Key::Z, Key::P}}},
+       Row(-1, -1, {1, 0, 0, 0, 1}), Row(0, 0)},
+      {"right beats left and down beats up on the keyboard", {}, {},
+       {{.keys = {Key::Left, Key::Right, Key::Up, Key::Down}}}, Row(1, 1), Row(0, 0)},
+      {"right key beats a stick pushed fully left", {0}, {},
+       {{.keys = {Key::Right}, .stick0 = Stick(-32768, 0)}}, Row(1, 0), Row(0, 0)},
+      {"stick up beats nothing, keyboard down beats stick up", {0}, {},
+       {{.keys = {Key::Down}, .stick0 = Stick(0, -32768)}}, Row(0, 1), Row(0, 0)},
+      {"exactly 6000 is no direction", {0}, {},
+       {{.stick0 = Stick(6000, -6000)}}, Row(0, 0), Row(0, 0)},
+      {"one unit past the threshold is a direction", {0}, {},
+       {{.stick0 = Stick(6001, -6001)}}, Row(1, -1), Row(0, 0)},
+      {"negative side of the threshold", {0}, {},
+       {{.stick0 = Stick(-6001, 6001)}}, Row(-1, 1), Row(0, 0)},
+      {"joystick and key both give buttons", {0}, {},
+       {{.keys = {Key::C}, .stick0 = Stick(0, 0, {0, 4})}}, Row(0, 0, {1, 0, 1, 0, 1}), Row(0, 0)},
+      {"a button held across two polls was pressed only at the first", {}, {},
+       {{.keys = {Key::Z}}, {.keys = {Key::Z}}}, Row(0, 0, {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}), Row(0, 0)},
+      {"a failed read releases everything for that poll", {0}, {},
+       {{.keys = {Key::Z, Key::Left}, .stick0 = Stick(0, 0, {1})},
+        {.keys = {Key::Z, Key::Left}, .stick0 = Stick(0, 0, {1}), .fail = true}},
+       Row(0, 0, {}, {1, 1, 0, 0, 0}), Row(0, 0)},
+      {"after a failed read the next read is a fresh press", {}, {},
+       {{.keys = {Key::X}}, {.keys = {Key::X}, .fail = true}, {.keys = {Key::X}}},
+       Row(0, 0, {0, 1, 0, 0, 0}), Row(0, 0)},
+      {"the keyboard never acts on row 1", {0, 1}, {},
+       {{.keys = {Key::Right, Key::Down, Key::V}, .stick0 = Stick(0, 0), .stick1 = Stick(0, 0)}},
+       Row(1, 1, {0, 0, 0, 1, 0}), Row(0, 0)},
+      {"row 1 follows the second joystick alone", {0, 1}, {},
+       {{.stick0 = Stick(0, 0), .stick1 = Stick(-20000, 20000, {2, 3})}},
+       Row(0, 0), Row(-1, 1, {0, 0, 1, 1, 0})},
+      {"a pad in slot 1 only: row 0 is the keyboard, row 1 the pad", {1}, {},
+       {{.keys = {Key::Left}, .stick1 = Stick(32768, 0, {0})}},
+       Row(-1, 0), Row(1, 0, {1, 0, 0, 0, 0})},
+      {"the button table maps joystick buttons", {0}, {{0, 7}, {1, 0}},
+       {{.stick0 = Stick(0, 0, {7})}}, Row(0, 0, {1, 0, 0, 0, 0}), Row(0, 0)},
+      {"a damaged entry of 9 leaves only the key", {0}, {{0, 9}},
+       {{.stick0 = Stick(0, 0, {0, 1, 2, 3, 4, 5, 6, 7})}, {.keys = {Key::Z}, .stick0 = Stick(0, 0)}},
+       Row(0, 0, {1, 0, 0, 0, 0}, {0, 1, 1, 1, 1}), Row(0, 0)},
+      {"a byte without the top bit is not down", {0}, {},
+       {{.stick0 = JoystickState{.x = 0, .y = 0, .buttons = {0x7f, 0, 0, 0, 0, 0, 0, 0}}}},
+       Row(0, 0), Row(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (int slot : c.attached) headless::AttachJoystick(slot, true);
+    ASSERT_TRUE(InitInput());
+    for (auto [button, number] : c.joy_table) SetJoyButton(button, number);
+    for (const Frame& f : c.frames) {
+      headless::ReleaseAllKeys();
+      for (Key k : f.keys) headless::SetKey(k, true);
+      headless::SetJoystick(0, f.stick0.value_or(JoystickState{}));
+      headless::SetJoystick(1, f.stick1.value_or(JoystickState{}));
+      if (f.fail) headless::FailNextRead();
+      PollInput();
+    }
+    EXPECT_EQ(GetInputState().rows[0], c.row0);
+    EXPECT_EQ(GetInputState().rows[1], c.row1);
+    ShutdownInput();
+  }
+}
+
+TEST_F(InputTest, QueriesReadTheRows) {
+  headless::AttachJoystick(1, true);
+  ASSERT_TRUE(InitInput());
+  headless::SetKey(Key::Left, true);
+  headless::SetKey(Key::Down, true);
+  headless::SetKey(Key::X, true);
+  headless::SetJoystick(1, Stick(30000, -30000, {4}));
+  PollInput();
+  EXPECT_TRUE(IsLeft());
+  EXPECT_FALSE(IsRight());
+  EXPECT_TRUE(IsDown());
+  EXPECT_FALSE(IsUp());
+  EXPECT_TRUE(IsRight(1));
+  EXPECT_TRUE(IsUp(1));
+  EXPECT_TRUE(IsPressed(1));
+  EXPECT_TRUE(IsHeld(1, 0));
+  EXPECT_FALSE(IsHeld(1, 1));
+  EXPECT_TRUE(IsPressed(4, 1));
+  PollInput();
+  EXPECT_TRUE(IsHeld(1));
+  EXPECT_FALSE(IsPressed(1));
+  EXPECT_FALSE(IsPressed(4, 1));
+  // Buttons above 4 and rows other than 0 and 1 answer false.
+  for (int button : {5, 8, -1}) {
+    EXPECT_FALSE(IsHeld(button));
+    EXPECT_FALSE(IsPressed(button));
+  }
+  EXPECT_FALSE(IsLeft(2));
+  EXPECT_FALSE(IsHeld(1, -1));
+}
+
+TEST_F(InputTest, JoystickButtonTable) {
+  ASSERT_TRUE(InitInput());
+  for (int j = 0; j < 5; ++j) EXPECT_EQ(GetJoyButton(j), j);
+  SetJoyButton(2, 6);
+  SetJoyButton(5, 3);  // no such logical button: nothing changes
+  EXPECT_EQ(GetJoyButton(2), 6);
+  EXPECT_EQ(GetJoyButton(5), 0);
+  for (int j : {0, 1, 3, 4}) EXPECT_EQ(GetJoyButton(j), j);
+  // Start-up puts the default table back.
+  ShutdownInput();
+  ASSERT_TRUE(InitInput());
+  EXPECT_EQ(GetJoyButton(2), 2);
+}
+
+TEST_F(InputTest, DevicesAreOnlySeenAtStartUp) {
+  headless::AttachJoystick(0, true);
+  ASSERT_TRUE(InitInput());
+  EXPECT_FALSE(GetJoystickState(1).has_value());
+
+  // Plugged in later: not seen, row 1 stays zero.
+  headless::AttachJoystick(1, true);
+  headless::SetJoystick(1, Stick(32768, 0, {0}));
+  headless::SetJoystick(0, Stick(-32768, 0, {3}));
+  PollInput();
+  EXPECT_FALSE(GetJoystickState(1).has_value());
+  EXPECT_EQ(GetInputState().rows[1], Row(0, 0));
+  EXPECT_EQ(GetJoystickState(0), Stick(-32768, 0, {3}));
+  EXPECT_TRUE(IsLeft());
+
+  // Unplugged: keeps its slot, reads centred with nothing held.
+  headless::AttachJoystick(0, false);
+  PollInput();
+  EXPECT_EQ(GetJoystickState(0), JoystickState{});
+  EXPECT_EQ(GetInputState().rows[0], Row(0, 0, {}, {0, 0, 0, 1, 0}));
+
+  // The next start-up sees the new device list.
+  ShutdownInput();
+  ASSERT_TRUE(InitInput());
+  EXPECT_FALSE(GetJoystickState(0).has_value());
+  EXPECT_TRUE(GetJoystickState(1).has_value());
+  EXPECT_FALSE(GetJoystickState(16).has_value());
+  EXPECT_FALSE(GetJoystickState(-1).has_value());
+}
+
+TEST_F(InputTest, StartUpPollsOnce) {
+  headless::SetKey(Key::P, true);
+  ASSERT_TRUE(InitInput());
+  EXPECT_TRUE(IsPressed(4));
+  PollInput();
+  EXPECT_FALSE(IsPressed(4));
+  EXPECT_TRUE(IsHeld(4));
+}
+
+TEST_F(InputTest, DumpMemberListsBothRows) {
+  headless::AttachJoystick(1, true);
+  ASSERT_TRUE(InitInput());
+  headless::SetKey(Key::Z, true);
+  PollInput();
+  headless::SetKey(Key::Left, true);
+  headless::SetJoystick(1, Stick(0, 9000, {1}));
+  PollInput();
+  std::string out = "{\"frame\":3";
+  AppendInputJson(out);
+  EXPECT_EQ(out,
+            "{\"frame\":3,\"input\":["
+            "{\"x\":-1,\"y\":0,\"held\":[1,0,0,0,0],\"prev\":[1,0,0,0,0]},"
+            "{\"x\":0,\"y\":1,\"held\":[0,1,0,0,0],\"prev\":[0,0,0,0,0]}]");
+}
+
+TEST(RealInput, StartsWithoutJoysticks) {
+  UseBackend(Backend::Real);
+  ASSERT_TRUE(InitInput());
+  PollInput();
+  EXPECT_EQ(GetInputState(), InputState{});
+  EXPECT_FALSE(GetJoystickState(0).has_value());
+  ShutdownInput();
+  UseBackend(Backend::Headless);
+}
+
+}  // namespace
+}  // namespace platform
