@@ -1,13 +1,160 @@
-// Placeholder play control until the world lands.
 #include "world/play.h"
+
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "world/bullets.h"
+#include "world/collisions.h"
+#include "world/companion.h"
+#include "world/effects.h"
+#include "world/enemies.h"
+#include "world/player.h"
+#include "world/scenery.h"
 
 namespace world {
 namespace {
-int g_stage = 0;
-SwitchSceneHook g_hook = nullptr;
+
+SwitchSceneHook g_switch_scene = nullptr;
+StartLivesHook g_start_lives = nullptr;
+LoadScriptHook g_load_script = nullptr;
+StepScriptHook g_step_script = nullptr;
+
+constexpr int kPauseHoldFrames = 60;  // the 61st held frame leaves the play
+constexpr int kFlashFrames = 60;
+constexpr int kEndTimeout = 600;
+constexpr int kEndSkipAfter = 90;
+
+void SwitchScene(int scene) {
+  if (g_switch_scene != nullptr) g_switch_scene(scene);
 }
-void StartPlay(int stage) { g_stage = stage; }
-void UpdatePlay() {}
-int GetStageNumber() { return g_stage; }
-void SetSwitchSceneHook(SwitchSceneHook hook) { g_hook = hook; }
+
+void Poll(World& w, const platform::InputState* feed) {
+  if (feed == nullptr) {
+    platform::PollInput();
+    w.input = platform::GetInputState();
+  } else {
+    w.input = *feed;
+  }
+}
+
+void UpdatePaused(World& w, const platform::InputState* feed) {
+  Poll(w, feed);
+  bool any = false;
+  for (int button = 0; button < 4; ++button) any = any || IsHeld(w, button);
+  if (any) {
+    w.play.pause_hold += 1;
+    if (w.play.pause_hold > kPauseHoldFrames) SwitchScene(kSceneCredits);
+  } else {
+    w.play.pause_hold = 0;
+  }
+  if (IsPressed(w, kButtonPause)) w.play.state = kPlaying;
+}
+
+void UpdateEnding(World& w, const platform::InputState* feed) {
+  Poll(w, feed);
+  if (w.play.state == kStageClear) {
+    UpdatePlayer(w);
+    UpdateCompanion(w);
+  }
+  w.play.end_timer += 1;
+  SetSlowMotion(w, false);
+  if (w.play.end_timer > kEndTimeout || (IsPressed(w, kButtonShot) && w.play.end_timer > kEndSkipAfter)) {
+    SwitchScene(kSceneCredits);
+  }
+}
+
+}  // namespace
+
+void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives) {
+  ResetPlayerForPlay(w, start_lives);
+  ResetCompanion(w);
+  ClearBullets(w);
+  ClearEnemies(w);
+  ClearEffects(w);
+  ClearFreezeFlash(w);
+  ResetScenery(w);  // draws on the previous random state, before the seeding
+  SeedRandom(w, clock_ms % 256u);
+  char name[] = "stage0.txt";
+  if (stage > 0) name[5] = static_cast<char>(48 + stage);
+  w.play.stage = stage;
+  if (g_load_script != nullptr) g_load_script(name);
+  SetSlowMotion(w, false);
+  w.play.end_timer = 0;
+  w.play.state = kPlaying;
+}
+
+void UpdatePlay(World& w, const platform::InputState* feed) {
+  if (w.play.state == kPaused) {
+    UpdatePaused(w, feed);
+    return;  // nothing else moves and the divider holds
+  }
+  w.play.pause_hold = 0;
+
+  if (w.flash.active) {
+    const int before = w.flash.timer;
+    w.flash.timer += 1;
+    if (before > kFlashFrames) {
+      w.flash.timer = 0;
+      w.flash.active = false;
+    }
+  }
+  if (w.flash.active) return;
+
+  UpdateScenery(w);
+  switch (w.play.state) {
+    case kPlaying:
+      // Contacts are judged on the positions of the previous frame.
+      RunCollisions(w);
+      Poll(w, feed);
+      UpdatePlayer(w);
+      UpdateCompanion(w);
+      if (IsPressed(w, kButtonPause) && w.play.state == kPlaying) w.play.state = kPaused;
+      break;
+    case kGameOver:
+    case kStageClear:
+      UpdateEnding(w, feed);
+      break;
+    default:
+      break;
+  }
+  UpdateEnemies(w);
+  UpdateBullets(w);
+  UpdateEffects(w);
+  if (w.play.state == kPlaying && !IsSkippedFrame(w) && g_step_script != nullptr) g_step_script();
+  w.slow.divider += 1;
+  if (w.slow.divider > 4) w.slow.divider = 0;
+}
+
+void SetGameOver(World& w) {
+  if (w.play.state != kPlaying) return;
+  w.play.state = kGameOver;
+  PlaySound(platform::kSoundGameOver);
+}
+
+void SetStageClear(World& w) {
+  if (w.play.state != kPlaying) return;
+  w.play.state = kStageClear;
+  PlaySound(platform::kSoundGameClear);
+}
+
+void SetBackdrop(World& w) { w.play.state = kBackdrop; }
+
+void StartPlay(int stage) {
+  const int lives = g_start_lives != nullptr ? g_start_lives() : kDefaultStartLives;
+  StartPlay(GetWorld(), stage, platform::TimeGetTime(), lives);
+}
+
+void UpdatePlay() { UpdatePlay(GetWorld(), nullptr); }
+int GetStageNumber() { return GetWorld().play.stage; }
+int GetPlayState() { return GetWorld().play.state; }
+void SetStageClear() { SetStageClear(GetWorld()); }
+void SetBackdrop() { SetBackdrop(GetWorld()); }
+void SetTwoControllerMode(bool on) { GetWorld().play.two_controllers = on; }
+void SetSwitchSceneHook(SwitchSceneHook hook) { g_switch_scene = hook; }
+void SetStartLivesHook(StartLivesHook hook) { g_start_lives = hook; }
+
+void SetScriptHooks(LoadScriptHook load, StepScriptHook step) {
+  g_load_script = load;
+  g_step_script = step;
+}
+
 }  // namespace world

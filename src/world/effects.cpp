@@ -1,0 +1,129 @@
+#include "world/effects.h"
+
+#include <cmath>
+
+#include "platform/sound.h"
+
+namespace world {
+namespace {
+
+int AllocateEffect(const World& w) {
+  for (int i = 0; i < kEffectSlots - 1; ++i) {
+    if (w.effects[i].type <= 0) return i;
+  }
+  return kEffectSlots - 1;
+}
+
+bool HasRandomLife(int type) {
+  return type == kEffectSpark || type == kEffectGrazeSpark || type == kEffectParticle ||
+         type == kEffectFade || type == kEffectFlash;
+}
+
+double Fraction(World& w) { return Rand(w) / 32767.0; }
+
+// The shared part of both spark bursts: speed, direction in the screen plane,
+// and a second angle that shortens the flight as if seen on a sphere.
+struct Spark {
+  float vx, vy;
+  int size;
+};
+
+Spark DrawSpark(World& w, int spread) {
+  const float speed = static_cast<float>(Fraction(w) * spread + 8.0);
+  const float theta = static_cast<float>(Fraction(w) * 2.0 * 3.141592);
+  const float phi = static_cast<float>(Fraction(w) * 2.0 * 3.141592);
+  Spark s;
+  s.vx = static_cast<float>(std::sin(static_cast<double>(phi)) * std::cos(static_cast<double>(theta)) * speed / 8.0);
+  s.vy = static_cast<float>(std::sin(static_cast<double>(phi)) * std::sin(static_cast<double>(theta)) * speed / 8.0);
+  s.size = spread + 12 - static_cast<int>(speed);
+  return s;
+}
+
+}  // namespace
+
+void ClearEffects(World& w) {
+  for (Effect& e : w.effects) e.type = 0;
+}
+
+void SpawnEffect(World& w, float x, float y, float vx, float vy, int size, int life, int type) {
+  Effect& e = w.effects[AllocateEffect(w)];
+  e.x = x;
+  e.y = y;
+  e.vx = vx;
+  e.vy = vy;
+  e.size = size;
+  e.life = life;
+  e.type = type;
+  if (HasRandomLife(type) && life == 0) e.life = static_cast<int>(Fraction(w) * 32.0) + 24;
+  e.initial_life = e.life;
+}
+
+void RemoveEffect(World& w, int slot) {
+  if (slot >= 0 && slot < kEffectSlots) w.effects[slot].type = 0;
+}
+
+void SparkBurst(World& w, float x, float y, int count, int spread, int type) {
+  for (int i = 0; i < count; ++i) {
+    const Spark s = DrawSpark(w, spread);
+    SpawnEffect(w, x, y, s.vx, s.vy, s.size, 0, type);
+  }
+}
+
+void LongSparkBurst(World& w, float x, float y, int count, int spread) {
+  for (int i = 0; i < count; ++i) {
+    const Spark s = DrawSpark(w, spread);
+    const int life = static_cast<int>(Fraction(w) * 32.0 + 24.0) * 3;
+    SpawnEffect(w, x, y, s.vx, s.vy, s.size, life, kEffectSpark);
+  }
+}
+
+void SpawnScorePopup(World& w, float x, float y, int value) {
+  // 32768 here, not 32767: the angle stays below 90 degrees.
+  const double t = Rand(w) / 32768.0 * 3.141592 / 3.0 + 3.141592 / 6.0;
+  SpawnEffect(w, x, y, static_cast<float>(2.0 * std::cos(t)), static_cast<float>(-2.0 * std::sin(t)), value * 10, 90,
+              kEffectScorePopup);
+}
+
+void UpdateEffects(World& w) {
+  const float tf = TimeFactor(w);
+  const bool skipped = IsSkippedFrame(w);
+  for (int i = 0; i < kEffectSlots; ++i) {
+    Effect& e = w.effects[i];
+    if (e.type == 0) continue;
+    e.x += e.vx * tf;
+    e.y += e.vy * tf;
+    if (skipped) continue;
+    switch (e.type) {
+      case kEffectSpark:
+      case kEffectGrazeSpark:
+      case kEffectParticle:
+      case kEffectRing:
+      case kEffectBlast:
+      case kEffectFade:
+      case kEffectFlash:
+      case kEffectScorePopup:
+        e.life -= 1;
+        if (e.life <= 0) RemoveEffect(w, i);  // a ring given life 0 must not live forever
+        break;
+      case kEffectCautionMarker:
+        e.life += 1;
+        if (e.life > 60) RemoveEffect(w, i);
+        break;
+      case kEffectChapter:
+        e.life += 1;
+        if (e.life > 240) RemoveEffect(w, i);
+        break;
+      case kEffectBossCaution:
+        e.life += 1;
+        if (e.life == 1 || e.life == 60 || e.life == 120 || e.life == 180 || e.life == 240) {
+          PlaySound(platform::kSoundCaution);
+        }
+        if (e.life > 240) RemoveEffect(w, i);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace world

@@ -1,0 +1,8 @@
+#include "world/scenery.h"
+
+namespace world {
+
+void ResetScenery(World&) {}
+void UpdateScenery(World&) {}
+
+}  // namespace world

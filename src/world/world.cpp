@@ -1,0 +1,55 @@
+// The process's world, the shared random generator, slow motion, the freeze
+// flash and the world's sound and input seams.
+#include "world/world.h"
+
+#include "platform/sound.h"
+
+namespace world {
+namespace {
+World g_world;
+SoundListener g_sound_listener = nullptr;
+
+bool RowValid(int row) { return row >= 0 && row < 2; }
+bool ButtonValid(int button) { return button >= 0 && button < platform::kLogicalButtons; }
+}  // namespace
+
+World& GetWorld() { return g_world; }
+
+// Linear congruential generator; the result is bits 16 to 30 of the new state.
+int Rand(World& w) {
+  w.random_state = w.random_state * 214013u + 2531011u;
+  return static_cast<int>((w.random_state >> 16) & 0x7fffu);
+}
+
+void SeedRandom(World& w, uint32_t seed) { w.random_state = seed; }
+
+void SetSlowMotion(World& w, bool on) { w.slow.on = on; }
+
+void StartFreezeFlash(World& w) {
+  w.flash.active = true;
+  w.flash.timer = 0;
+}
+
+void ClearFreezeFlash(World& w) { w.flash.active = false; }
+
+void PlaySound(int sound_id) {
+  platform::PlaySoundEffect(sound_id);
+  if (g_sound_listener != nullptr) g_sound_listener(sound_id);
+}
+
+void SetSoundListener(SoundListener listener) { g_sound_listener = listener; }
+
+bool IsLeft(const World& w, int row) { return RowValid(row) && w.input.rows[row].x < 0; }
+bool IsRight(const World& w, int row) { return RowValid(row) && w.input.rows[row].x > 0; }
+bool IsUp(const World& w, int row) { return RowValid(row) && w.input.rows[row].y < 0; }
+bool IsDown(const World& w, int row) { return RowValid(row) && w.input.rows[row].y > 0; }
+
+bool IsHeld(const World& w, int button, int row) {
+  return RowValid(row) && ButtonValid(button) && w.input.rows[row].held[button] != 0;
+}
+
+bool IsPressed(const World& w, int button, int row) {
+  return IsHeld(w, button, row) && w.input.rows[row].previous[button] == 0;
+}
+
+}  // namespace world

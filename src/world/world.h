@@ -1,0 +1,205 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/input.h"
+
+// The game world: every table and record of one play, in one plain aggregate.
+// No pointers, no heap: a World can be copied (a snapshot), compared, reset by
+// assignment and hashed. The game runs one process-wide instance (GetWorld);
+// tests build their own.
+
+namespace world {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr float kPi = 3.141592f;  // the game's own value of pi
+
+constexpr int kBulletSlots = 256;
+constexpr int kEffectSlots = 256;
+constexpr int kEnemySlots = 64;
+constexpr int kScenerySlots = 256;
+
+enum PlayState : int32_t {
+  kPlaying = 0,
+  kGameOver = 1,
+  kBackdrop = 2,
+  kStageClear = 3,
+  kPaused = 4,
+};
+
+// Logical buttons as the world uses them (input row 0 unless said otherwise).
+constexpr int kButtonShot = 0;
+constexpr int kButtonSlow = 1;
+constexpr int kButtonThrow = 2;
+constexpr int kButtonPause = 4;
+
+constexpr int kSceneCredits = 0;
+
+struct Bullet {
+  float x = 0, y = 0;
+  float vx = 0, vy = 0;
+  int32_t damage = 0;
+  int32_t radius = 6;
+  int32_t type = 0;  // 0 free
+  int32_t timer = 0;
+  int32_t target = -1;  // homing shots: enemy slot, -1 none, -10 lost
+  bool operator==(const Bullet&) const = default;
+};
+
+struct Effect {
+  float x = 0, y = 0;
+  float vx = 0, vy = 0;
+  int32_t size = 0;
+  int32_t type = 0;  // 0 free
+  int32_t life = 0;
+  int32_t initial_life = 0;
+  bool operator==(const Effect&) const = default;
+};
+
+struct Enemy {
+  float x = 0, y = 0;
+  float vx = 0, vy = 0;
+  float aim_angle = 0;
+  int32_t hp = 0;
+  int32_t radius = 16;
+  int32_t type = 0;  // 0 free; 1-9 ordinary, 20/21 bosses, 22/23 escorts
+  int32_t age = 0;
+  int32_t death_timer = 0;
+  int32_t frame = 0;
+  int32_t frame_tick = 0;
+  uint8_t dying = 0;
+  int32_t score = 0;
+  bool operator==(const Enemy&) const = default;
+};
+
+struct SceneryObject {
+  float x = 0, y = 0, z = 0;
+  float vx = 0, vy = 0, vz = 0;
+  float w = 0, h = 0;
+  int32_t active = 0;  // 0 free, 1 upright quad, 2 flat quad
+  int32_t kind = 0;    // which picture: 0 sky, 1 ground, 2/3 low row, 6/7 high row
+  bool operator==(const SceneryObject&) const = default;
+};
+
+// Scroll easing of the scenery; survives from play to play.
+struct ScrollState {
+  float x_target = 0.3f;
+  float x_step = 0.005f;
+  float z_target = 0;
+  float z_step = 0;
+  int32_t ease_divider = 0;
+  bool operator==(const ScrollState&) const = default;
+};
+
+struct Player {
+  float x = 120, y = 240;
+  float steer_x = 0, steer_y = 0;
+  float push_x = 0, push_y = 0;
+  int32_t hit_radius = 8;
+  int32_t graze_radius = 40;
+  int32_t lives = 2;
+  int32_t score = 0;  // internal points; never below 0
+  int32_t invuln = 0;
+  float gauge = 64;   // slow-motion gauge, 0..128
+  float charge = 0;   // shot charge, nominally 0..128
+  bool charged = false;
+  int32_t hit_count = 0;
+  int32_t chain_level = 0;
+  float bank = 0;
+  int32_t shot_timer = 0;
+  int32_t charged_shots = 0;
+  int32_t extend_index = 0;
+  bool gauge_full = false;
+  bool charge_full = false;
+  int32_t slow_release = 0;
+  bool operator==(const Player&) const = default;
+};
+
+struct Companion {
+  float x = 0, y = 0;
+  float vx = 0, vy = 0;
+  int32_t radius = 24;
+  int32_t cooldown = 15;
+  int32_t face = 0;
+  bool held = true;
+  float spin = 0;
+  int32_t chain = 1;  // chain multiplier, 1..8
+  int32_t bounces = 0;
+  int32_t idle = 0;   // two-controller mode: frames toward a forced bounce
+  bool operator==(const Companion&) const = default;
+};
+
+struct PlayContext {
+  int32_t state = kBackdrop;
+  int32_t stage = 0;
+  int32_t end_timer = 0;
+  int32_t pause_hold = 0;
+  bool two_controllers = false;
+  bool operator==(const PlayContext&) const = default;
+};
+
+struct SlowMotion {
+  bool on = false;
+  int32_t divider = 0;  // 0..4, one step per completed update
+  bool operator==(const SlowMotion&) const = default;
+};
+
+struct FreezeFlash {
+  bool active = false;
+  int32_t timer = 0;
+  bool operator==(const FreezeFlash&) const = default;
+};
+
+struct World {
+  PlayContext play;
+  SlowMotion slow;
+  FreezeFlash flash;
+  uint32_t random_state = 0;
+  int32_t graze_cadence = 0;  // shared by every bullet, 0..4, never reset
+  Player player;
+  Companion companion;
+  std::array<Bullet, kBulletSlots> bullets{};
+  std::array<Effect, kEffectSlots> effects{};
+  std::array<Enemy, kEnemySlots> enemies{};
+  std::array<SceneryObject, kScenerySlots> scenery{};
+  ScrollState scroll;
+  // The input rows as last polled by this world's play update.
+  platform::InputState input;
+  bool operator==(const World&) const = default;
+};
+
+// The process's world, used by the no-argument entry points.
+World& GetWorld();
+
+// The shared generator: 0..32767.
+int Rand(World& w);
+void SeedRandom(World& w, uint32_t seed);
+
+// Slow motion and the frame divider.
+void SetSlowMotion(World& w, bool on);
+inline bool IsSlowMotion(const World& w) { return w.slow.on; }
+inline float TimeFactor(const World& w) { return w.slow.on ? 0.2f : 1.0f; }
+inline bool IsSkippedFrame(const World& w) { return w.slow.on && w.slow.divider != 0; }
+
+// The freeze flash a boss starts: the world halts for 61 updates.
+void StartFreezeFlash(World& w);
+void ClearFreezeFlash(World& w);
+inline bool IsFreezeFlashActive(const World& w) { return w.flash.active; }
+inline float FreezeFlashProgress(const World& w) { return static_cast<float>(w.flash.timer) / 60.0f; }
+
+// Every sound the world makes goes through here to the platform.
+void PlaySound(int sound_id);
+// Tests watch the world's sounds through this (nullptr: nobody watches).
+using SoundListener = void (*)(int sound_id);
+void SetSoundListener(SoundListener listener);
+
+// Input queries on the world's copy of the rows.
+bool IsLeft(const World& w, int row = 0);
+bool IsRight(const World& w, int row = 0);
+bool IsUp(const World& w, int row = 0);
+bool IsDown(const World& w, int row = 0);
+bool IsHeld(const World& w, int button, int row = 0);
+bool IsPressed(const World& w, int button, int row = 0);
+
+}  // namespace world
