@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The graphics device: exactly the operations the game draws with. The state
 // and format numbers keep their classic Direct3D 8 values so that the calls
@@ -16,6 +17,7 @@ namespace render {
 // Render states (SetRenderState) and values.
 enum RenderStateType : uint32_t {
   kRsZEnable = 7,
+  kRsFillMode = 8,
   kRsZWriteEnable = 14,
   kRsSrcBlend = 19,
   kRsDestBlend = 20,
@@ -31,15 +33,44 @@ enum BlendFactor : uint32_t {
   kBlendInvSrcColor = 4,
   kBlendSrcAlpha = 5,
   kBlendInvSrcAlpha = 6,
+  kBlendDestAlpha = 7,
+  kBlendInvDestAlpha = 8,
+  kBlendDestColor = 9,
+  kBlendInvDestColor = 10,
+  kBlendSrcAlphaSat = 11,
 };
 constexpr uint32_t kCullNone = 1;
+constexpr uint32_t kCullCw = 2;
+constexpr uint32_t kCullCcw = 3;
+
+// Depth comparisons (kRsZFunc).
+enum CompareFunc : uint32_t {
+  kCmpNever = 1,
+  kCmpLess = 2,
+  kCmpEqual = 3,
+  kCmpLessEqual = 4,
+  kCmpGreater = 5,
+  kCmpNotEqual = 6,
+  kCmpGreaterEqual = 7,
+  kCmpAlways = 8,
+};
 
 // Texture-stage states (SetTextureStageState) and operations.
 enum TextureStageStateType : uint32_t {
   kTssColorOp = 1,
   kTssAlphaOp = 4,
 };
-constexpr uint32_t kTopModulate = 4;
+// Stage 0 combines its two arguments, the texture colour (argument 1) and
+// the vertex colour (argument 2).
+enum TextureOp : uint32_t {
+  kTopDisable = 1,
+  kTopSelectArg1 = 2,
+  kTopSelectArg2 = 3,
+  kTopModulate = 4,
+  kTopModulate2x = 5,
+  kTopModulate4x = 6,
+  kTopAdd = 7,
+};
 
 // Flexible vertex formats.
 constexpr uint32_t kFvfScreen = 0x144;   // x, y, z, rhw, diffuse, u, v
@@ -112,7 +143,22 @@ class Device {
   // not a DDS file this loader reads.
   virtual std::unique_ptr<Texture> CreateTextureFromFile(const char* file,
                                                          TextureFormat format) = 0;
+
+  // Device draw calls issued for the last presented frame (the GL device
+  // counts GL draw calls after batching; the recording device counts
+  // DrawPrimitiveUP calls). 0 for a device that does not count.
+  virtual uint32_t DrawCallsLastFrame() const { return 0; }
+
+  // The last presented frame as 640 by 480 rows of 8-bit R, G, B, top row
+  // first. False when the device cannot read its frame back.
+  virtual bool ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+    (void)rgb; (void)width; (void)height;
+    return false;
+  }
 };
+
+constexpr int kBackBufferWidth = 640;
+constexpr int kBackBufferHeight = 480;
 
 // The process's device, shared by every drawing call; nullptr before creation.
 Device* GetDevice();

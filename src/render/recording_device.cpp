@@ -1,23 +1,143 @@
-// Placeholder: a device that accepts every call and records nothing yet.
 #include "render/recording_device.h"
 
+#include <cstring>
+
+#include "render/dds.h"
+
 namespace render {
-namespace {
-class NullDevice final : public Device {
- public:
-  bool Reset() override { return true; }
-  void Clear(uint32_t, uint32_t, float, uint32_t) override {}
-  void BeginScene() override {}
-  void EndScene() override {}
-  bool Present() override { return true; }
-  void SetRenderState(uint32_t, uint32_t) override {}
-  void SetTextureStageState(uint32_t, uint32_t, uint32_t) override {}
-  void SetVertexShader(uint32_t) override {}
-  void SetTexture(uint32_t, Texture*) override {}
-  void SetTransform(TransformType, const Matrix&) override {}
-  void DrawPrimitiveUP(PrimitiveType, uint32_t, const void*, uint32_t) override {}
-  std::unique_ptr<Texture> CreateTextureFromFile(const char*, TextureFormat) override { return nullptr; }
-};
-}  // namespace
-std::unique_ptr<Device> CreateRecordingDevice() { return std::make_unique<NullDevice>(); }
+
+RecordedTexture::~RecordedTexture() {
+  if (auto link = link_.lock()) link->device->Add(CallKind::ReleaseTexture).text = file_;
+}
+
+RecordedCall& RecordingDevice::Add(CallKind kind) {
+  calls_.emplace_back();
+  calls_.back().kind = kind;
+  return calls_.back();
+}
+
+bool RecordingDevice::Reset() {
+  ++resets_;
+  state_ = DeviceState{};
+  bool ok = true;
+  if (fail_resets_ > 0) {
+    --fail_resets_;
+    ok = false;
+  }
+  Add(CallKind::Reset).ok = ok;
+  return ok;
+}
+
+void RecordingDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+  RecordedCall& c = Add(CallKind::Clear);
+  c.value = flags;
+  c.color = color;
+  c.z = z;
+  c.stage = stencil;
+}
+
+void RecordingDevice::BeginScene() { Add(CallKind::BeginScene); }
+void RecordingDevice::EndScene() { Add(CallKind::EndScene); }
+
+bool RecordingDevice::Present() {
+  bool ok = true;
+  if (fail_presents_ != 0) {
+    if (fail_presents_ > 0) --fail_presents_;
+    ok = false;
+  }
+  Add(CallKind::Present).ok = ok;
+  ++presents_;
+  draws_last_frame_ = draws_this_frame_;
+  draws_this_frame_ = 0;
+  last_frame_ = std::move(calls_);
+  calls_.clear();
+  return ok;
+}
+
+void RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
+  state_.SetRenderState(state, value);
+  RecordedCall& c = Add(CallKind::SetRenderState);
+  c.state = state;
+  c.value = value;
+}
+
+void RecordingDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+  state_.SetTextureStageState(stage, state, value);
+  RecordedCall& c = Add(CallKind::SetTextureStageState);
+  c.stage = stage;
+  c.state = state;
+  c.value = value;
+}
+
+void RecordingDevice::SetVertexShader(uint32_t fvf) {
+  state_.fvf = fvf;
+  Add(CallKind::SetVertexShader).value = fvf;
+}
+
+void RecordingDevice::SetTexture(uint32_t stage, Texture* texture) {
+  if (stage == 0) state_.texture = texture;
+  RecordedCall& c = Add(CallKind::SetTexture);
+  c.stage = stage;
+  c.texture = texture;
+  if (auto* t = dynamic_cast<RecordedTexture*>(texture)) c.text = t->File();
+}
+
+void RecordingDevice::SetTransform(TransformType type, const Matrix& matrix) {
+  state_.SetTransform(type, matrix);
+  RecordedCall& c = Add(CallKind::SetTransform);
+  c.transform = type;
+  c.matrix = matrix;
+}
+
+void RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
+                                      const void* vertices, uint32_t stride) {
+  ++draws_this_frame_;
+  RecordedCall& c = Add(CallKind::Draw);
+  c.primitive = type;
+  c.primitive_count = primitive_count;
+  c.stage = stride;
+  c.draw_state = state_;
+  uint32_t n = VertexCount(type, primitive_count);
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  if (vertices == nullptr) return;
+  if (state_.fvf == kFvfScreen && stride >= sizeof(ScreenVertex)) {
+    c.screen_vertices.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+      std::memcpy(&c.screen_vertices[i], bytes + size_t{i} * stride, sizeof(ScreenVertex));
+  } else if (state_.fvf == kFvfScenery && stride >= sizeof(SceneryVertex)) {
+    c.scenery_vertices.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+      std::memcpy(&c.scenery_vertices[i], bytes + size_t{i} * stride, sizeof(SceneryVertex));
+  }
+}
+
+std::unique_ptr<Texture> RecordingDevice::CreateTextureFromFile(const char* file,
+                                                                TextureFormat format) {
+  RecordedCall& c = Add(CallKind::CreateTexture);
+  c.value = format;
+  c.text = file ? file : "";
+  std::unique_ptr<Texture> texture;
+  if (accept_any_texture_) {
+    texture = std::make_unique<RecordedTexture>(c.text, format, 256, 256, link_);
+  } else {
+    DdsImage image;
+    if (file && ReadDdsFile(file, image, nullptr))
+      texture = std::make_unique<RecordedTexture>(c.text, format, image.width, image.height,
+                                                  link_);
+  }
+  c.ok = texture != nullptr;
+  return texture;
+}
+
+std::vector<const RecordedCall*> RecordingDevice::Draws() const {
+  std::vector<const RecordedCall*> draws;
+  for (const RecordedCall& c : calls_)
+    if (c.kind == CallKind::Draw) draws.push_back(&c);
+  return draws;
+}
+
+std::unique_ptr<Device> CreateRecordingDevice() { return std::make_unique<RecordingDevice>(); }
+
+RecordingDevice* GetRecordingDevice() { return dynamic_cast<RecordingDevice*>(GetDevice()); }
+
 }  // namespace render

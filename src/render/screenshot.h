@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 
 // Saves the last presented 640 by 480 frame of the current device as a PNG.
 // False when the device cannot read its frame back (the recording device) or
@@ -7,5 +9,9 @@
 namespace render {
 
 bool SaveFramePng(const char* path);
+
+// Writes 8-bit RGB rows (top first) as a PNG; false when the file cannot be
+// written or the sizes do not match.
+bool WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int height);
 
 }  // namespace render

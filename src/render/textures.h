@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "render/device.h"
 
@@ -31,9 +32,17 @@ enum GameTexture {
 };
 TextureSlot& GameTextureSlot(GameTexture which);
 
+// The file of a game texture for a play of `stage`: the stage pictures carry
+// the stage digit, where stage 0 (the menu's backdrop play) counts as 1.
+std::string GameTextureFile(GameTexture which, int stage);
+
 // Loads the nine textures in order with the stage digit of `stage` (stage 0
 // counts as 1) and the formats chosen by the colour option `true_color`.
+// Formats: 32-bit A8R8G8B8 (R8G8B8 for the effect sheet, the one picture
+// without alpha) when true_color, else A4R4G4B4 (R5G6B5).
 void LoadGameTextures(int stage, bool true_color);
+// Releases the nine slots that hold a texture, in the order system, system2,
+// back, enemy, the three boss pictures, effect, chapter.
 void ReleaseGameTextures();
 
 }  // namespace render
