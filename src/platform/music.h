@@ -4,19 +4,44 @@
 
 // Background music: one piece at a time, opened by file name, looping because
 // the main loop restarts it whenever it stops by itself.
+//
+// On the real platform the player is SDL_mixer's music stream, on the device
+// that InitSound opened; any file it plays from a name will do (the game's own
+// pieces are Ogg Vorbis). When a piece reaches its end, the audio thread only
+// queues WindowEvent::MusicStopped; the main loop answers that event with
+// RestartMusic. A piece halted by StopMusic or replaced by PlayMusic sends no
+// such notice. A file that cannot be opened is simply not heard.
 
 namespace platform {
 
 void CreateMusicPlayer();
 void CloseMusicPlayer();
+// Opens the file in place of any open piece and plays it from its start.
 void PlayMusic(const char* file);
+// Stops and closes the open piece; nothing is left to restart.
 void StopMusic();
+// Plays the open piece again from its start; nothing open: nothing happens. A
+// piece that is still playing is left alone (the notice that led here was
+// made stale by a newer piece).
 void RestartMusic();
 
+// The file of the open piece, empty when none.
+std::string GetOpenMusic();
+// True while the open piece is sounding.
+bool IsMusicPlaying();
+
+// What the player calls when a piece ends by itself; by default it queues
+// WindowEvent::MusicStopped. Called on the audio thread on the real platform,
+// so a replacement must be thread-safe. Returns the one set before.
+using MusicStoppedNotifier = void (*)();
+MusicStoppedNotifier SetMusicStoppedNotifier(MusicStoppedNotifier notifier);
+
 namespace headless {
-// Music commands since the last TakeMusicCommands, e.g. "open:stage1.ogg",
-// "play", "stop", "close", "restart".
+// Music commands since the last TakeMusicCommands: "open:FILE", "play",
+// "stop", "close", "restart".
 std::vector<std::string> TakeMusicCommands();
+// The open piece reaches its end (headless pieces never end by themselves).
+void FinishMusicPiece();
 }  // namespace headless
 
 }  // namespace platform

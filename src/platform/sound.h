@@ -32,17 +32,38 @@ enum SoundId : int {
 };
 constexpr int kSoundCount = 20;
 
+// The WAV file of each SoundId, unpacked from the archive into the working
+// directory.
+constexpr const char* kSoundFiles[kSoundCount] = {
+    "shot.wav",     "shot2.wav",   "hit1.wav",     "hit2.wav",      "explode1.wav",
+    "explode2.wav", "explode3.wav", "charge1.wav", "charge2.wav",   "flash.wav",
+    "passive.wav",  "jump.wav",    "beam.wav",     "bcharge.wav",   "caution.wav",
+    "click.wav",    "gameclear.wav", "gameover.wav", "extend.wav",  "fakeshot.wav",
+};
+
+// Starts the sound module: on the real platform SDL's audio and the default
+// device through SDL_mixer. False (with its trace text) when already started
+// or when no audio device can be opened; start-up then shows its message.
 bool InitSound();
+// Destroys any sound still alive, then closes the device.
 void ShutdownSound();
 void LoadSounds();    // the twenty effects and the music player
 void ReleaseSounds(); // stops and destroys them, closes the music player
+// Stop, then play from the start, not looping. Ids 0 to 19; others and
+// effects that are not loaded do nothing.
 void PlaySoundEffect(int id);
 void StopSoundEffect(int id);  // negative: all
+
+class WaveSound;
+// The object of a SoundId between LoadSounds and ReleaseSounds, else nullptr.
+WaveSound* GetSoundEffect(int id);
 
 namespace headless {
 // Every effect started (by PlaySoundEffect) since the last TakeStartedSounds,
 // in order. The runner takes them once per frame.
 std::vector<int> TakeStartedSounds();
+// Make the next InitSound fail as on a machine without an audio device.
+void SetNoAudioDevice(bool no_device);
 }  // namespace headless
 
 }  // namespace platform
