@@ -1,0 +1,48 @@
+// The per-user single-instance lock: an exclusive flock on a lock file in the
+// user's runtime folder (XDG_RUNTIME_DIR), or /tmp/<name>-<uid>.lock when that
+// is not set. The descriptor stays open for the life of the process, so the
+// kernel drops the lock when the process ends, however it ends. The file is
+// never removed: removing it would let a third copy lock a fresh file while
+// the second still waits on the old one.
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+namespace {
+
+std::string LockPath(const char* name) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/" + name + ".lock";
+  return "/tmp/" + std::string(name) + "-" + std::to_string(getuid()) + ".lock";
+}
+
+}  // namespace
+
+bool AcquireSingleInstance(const char* name) {
+  const std::string path = LockPath(name);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    // Without a lock file there is no way to see another copy; running is
+    // better than refusing to start at all.
+    return true;
+  }
+  int rc;
+  do {
+    rc = flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int error = errno;
+    close(fd);
+    return error != EWOULDBLOCK;
+  }
+  return true;  // fd deliberately left open until the process ends
+}
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+#include "shell/game.h"
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/music.h"
+#include "platform/single_instance.h"
+#include "platform/sound.h"
+#include "render/device.h"
+#include "shell/archive.h"
+#include "shell/options.h"
+#include "shell/pacing.h"
+#include "shell/render_frame.h"
+#include "shell/scenes.h"
+
+namespace shell {
+namespace {
+
+int32_t g_quit_requested = 0;
+
+// Every failed start after the unpack removes the unpacked files first, then
+// shows its message.
+void FailStart(const char* text, const char* caption) {
+  RemoveUnpackedFiles();
+  platform::ShowErrorBox(text, caption);
+}
+
+void ReleaseVideo() {
+  render::ReleaseDevice();
+  platform::DestroyMainWindow();
+  platform::ShutdownVideo();
+}
+
+bool StartUp(const GameServices& services) {
+  if (!UnpackArchive()) {
+    FailStart(kMsgUnpackFailed, kCaptionGame);
+    return false;
+  }
+  if (!platform::InitVideo()) {
+    FailStart(kMsgVideoFailed, kCaptionVideo);
+    return false;
+  }
+  g_quit_requested = 0;
+  platform::CreateMainWindow();  // not tested, as the game never did
+  std::unique_ptr<render::Device> device =
+      services.create_device ? services.create_device() : render::CreateGlDevice();
+  if (device == nullptr) {
+    FailStart(kMsgDeviceFailed, kCaptionGame);
+    ReleaseVideo();
+    return false;
+  }
+  render::SetDevice(std::move(device));
+  if (!(services.init_input ? services.init_input() : platform::InitInput())) {
+    FailStart(kMsgInputFailed, kCaptionGame);
+    ReleaseVideo();
+    return false;
+  }
+  if (!(services.init_sound ? services.init_sound() : platform::InitSound())) {
+    FailStart(kMsgSoundFailed, kCaptionSound);
+    platform::ShutdownInput();
+    ReleaseVideo();
+    return false;
+  }
+  platform::LoadSounds();  // the sound effects and the music player
+  platform::ShowCursor(false);
+  InitScenes();
+  LoadOptions();  // after the first scene's textures: those use the default colour
+  SetupRenderStates();
+  return true;
+}
+
+void ShutDown() {
+  RemoveUnpackedFiles();
+  platform::SleepMs(1000);
+  ReleaseScenes();
+  platform::ReleaseSounds();
+  platform::ShutdownSound();
+  ReleaseVideo();
+  platform::ShutdownInput();
+  platform::ShowCursor(true);
+  SaveOptions();
+}
+
+void RunMainLoop(const GameServices& services) {
+  PacingHooks hooks;
+  hooks.now = [] { return platform::TimeGetTime(); };
+  hooks.sleep = [](uint32_t ms) { platform::SleepMs(ms); };
+  hooks.draw = [&services] {
+    RenderFrame();
+    if (services.after_draw) services.after_draw();
+  };
+  hooks.update = [&services] {
+    if (g_quit_requested != 0) return;  // the second of a pair after a stop
+    if (services.before_update && !services.before_update()) {
+      g_quit_requested = 1;
+      return;
+    }
+    UpdateScene();
+    if (services.after_update) services.after_update();
+  };
+
+  FrameClock clock;
+  StartPacing(clock, platform::TimeGetTime());
+  while (g_quit_requested == 0) {
+    platform::WindowEvent event;
+    if (platform::PollEvent(event)) {  // one event per pass; frames wait
+      HandleWindowEvent(event);
+      continue;
+    }
+    if (services.before_pass) services.before_pass();
+    RunPacedPass(clock, GetPacingMode(), hooks);
+  }
+}
+
+}  // namespace
+
+void HandleWindowEvent(platform::WindowEvent event) {
+  switch (event) {
+    case platform::WindowEvent::FocusLost:
+    case platform::WindowEvent::Close:
+    case platform::WindowEvent::EscapeKey:
+      g_quit_requested = 1;
+      break;
+    case platform::WindowEvent::MusicStopped:
+      platform::RestartMusic();  // the music loops
+      break;
+    case platform::WindowEvent::Other:
+      break;
+  }
+}
+
+bool IsQuitRequested() { return g_quit_requested != 0; }
+
+RunResult RunGame(const GameServices& services) {
+  if (services.lock_name != nullptr && !platform::AcquireSingleInstance(services.lock_name)) {
+    return RunResult::AlreadyRunning;  // silently, touching nothing
+  }
+  ResetOptions();
+  if (!StartUp(services)) return RunResult::StartupFailed;
+  RunMainLoop(services);
+  ShutDown();
+  return RunResult::Ran;
+}
+
+}  // namespace shell

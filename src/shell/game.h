@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/window.h"
+#include "render/device.h"
+
+// The whole life of the program: start-up in its fixed order, the paced main
+// loop, and the orderly shut-down. The game's main calls RunGame with the
+// defaults; krv-sim and the tests swap in the headless pieces and watch the
+// frames through the hooks.
+
+namespace shell {
+
+enum class RunResult {
+  Ran,             // the main loop ran and the full shut-down followed
+  AlreadyRunning,  // another copy holds the lock; nothing was touched
+  StartupFailed,   // a start-up step failed; its message was shown
+};
+
+struct GameServices {
+  // The single-instance lock; nullptr skips the check (tests running several
+  // games in one process).
+  const char* lock_name = "Project-KRV";
+  // The start-up steps that can fail. Empty: the platform's own.
+  std::function<std::unique_ptr<render::Device>()> create_device;
+  std::function<bool()> init_input;
+  std::function<bool()> init_sound;
+
+  // Hooks for the headless runner (all optional):
+  // before each paced pass, before the timer is read;
+  std::function<void()> before_pass;
+  // after each drawn frame;
+  std::function<void()> after_draw;
+  // before each update: false ends the run (the update is not made);
+  std::function<bool()> before_update;
+  // after each update.
+  std::function<void()> after_update;
+};
+
+RunResult RunGame(const GameServices& services = {});
+
+// The window procedure: Escape, closing the window and losing the focus ask
+// to quit; the music's end restarts it.
+void HandleWindowEvent(platform::WindowEvent event);
+bool IsQuitRequested();
+
+// The start-up failure texts (UTF-8) and their captions.
+constexpr const char* kMsgUnpackFailed = "Unpackに失敗しますた。";
+constexpr const char* kMsgVideoFailed = "Direct3Dの作成に失敗しました";
+constexpr const char* kMsgDeviceFailed = "Direct3Dの初期化に失敗しますた。";
+constexpr const char* kMsgInputFailed = "DirectInputの初期化に失敗しますた。";
+constexpr const char* kMsgSoundFailed = "DirectSoundの初期化に失敗";
+constexpr const char* kCaptionGame = "Project-KRV";
+constexpr const char* kCaptionVideo = "Model";
+constexpr const char* kCaptionSound = "WinMain";
+
+}  // namespace shell

@@ -1,0 +1,39 @@
+#include "shell/pacing.h"
+
+namespace shell {
+
+void StartPacing(FrameClock& clock, uint32_t now) {
+  clock.frame_base = now;
+  clock.frame_count = 0;
+}
+
+void RunPacedPass(FrameClock& clock, int32_t pacing_mode, const PacingHooks& hooks) {
+  // Unsigned difference: a wrap of the timer between base and now still
+  // gives the small true difference.
+  const double elapsed = static_cast<double>(static_cast<uint32_t>(hooks.now() - clock.frame_base));
+  const double n = clock.frame_count;
+  const double t = kFramePeriod;
+
+  if (pacing_mode == 2) {
+    if (elapsed < (n + 2) * t) return;
+    if (elapsed < (n + 4) * t) hooks.draw();
+    clock.frame_count += 2;
+    hooks.update();
+    hooks.update();
+  } else {
+    if (elapsed < (n + 1) * t) {
+      if (pacing_mode == 0) {
+        const int64_t w = static_cast<int64_t>((n + 1) * t - elapsed);  // toward zero
+        hooks.sleep(w >= 5 ? static_cast<uint32_t>(w - 5) : 0);
+      }
+      return;
+    }
+    if (elapsed < (n + 2) * t) hooks.draw();
+    clock.frame_count += 1;
+    hooks.update();
+  }
+
+  if (clock.frame_count > kRebaseFrameCount) StartPacing(clock, hooks.now());
+}
+
+}  // namespace shell
