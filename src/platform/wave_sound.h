@@ -25,6 +25,8 @@ bool IsSoundInitialised();
 class WaveSound {
  public:
   WaveSound();
+  // Unlinks the sound and releases its buffer; Destroy is the usual way.
+  virtual ~WaveSound();
 
   // The operations, in slot order.
   virtual void Destroy();                     // unlinks, releases the buffer, frees
@@ -50,9 +52,6 @@ class WaveSound {
   bool paused() const { return paused_ != 0; }
   // The buffer, or nullptr when the sound holds none.
   const SoundBuffer* buffer() const { return buffer_.get(); }
-
- protected:
-  virtual ~WaveSound();
 
  private:
   bool CheckInitialised() const;
