@@ -21,7 +21,8 @@ void LoadCreditTexture() {}
 void ReleaseCreditTexture() {}
 
 void UpdateMenu() {
-  world::UpdatePlay();  // the backdrop play behind the menu
+  world::SetBackdrop();  // the menu keeps its play in the backdrop state
+  world::UpdatePlay();
   platform::PollInput();
   if (platform::IsPressed(kConfirmButton)) {
     g_menu_stage = 1;

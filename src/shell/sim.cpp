@@ -1,0 +1,263 @@
+// krv-sim's run: the game's own start-up and loop on the headless platform.
+#include "shell/sim.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/music.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "render/recording_device.h"
+#include "render/screenshot.h"
+#include "shell/game.h"
+#include "shell/pacing.h"
+#include "shell/scenes.h"
+#include "world/dump.h"
+
+namespace shell {
+namespace {
+
+void AppendJsonString(std::string& out, const std::string& s) {
+  out += '"';
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+// A lock per run folder, so that two runs never share one folder's files
+// while runs in different folders go side by side.
+std::string SimLockName(const std::filesystem::path& dir) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : dir.string()) h = (h ^ c) * 1099511628211ull;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "Project-KRV-sim-%016" PRIx64, h);
+  return buf;
+}
+
+class SimRun {
+ public:
+  SimRun(const SimOptions& options, SimInputScript script, std::FILE* dump,
+         std::filesystem::path shots_dir)
+      : options_(options), script_(std::move(script)), dump_(dump), shots_dir_(std::move(shots_dir)) {}
+
+  // Each pass of the loop moves the virtual clock one frame period on, in
+  // whole milliseconds rounded up, from the start of the run.
+  void BeforePass() {
+    ++passes_;
+    const uint32_t target = start_ + static_cast<uint32_t>(std::ceil(double(passes_) * kFramePeriod));
+    if (static_cast<int32_t>(target - platform::TimeGetTime()) > 0) platform::headless::SetClock(target);
+  }
+
+  bool BeforeUpdate() {
+    if (frame_ >= options_.frames) return false;
+    while (next_step_ < script_.steps.size() && script_.steps[next_step_].frame <= frame_) {
+      Hold(script_.steps[next_step_].held);
+      ++next_step_;
+    }
+    scene_before_ = GetSceneId();
+    return true;
+  }
+
+  void AfterUpdate() {
+    std::vector<int> sounds = platform::headless::TakeStartedSounds();
+    std::vector<std::string> music = platform::headless::TakeMusicCommands();
+    const int32_t scene = GetSceneId();
+    if (dump_ != nullptr && (frame_ % options_.every == 0 || scene != scene_before_)) {
+      std::string line;
+      if (options_.hash) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "{\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\"", frame_,
+                      world::HashWorld());
+        line = buf;
+      } else {
+        line = BeginSimDumpLine(frame_, scene, sounds, music);
+        platform::AppendInputJson(line);
+        world::AppendWorldJson(line, options_.brief);
+      }
+      line += "}\n";
+      if (std::fputs(line.c_str(), dump_) < 0) write_failed_ = true;
+    }
+    ++frame_;
+  }
+
+  // The picture drawn now shows the state after the last update made.
+  void AfterDraw() {
+    if (frame_ == 0) return;
+    const int64_t shown = frame_ - 1;
+    if (std::find(options_.shot_frames.begin(), options_.shot_frames.end(), shown) ==
+        options_.shot_frames.end())
+      return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06" PRId64 ".png", shown);
+    const std::string path = (shots_dir_ / name).string();
+    if (!render::SaveFramePng(path.c_str())) {
+      std::fprintf(stderr, "krv-sim: could not save %s\n", path.c_str());
+      write_failed_ = true;
+    }
+  }
+
+  void Start() {
+    start_ = 0;
+    platform::headless::SetClock(start_);
+    for (int slot = 0; slot < kSimJoysticks; ++slot)
+      if (script_.joystick_named[slot]) platform::headless::AttachJoystick(slot, true);
+  }
+
+  int64_t FramesRun() const { return frame_; }
+  bool WriteFailed() const { return write_failed_; }
+
+ private:
+  void Hold(const SimHeldKeys& held) {
+    using platform::headless::Key;
+    const int escape = static_cast<int>(Key::Escape);
+    // Escape going down is also the key message that ends the game.
+    if (held.keyboard[escape] && !held_.keyboard[escape])
+      platform::PostEvent(platform::WindowEvent::EscapeKey);
+    for (int k = 0; k < kSimKeyboardKeys; ++k) platform::headless::SetKey(static_cast<Key>(k), held.keyboard[k]);
+    for (int slot = 0; slot < kSimJoysticks; ++slot)
+      if (script_.joystick_named[slot]) platform::headless::SetJoystick(slot, held.joysticks[slot]);
+    held_ = held;
+  }
+
+  const SimOptions& options_;
+  SimInputScript script_;
+  std::FILE* dump_;
+  std::filesystem::path shots_dir_;
+  SimHeldKeys held_;
+  size_t next_step_ = 0;
+  int64_t frame_ = 0;
+  int64_t passes_ = 0;
+  uint32_t start_ = 0;
+  int32_t scene_before_ = 0;
+  bool write_failed_ = false;
+};
+
+}  // namespace
+
+std::string BeginSimDumpLine(int64_t frame, int32_t scene, const std::vector<int>& sounds,
+                             const std::vector<std::string>& music) {
+  std::string line = "{\"frame\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(scene) +
+                     ",\"sounds\":[";
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (i > 0) line += ',';
+    line += std::to_string(sounds[i]);
+  }
+  line += "],\"music\":[";
+  for (size_t i = 0; i < music.size(); ++i) {
+    if (i > 0) line += ',';
+    AppendJsonString(line, music[i]);
+  }
+  line += ']';
+  return line;
+}
+
+int RunSim(const SimOptions& options) {
+  SimInputScript script;
+  if (!options.input_file.empty()) {
+    std::string text, error;
+    if (!ReadWholeFile(options.input_file, text)) {
+      std::fprintf(stderr, "krv-sim: cannot read input file %s\n", options.input_file.c_str());
+      return 2;
+    }
+    if (!ParseSimInput(text, script, error)) {
+      std::fprintf(stderr, "krv-sim: %s: %s\n", options.input_file.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::canonical(options.dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    std::fprintf(stderr, "krv-sim: --dir %s is not a folder\n", options.dir.c_str());
+    return 2;
+  }
+  std::filesystem::path shots_dir;
+  if (!options.shots_dir.empty()) {
+    shots_dir = std::filesystem::absolute(options.shots_dir, ec);
+    std::filesystem::create_directories(shots_dir, ec);
+    if (!std::filesystem::is_directory(shots_dir)) {
+      std::fprintf(stderr, "krv-sim: cannot make --shots folder %s\n", options.shots_dir.c_str());
+      return 1;
+    }
+  }
+  std::FILE* dump = nullptr;
+  if (!options.dump_file.empty()) {
+    dump = std::fopen(options.dump_file.c_str(), "w");
+    if (dump == nullptr) {
+      std::fprintf(stderr, "krv-sim: cannot write dump file %s\n", options.dump_file.c_str());
+      return 1;
+    }
+  }
+  if (chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "krv-sim: cannot enter %s\n", dir.c_str());
+    if (dump) std::fclose(dump);
+    return 1;
+  }
+
+  platform::UseBackend(platform::Backend::Headless);
+  SimRun run(options, std::move(script), dump, shots_dir);
+  run.Start();
+
+  const std::string lock_name = SimLockName(dir);
+  GameServices services;
+  services.lock_name = lock_name.c_str();
+  if (options.gl) {
+    services.create_device = [] { return render::CreateGlDevice(); };
+  } else {
+    services.create_device = [] { return render::CreateRecordingDevice(); };
+  }
+  services.before_pass = [&run] { run.BeforePass(); };
+  services.before_update = [&run] { return run.BeforeUpdate(); };
+  services.after_update = [&run] { run.AfterUpdate(); };
+  services.after_draw = [&run] { run.AfterDraw(); };
+
+  const RunResult result = RunGame(services);
+  bool failed = run.WriteFailed();
+  if (dump != nullptr && std::fclose(dump) != 0) failed = true;
+  switch (result) {
+    case RunResult::AlreadyRunning:
+      std::fprintf(stderr, "krv-sim: another run is using %s\n", dir.c_str());
+      return 1;
+    case RunResult::StartupFailed:
+      std::fprintf(stderr, "krv-sim: the game did not start (see the message above)\n");
+      return 1;
+    case RunResult::Ran:
+      break;
+  }
+  if (run.FramesRun() < options.frames)
+    std::fprintf(stderr, "krv-sim: the game quit after %" PRId64 " frames\n", run.FramesRun());
+  if (failed) {
+    std::fprintf(stderr, "krv-sim: some output could not be written\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+
+// krv-sim: the game on the headless platform. The same start-up, scenes and
+// world as the game, a virtual clock moved one frame period per pass of the
+// main loop, the recording graphics device, silent audio that records what
+// was played, and input held as an input file says. Writes one JSON line per
+// dumped logic frame. The format is described in docs/sim.md.
+
+namespace shell {
+
+constexpr int kSimJoysticks = 2;
+constexpr int kSimKeyboardKeys = static_cast<int>(platform::headless::Key::Count);
+
+// The keys held from one logic frame on.
+struct SimHeldKeys {
+  std::array<bool, kSimKeyboardKeys> keyboard{};
+  std::array<platform::JoystickState, kSimJoysticks> joysticks{};
+  bool operator==(const SimHeldKeys&) const = default;
+};
+
+struct SimInputStep {
+  int64_t frame = 0;
+  SimHeldKeys held;
+};
+
+struct SimInputScript {
+  std::vector<SimInputStep> steps;  // frames strictly increasing
+  std::array<bool, kSimJoysticks> joystick_named{};  // attached from the start
+};
+
+// Lines "FRAME KEY...", blank lines and lines starting with '#' ignored.
+// On error, `error` says which line and why.
+bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& error);
+
+struct SimOptions {
+  std::string dir;
+  int64_t frames = -1;
+  std::string input_file;
+  std::string dump_file;
+  int64_t every = 1;
+  bool brief = false;
+  bool hash = false;
+  bool gl = false;
+  std::vector<int64_t> shot_frames;
+  std::string shots_dir;
+  bool help = false;
+};
+
+bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+const char* SimUsage();
+
+// The whole run; returns the exit code: 0 success, 1 the run could not be
+// made (start-up failed, another run holds DIR, a file could not be written),
+// 2 bad arguments or a bad input file.
+int RunSim(const SimOptions& options);
+
+// One dump line's leading members for a frame, without the closing brace:
+// {"frame":F,"scene":S,"sounds":[...],"music":[...]
+std::string BeginSimDumpLine(int64_t frame, int32_t scene, const std::vector<int>& sounds,
+                             const std::vector<std::string>& music);
+
+}  // namespace shell

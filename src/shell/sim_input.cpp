@@ -1,0 +1,185 @@
+// Reading krv-sim's command line and input file.
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+#include "shell/sim.h"
+
+namespace shell {
+namespace {
+
+using platform::headless::Key;
+
+struct KeyName {
+  const char* name;
+  Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"LEFT", Key::Left}, {"RIGHT", Key::Right}, {"UP", Key::Up}, {"DOWN", Key::Down},
+    {"Z", Key::Z},       {"X", Key::X},         {"C", Key::C},   {"V", Key::V},
+    {"P", Key::P},       {"ESC", Key::Escape},
+};
+
+constexpr int32_t kAxisFull = 32768;
+
+bool ParseCount(std::string_view text, int64_t& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && value >= 0;
+}
+
+// "J0.B3", "J1.LEFT" and so on.
+bool ApplyJoystickKey(std::string_view key, SimHeldKeys& held, SimInputScript& script) {
+  if (key.size() < 4 || key[0] != 'J' || key[2] != '.') return false;
+  const int slot = key[1] - '0';
+  if (slot < 0 || slot >= kSimJoysticks) return false;
+  const std::string_view what = key.substr(3);
+  platform::JoystickState& joy = held.joysticks[slot];
+  if (what.size() == 2 && what[0] == 'B' && what[1] >= '0' && what[1] <= '7') {
+    joy.buttons[what[1] - '0'] = 0x80;
+  } else if (what == "LEFT") {
+    joy.x = joy.x > 0 ? 0 : -kAxisFull;
+  } else if (what == "RIGHT") {
+    joy.x = joy.x < 0 ? 0 : kAxisFull;
+  } else if (what == "UP") {
+    joy.y = joy.y > 0 ? 0 : -kAxisFull;
+  } else if (what == "DOWN") {
+    joy.y = joy.y < 0 ? 0 : kAxisFull;
+  } else {
+    return false;
+  }
+  script.joystick_named[slot] = true;
+  return true;
+}
+
+bool ApplyKey(std::string_view key, SimHeldKeys& held, SimInputScript& script) {
+  for (const KeyName& k : kKeyNames) {
+    if (key == k.name) {
+      held.keyboard[static_cast<int>(k.key)] = true;
+      return true;
+    }
+  }
+  return ApplyJoystickKey(key, held, script);
+}
+
+}  // namespace
+
+bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& error) {
+  script = SimInputScript{};
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  int line_number = 0;
+  while (std::getline(lines, line)) {
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word) || word[0] == '#') continue;
+    const std::string where = "line " + std::to_string(line_number) + ": ";
+    SimInputStep step;
+    if (!ParseCount(word, step.frame)) {
+      error = where + "expected a frame number, found '" + word + "'";
+      return false;
+    }
+    if (!script.steps.empty() && step.frame <= script.steps.back().frame) {
+      error = where + "frame " + word + " does not come after frame " +
+              std::to_string(script.steps.back().frame);
+      return false;
+    }
+    while (words >> word) {
+      if (!ApplyKey(word, step.held, script)) {
+        error = where + "unknown key '" + word + "'";
+        return false;
+      }
+    }
+    script.steps.push_back(step);
+  }
+  return true;
+}
+
+bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+  options = SimOptions{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    } else if (arg == "--dir") {
+      if (!value(options.dir)) return false;
+    } else if (arg == "--input") {
+      if (!value(options.input_file)) return false;
+    } else if (arg == "--dump") {
+      if (!value(options.dump_file)) return false;
+    } else if (arg == "--shots") {
+      if (!value(options.shots_dir)) return false;
+    } else if (arg == "--frames" || arg == "--every") {
+      if (!value(text)) return false;
+      int64_t& target = arg == "--frames" ? options.frames : options.every;
+      if (!ParseCount(text, target) || (arg == "--every" && target == 0)) {
+        error = arg + ": not a valid count: '" + text + "'";
+        return false;
+      }
+    } else if (arg == "--shot") {
+      if (!value(text)) return false;
+      std::stringstream list(text);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        int64_t frame = 0;
+        if (!ParseCount(item, frame)) {
+          error = "--shot: not a frame number: '" + item + "'";
+          return false;
+        }
+        options.shot_frames.push_back(frame);
+      }
+    } else if (arg == "--brief") {
+      options.brief = true;
+    } else if (arg == "--hash") {
+      options.hash = true;
+    } else if (arg == "--gl") {
+      options.gl = true;
+    } else {
+      error = "unknown argument '" + arg + "'";
+      return false;
+    }
+  }
+  if (options.dir.empty()) {
+    error = "--dir DIR is required";
+    return false;
+  }
+  if (options.frames < 0) {
+    error = "--frames N is required";
+    return false;
+  }
+  if (!options.shot_frames.empty() && (options.shots_dir.empty() || !options.gl)) {
+    error = "--shot needs --gl and --shots DIR";
+    return false;
+  }
+  return true;
+}
+
+const char* SimUsage() {
+  return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
+         "               [--brief] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
+         "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
+         "  --input FILE  lines 'FRAME KEY...': from that frame on exactly those keys are held\n"
+         "                (LEFT RIGHT UP DOWN Z X C V P ESC, J0.B0..J0.B7, J0.LEFT/RIGHT/UP/DOWN, J1...)\n"
+         "  --dump FILE   one JSON object per line, every K frames and at every scene switch\n"
+         "  --every K     dump every K frames (default 1)\n"
+         "  --brief       tables as counts by type\n"
+         "  --hash        dump lines hold only the frame and a hash of the world\n"
+         "  --gl          draw with the real OpenGL device (offscreen)\n"
+         "  --shot LIST   save the pictures of those frames as DIR/frame-NNNNNN.png (--shots DIR)\n"
+         "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";
+}
+
+}  // namespace shell

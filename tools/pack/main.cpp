@@ -1,0 +1,153 @@
+// krv-pack: the tool that builds the game's data archive.
+//   krv-pack create OUT.prs FILE...   pack the files under their base names
+//   krv-pack list ARCHIVE             one "NAME SIZE" line per entry
+//   krv-pack extract ARCHIVE DIR      unpack into DIR, as the game does
+// Exit status 0 on success, 1 on any failure (with a message), 2 on bad use.
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: krv-pack create OUT.prs FILE...\n"
+    "       krv-pack list ARCHIVE\n"
+    "       krv-pack extract ARCHIVE DIR\n"
+    "Builds, lists or unpacks the game's data archive. Entries are named by the\n"
+    "files' base names, which must be plain file names of at most 39 characters.\n";
+
+// The first header word; the game does not look at it.
+constexpr const char* kHeaderWord = "PRS";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "krv-pack: %s\n", message.c_str());
+  return 1;
+}
+
+struct Input {
+  std::string path;
+  std::string name;
+  int64_t size = 0;
+};
+
+int Create(const std::string& out_path, const std::vector<std::string>& files) {
+  if (files.size() > size_t(shell::kMaxArchiveEntries))
+    return Fail("too many files: " + std::to_string(files.size()) + " (at most " +
+                std::to_string(shell::kMaxArchiveEntries) + ")");
+  std::vector<Input> inputs;
+  std::set<std::string> names;
+  for (const std::string& path : files) {
+    Input in{path, fs::path(path).filename().string(), 0};
+    if (in.name.size() >= size_t(shell::kArchiveWordSlot))
+      return Fail(path + ": name longer than 39 characters");
+    if (!shell::IsPlainFileName(in.name.c_str()) || in.name.find_first_of(" \t\r\n\v\f") != std::string::npos)
+      return Fail(path + ": '" + in.name + "' cannot be an entry name");
+    if (!names.insert(in.name).second) return Fail(path + ": a second file named '" + in.name + "'");
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return Fail(path + ": not a readable file");
+    in.size = int64_t(fs::file_size(path, ec));
+    if (ec || in.size > INT32_MAX) return Fail(path + ": cannot take its size");
+    inputs.push_back(in);
+  }
+
+  // Written beside the target and renamed at the end, so a failure never
+  // leaves a broken archive under the real name.
+  const std::string temp_path = out_path + ".part";
+  std::FILE* out = std::fopen(temp_path.c_str(), "wb");
+  if (out == nullptr) return Fail("cannot write " + temp_path + ": " + std::strerror(errno));
+  bool ok = std::fprintf(out, "%s %s %zu", kHeaderWord, shell::kArchiveTag, inputs.size()) > 0;
+  for (const Input& in : inputs) ok = ok && std::fprintf(out, " %s %lld", in.name.c_str(), (long long)in.size) > 0;
+  ok = ok && std::fputc(' ', out) != EOF;  // the one separator byte
+  std::string error;
+  for (const Input& in : inputs) {
+    if (!ok) break;
+    std::FILE* f = std::fopen(in.path.c_str(), "rb");
+    if (f == nullptr) {
+      error = in.path + ": cannot open";
+      ok = false;
+      break;
+    }
+    unsigned char buffer[16384];
+    int64_t total = 0;
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+      for (size_t i = 0; i < got; ++i) buffer[i] = shell::ScrambleByte(buffer[i]);
+      if (std::fwrite(buffer, 1, got, out) != got) ok = false;
+      total += int64_t(got);
+    }
+    if (std::ferror(f) || total != in.size) {
+      error = in.path + ": changed or unreadable while packing";
+      ok = false;
+    }
+    std::fclose(f);
+  }
+  if (std::fclose(out) != 0) ok = false;
+  if (ok && std::rename(temp_path.c_str(), out_path.c_str()) != 0) {
+    error = "cannot rename " + temp_path + " to " + out_path;
+    ok = false;
+  }
+  if (!ok) {
+    std::remove(temp_path.c_str());
+    return Fail(error.empty() ? "cannot write " + out_path : error);
+  }
+  return 0;
+}
+
+int List(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return Fail("cannot open " + path);
+  shell::ArchiveTable table;
+  const bool ok = shell::ReadArchiveHeader(in, table);
+  int64_t body_start = std::ftell(in);
+  std::fseek(in, 0, SEEK_END);
+  const int64_t length = std::ftell(in);
+  std::fclose(in);
+  if (!ok) return Fail(path + ": not a valid archive header");
+  int64_t total = 0;
+  for (int32_t i = 0; i < table.count; ++i) {
+    const shell::ArchiveEntry& e = table.entries[i];
+    std::printf("%s %d\n", e.name.data(), e.size);
+    if (e.size > 0) total += e.size;
+  }
+  if (length - body_start < total)
+    return Fail(path + ": the archive ends " + std::to_string(total - (length - body_start)) +
+                " bytes before its announced sizes");
+  return 0;
+}
+
+int Extract(const std::string& path, const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) return Fail("cannot make folder " + dir);
+  shell::ArchiveTable table;
+  if (!shell::UnpackArchiveTo(path.c_str(), dir.c_str(), table, nullptr)) {
+    shell::RemoveArchiveFiles(dir.c_str(), table);
+    return Fail("cannot unpack " + path + " (missing, damaged or cut short)");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() >= 2 && args[0] == "create") return Create(args[1], {args.begin() + 2, args.end()});
+  if (args.size() == 2 && args[0] == "list") return List(args[1]);
+  if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
