@@ -1,6 +1,547 @@
-// Placeholder until the OpenGL device lands.
-#include "render/device.h"
+#include "render/gl_device.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/window.h"
+#include "render/dds.h"
+#include "render/texture_convert.h"
 
 namespace render {
-std::unique_ptr<Device> CreateGlDevice() { return nullptr; }
+namespace {
+
+// Pixel centres of the game's frame sit at integer coordinates, GL's at
+// half-integers. Moving every vertex by a little less than half a pixel keeps
+// the same coverage for quads on whole pixels and puts each pixel centre just
+// inside a texel instead of on the boundary between two, so a cell drawn at
+// its native size maps texel for pixel on every rasteriser.
+constexpr float kPixelBias = 0.5f - 1.0f / 64.0f;
+
+// Vertices a stream holds before it is drawn and refilled.
+constexpr size_t kStreamVertices = 1 << 16;
+// Largest draw accepted in one call (the game draws quads and outlines).
+constexpr uint32_t kMaxPrimitivesPerDraw = 1 << 14;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec4 a_diffuse;
+layout(location = 2) in vec2 a_uv;
+out vec4 v_diffuse;
+out vec2 v_uv;
+void main() {
+  gl_Position = a_position;
+  v_diffuse = a_diffuse;
+  v_uv = a_uv;
+}
+)";
+
+// Stage 0: argument 1 is the texture (opaque white when none is bound),
+// argument 2 the vertex colour.
+const char* kFragmentShader = R"(#version 330 core
+in vec4 v_diffuse;
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_texture;
+uniform int u_has_texture;
+uniform int u_color_op;
+uniform int u_alpha_op;
+vec4 Combine(int op, vec4 t, vec4 d) {
+  if (op == 2) return t;
+  if (op == 3) return d;
+  if (op == 4) return t * d;
+  if (op == 5) return min(t * d * 2.0, vec4(1.0));
+  if (op == 6) return min(t * d * 4.0, vec4(1.0));
+  if (op == 7) return min(t + d, vec4(1.0));
+  return d;
+}
+void main() {
+  vec4 t = u_has_texture != 0 ? texture(u_texture, v_uv) : vec4(1.0);
+  vec4 d = v_diffuse;
+  if (u_color_op == 1) {
+    o_color = d;
+    return;
+  }
+  o_color = vec4(Combine(u_color_op, t, d).rgb, Combine(u_alpha_op, t, d).a);
+}
+)";
+
+GLenum GlBlendFactor(uint32_t f) {
+  switch (f) {
+    case kBlendZero: return GL_ZERO;
+    case kBlendOne: return GL_ONE;
+    case kBlendSrcColor: return GL_SRC_COLOR;
+    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha: return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha: return GL_DST_ALPHA;
+    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor: return GL_DST_COLOR;
+    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+  }
+}
+
+GLenum DepthFunc(uint32_t f) {
+  switch (f) {
+    case kCmpNever: return GL_NEVER;
+    case kCmpLess: return GL_LESS;
+    case kCmpEqual: return GL_EQUAL;
+    case kCmpLessEqual: return GL_LEQUAL;
+    case kCmpGreater: return GL_GREATER;
+    case kCmpNotEqual: return GL_NOTEQUAL;
+    case kCmpGreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+GLuint CompileShader(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "render: shader does not compile: %s\n", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+uint8_t Expand5(uint32_t v) { return uint8_t((v * 255 + 15) / 31); }
+uint8_t Expand6(uint32_t v) { return uint8_t((v * 255 + 31) / 63); }
+
+}  // namespace
+
+GlTexture::~GlTexture() {
+  if (auto link = link_.lock()) {
+    link->device->OnTextureDestroyed(id_);
+    glDeleteTextures(1, &id_);
+  }
+}
+
+GlDevice::GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context)
+    : window_(window), own_window_(own_window), context_(context),
+      link_(std::make_shared<GlLink>(GlLink{this})) {
+  pending_.reserve(kStreamVertices);
+}
+
+GlDevice::~GlDevice() {
+  link_.reset();  // textures that outlive the device no longer touch GL
+  if (program_) glDeleteProgram(program_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  GLuint fbos[2] = {fbo_, shown_fbo_};
+  GLuint rbs[3] = {color_rb_, depth_rb_, shown_rb_};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(3, rbs);
+  SDL_GL_DeleteContext(context_);
+  if (own_window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool GlDevice::Init() {
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &color_rb_);
+  glGenRenderbuffers(1, &depth_rb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kBackBufferWidth, kBackBufferHeight);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kBackBufferWidth, kBackBufferHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+
+  glGenFramebuffers(1, &shown_fbo_);
+  glGenRenderbuffers(1, &shown_rb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, shown_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kBackBufferWidth, kBackBufferHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, shown_fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shown_rb_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) return false;
+  glUseProgram(program_);
+  u_texture_ = glGetUniformLocation(program_, "u_texture");
+  u_has_texture_ = glGetUniformLocation(program_, "u_has_texture");
+  u_color_op_ = glGetUniformLocation(program_, "u_color_op");
+  u_alpha_op_ = glGetUniformLocation(program_, "u_alpha_op");
+  glUniform1i(u_texture_, 0);
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, kStreamVertices * sizeof(GlVertex), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
+                        reinterpret_cast<void*>(offsetof(GlVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
+                        reinterpret_cast<void*>(offsetof(GlVertex, diffuse)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
+                        reinterpret_cast<void*>(offsetof(GlVertex, u)));
+
+  glDisable(GL_DITHER);
+  glActiveTexture(GL_TEXTURE0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  BindTarget();
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::BindTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, kBackBufferWidth, kBackBufferHeight);
+}
+
+bool GlDevice::Reset() {
+  // Nothing is lost on GL; like a reset device, every state goes back to its
+  // default and the caller sets its own again. Textures keep their contents.
+  Flush();
+  state_ = DeviceState{};
+  texture_id_ = 0;
+  combined_dirty_ = true;
+  return true;
+}
+
+void GlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t) {
+  Flush();
+  BindTarget();
+  GLbitfield bits = 0;
+  if (flags & kClearTarget) {
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
+                 (color & 0xFF) / 255.0f, (color >> 24) / 255.0f);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & kClearZBuffer) {
+    glDepthMask(GL_TRUE);  // a clear ignores the depth write state
+    glClearDepth(z);
+    bits |= GL_DEPTH_BUFFER_BIT;
+    applied_valid_ = false;
+  }
+  if (bits) glClear(bits);
+}
+
+void GlDevice::BeginScene() { BindTarget(); }
+
+void GlDevice::EndScene() { Flush(); }
+
+bool GlDevice::Present() {
+  Flush();
+  // Keep the frame for read-back, then scale it onto the window.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_fbo_);
+  glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, 0, 0, kBackBufferWidth,
+                    kBackBufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (dw > 0 && dh > 0) {
+    int w = dw, h = dw * 3 / 4;
+    if (h > dh) {
+      h = dh;
+      w = dh * 4 / 3;
+    }
+    int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Our frame's top row is row 0; the window's row 0 is its bottom.
+    bool exact = w == kBackBufferWidth && h == kBackBufferHeight;
+    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
+                      GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window_);
+  }
+  BindTarget();
+  presented_once_ = true;
+  draws_last_frame_ = draws_this_frame_;
+  draws_this_frame_ = 0;
+  return true;
+}
+
+void GlDevice::SetRenderState(uint32_t state, uint32_t value) { state_.SetRenderState(state, value); }
+
+void GlDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+  state_.SetTextureStageState(stage, state, value);
+}
+
+void GlDevice::SetVertexShader(uint32_t fvf) { state_.fvf = fvf; }
+
+void GlDevice::SetTexture(uint32_t stage, Texture* texture) {
+  if (stage != 0) return;
+  state_.texture = texture;
+  auto* gl = dynamic_cast<GlTexture*>(texture);
+  texture_id_ = gl ? gl->Id() : 0;
+}
+
+void GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
+  state_.SetTransform(type, matrix);
+  combined_dirty_ = true;
+}
+
+GlBatchKey GlDevice::CurrentKey() const {
+  return GlBatchKey{
+      .alpha_blend_enable = state_.alpha_blend_enable != 0,
+      .src_blend = state_.src_blend,
+      .dest_blend = state_.dest_blend,
+      .z_enable = state_.z_enable != 0,
+      .z_write_enable = state_.z_write_enable != 0,
+      .z_func = state_.z_func,
+      .cull_mode = state_.cull_mode,
+      .color_op = state_.color_op,
+      .alpha_op = state_.alpha_op,
+      .texture = texture_id_,
+  };
+}
+
+void GlDevice::ApplyKey(const GlBatchKey& k) {
+  const GlBatchKey& a = applied_key_;
+  bool all = !applied_valid_;
+  if (all || k.alpha_blend_enable != a.alpha_blend_enable)
+    k.alpha_blend_enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+  if (all || k.src_blend != a.src_blend || k.dest_blend != a.dest_blend)
+    glBlendFunc(GlBlendFactor(k.src_blend), GlBlendFactor(k.dest_blend));
+  if (all || k.z_enable != a.z_enable) k.z_enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  if (all || k.z_write_enable != a.z_write_enable) glDepthMask(k.z_write_enable ? GL_TRUE : GL_FALSE);
+  if (all || k.z_func != a.z_func) glDepthFunc(DepthFunc(k.z_func));
+  if (all || k.cull_mode != a.cull_mode) {
+    // The frame's rows run top down, so a triangle clockwise on the screen
+    // is counter-clockwise to GL.
+    if (k.cull_mode == kCullCw || k.cull_mode == kCullCcw) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CCW);
+      glCullFace(k.cull_mode == kCullCw ? GL_FRONT : GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+  }
+  if (all || k.color_op != a.color_op) glUniform1i(u_color_op_, GLint(k.color_op));
+  if (all || k.alpha_op != a.alpha_op) glUniform1i(u_alpha_op_, GLint(k.alpha_op));
+  if (all || k.texture != a.texture) {
+    glBindTexture(GL_TEXTURE_2D, k.texture);
+    glUniform1i(u_has_texture_, k.texture != 0);
+  }
+  applied_key_ = k;
+  applied_valid_ = true;
+}
+
+void GlDevice::Flush() {
+  if (pending_.empty()) return;
+  ApplyKey(pending_key_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (vbo_used_ + pending_.size() > kStreamVertices) {
+    // Orphan the stream: the driver keeps the old store for draws in flight.
+    glBufferData(GL_ARRAY_BUFFER, kStreamVertices * sizeof(GlVertex), nullptr, GL_STREAM_DRAW);
+    vbo_used_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vbo_used_ * sizeof(GlVertex)),
+                  GLsizeiptr(pending_.size() * sizeof(GlVertex)), pending_.data());
+  glDrawArrays(pending_mode_, GLint(vbo_used_), GLsizei(pending_.size()));
+  ++draws_this_frame_;
+  vbo_used_ += pending_.size();
+  pending_.clear();
+}
+
+void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
+                               const void* vertices, uint32_t stride) {
+  if (!vertices || primitive_count == 0 || primitive_count > kMaxPrimitivesPerDraw) return;
+  if (type != PrimitiveType::TriangleFan && type != PrimitiveType::LineStrip) return;
+  bool screen = state_.fvf == kFvfScreen && stride >= sizeof(ScreenVertex);
+  bool scenery = state_.fvf == kFvfScenery && stride >= sizeof(SceneryVertex);
+  if (!screen && !scenery) return;
+
+  uint32_t n = VertexCount(type, primitive_count);
+  scratch_.resize(n);
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  if (screen) {
+    for (uint32_t i = 0; i < n; ++i) {
+      ScreenVertex s;
+      std::memcpy(&s, bytes + size_t{i} * stride, sizeof s);
+      float w = s.rhw != 0.0f ? 1.0f / s.rhw : 1.0f;
+      scratch_[i] = {((s.x + kPixelBias) / 320.0f - 1.0f) * w,
+                     ((s.y + kPixelBias) / 240.0f - 1.0f) * w,
+                     (2.0f * s.z - 1.0f) * w, w, s.diffuse, s.u, s.v};
+    }
+  } else {
+    if (combined_dirty_) {
+      combined_ = Multiply(Multiply(state_.world, state_.view), state_.projection);
+      combined_dirty_ = false;
+    }
+    const auto& m = combined_.m;
+    for (uint32_t i = 0; i < n; ++i) {
+      SceneryVertex s;
+      std::memcpy(&s, bytes + size_t{i} * stride, sizeof s);
+      float c[4];
+      for (int j = 0; j < 4; ++j) c[j] = s.x * m[0][j] + s.y * m[1][j] + s.z * m[2][j] + m[3][j];
+      // Depth from 0 to w becomes GL's -w to w; y flips because the frame's
+      // rows run top down.
+      scratch_[i] = {c[0] + c[3] * kPixelBias / 320.0f, -c[1] + c[3] * kPixelBias / 240.0f,
+                     2.0f * c[2] - c[3], c[3], s.diffuse, s.u, s.v};
+    }
+  }
+
+  GLenum mode = type == PrimitiveType::TriangleFan ? GL_TRIANGLES : GL_LINES;
+  GlBatchKey key = CurrentKey();
+  size_t added = type == PrimitiveType::TriangleFan ? size_t{primitive_count} * 3
+                                                    : size_t{primitive_count} * 2;
+  if (!pending_.empty() &&
+      (!(key == pending_key_) || mode != pending_mode_ || pending_.size() + added > kStreamVertices))
+    Flush();
+  pending_key_ = key;
+  pending_mode_ = mode;
+  if (type == PrimitiveType::TriangleFan) {
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+      pending_.push_back(scratch_[0]);
+      pending_.push_back(scratch_[i]);
+      pending_.push_back(scratch_[i + 1]);
+    }
+  } else {
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+      pending_.push_back(scratch_[i]);
+      pending_.push_back(scratch_[i + 1]);
+    }
+  }
+}
+
+std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, TextureFormat format) {
+  DdsImage image;
+  ConvertedTexture converted;
+  if (!file || !ReadDdsFile(file, image, nullptr) || !ConvertTexture(image, format, converted))
+    return nullptr;
+  GLenum internal = GL_RGBA8, data_format = GL_RGBA, data_type = GL_UNSIGNED_BYTE;
+  switch (format) {
+    case kFmtA8R8G8B8: break;
+    case kFmtA4R4G4B4: internal = GL_RGBA4; data_type = GL_UNSIGNED_SHORT_4_4_4_4; break;
+    case kFmtR8G8B8: internal = GL_RGB8; data_format = GL_RGB; break;
+    case kFmtR5G6B5: internal = GL_RGB565; data_format = GL_RGB; data_type = GL_UNSIGNED_SHORT_5_6_5; break;
+  }
+  Flush();
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  for (size_t level = 0; level < converted.levels.size(); ++level) {
+    const TextureLevel& l = converted.levels[level];
+    glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(internal), l.width, l.height, 0, data_format,
+                 data_type, l.bytes.data());
+  }
+  // Point sampling without mipmap filtering, wrapping addresses.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(converted.levels.size() - 1));
+  glBindTexture(GL_TEXTURE_2D, applied_valid_ ? applied_key_.texture : 0);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &id);
+    return nullptr;
+  }
+  return std::make_unique<GlTexture>(id, image.width, image.height, link_);
+}
+
+void GlDevice::OnTextureDestroyed(GLuint id) {
+  // Draw what still uses it before it goes; a slot emptied while its texture
+  // is bound then draws untextured.
+  if (!pending_.empty() && pending_key_.texture == id) Flush();
+  if (texture_id_ == id) {
+    texture_id_ = 0;
+    state_.texture = nullptr;
+  }
+  if (applied_valid_ && applied_key_.texture == id) applied_valid_ = false;
+}
+
+bool GlDevice::ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!presented_once_) return false;
+  Flush();
+  std::vector<uint16_t> raw(size_t(kBackBufferWidth) * kBackBufferHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_fbo_);
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+               raw.data());
+  BindTarget();
+  width = kBackBufferWidth;
+  height = kBackBufferHeight;
+  rgb.resize(raw.size() * 3);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    rgb[i * 3 + 0] = Expand5(raw[i] >> 11);
+    rgb[i * 3 + 1] = Expand6((raw[i] >> 5) & 63);
+    rgb[i * 3 + 2] = Expand5(raw[i] & 31);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+namespace {
+
+struct ContextRequest {
+  int accelerated;  // 1: required, -1: don't care
+  bool core_33;     // false: any context, accepted when it offers 3.3
+};
+
+// In falling preference; the last accepts whatever the system has, the
+// software renderer included.
+constexpr ContextRequest kContextRequests[] = {
+    {.accelerated = 1, .core_33 = true},
+    {.accelerated = -1, .core_33 = true},
+    {.accelerated = -1, .core_33 = false},
+};
+
+void SetAttributes(const ContextRequest& r) {
+  SDL_GL_ResetAttributes();
+  if (r.core_33) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  }
+  if (r.accelerated >= 0) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, r.accelerated);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Device> CreateGlDevice() {
+  auto* window = static_cast<SDL_Window*>(platform::NativeWindow());
+  bool own = window == nullptr;
+  if (own && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  for (const ContextRequest& request : kContextRequests) {
+    SetAttributes(request);
+    if (own) {
+      window = SDL_CreateWindow("Project-KRV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                kBackBufferWidth, kBackBufferHeight,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (!window) continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context && epoxy_gl_version() >= 33) {
+      SDL_GL_SetSwapInterval(1);  // vertical sync where the display allows it
+      auto device = std::make_unique<GlDevice>(window, own, context);
+      if (device->Init()) return device;
+      return nullptr;  // the device's destructor has freed the context and window
+    }
+    if (context) SDL_GL_DeleteContext(context);
+    if (own) SDL_DestroyWindow(window);
+  }
+  if (own) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return nullptr;
+}
+
 }  // namespace render

@@ -1,0 +1,119 @@
+#pragma once
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "render/device.h"
+#include "render/device_state.h"
+
+// The OpenGL 3.3 device. It draws into an offscreen 640 by 480 target with a
+// 16-bit R5G6B5 colour buffer (dithering off) and a 16-bit depth buffer, the
+// back buffer the game asks for, and Present scales that frame onto the
+// window with black bars keeping 4:3.
+//
+// Vertices are converted on the CPU into clip space as they are submitted
+// (screen vertices by the pixel-centre rule, scenery vertices through world ×
+// view × projection), so a transform change never breaks a batch. Consecutive
+// draws with the same state and primitive kind go into one vertex stream that
+// is drawn when the state, the texture or the primitive kind changes, at a
+// Clear, at EndScene and at Present; the order of what is drawn never
+// changes. Only this file and gl_device.cpp include GL and SDL headers.
+
+namespace render {
+
+struct GlVertex {
+  float x, y, z, w;  // clip space
+  uint32_t diffuse;  // A8R8G8B8, read by GL as BGRA bytes
+  float u, v;
+};
+
+// The part of the drawing state a batch is drawn with.
+struct GlBatchKey {
+  uint32_t alpha_blend_enable, src_blend, dest_blend;
+  uint32_t z_enable, z_write_enable, z_func, cull_mode;
+  uint32_t color_op, alpha_op;
+  GLuint texture;
+  bool operator==(const GlBatchKey&) const = default;
+};
+
+class GlDevice;
+struct GlLink {
+  GlDevice* device;
+};
+
+class GlTexture final : public Texture {
+ public:
+  GlTexture(GLuint id, int width, int height, std::weak_ptr<GlLink> link)
+      : id_(id), width_(width), height_(height), link_(std::move(link)) {}
+  ~GlTexture() override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  GLuint Id() const { return id_; }
+
+ private:
+  GLuint id_;
+  int width_, height_;
+  std::weak_ptr<GlLink> link_;
+};
+
+class GlDevice final : public Device {
+ public:
+  GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context);
+  ~GlDevice() override;
+  bool Init();  // the offscreen target, the shader and the vertex stream
+
+  bool Reset() override;
+  void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+  void BeginScene() override;
+  void EndScene() override;
+  bool Present() override;
+  void SetRenderState(uint32_t state, uint32_t value) override;
+  void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) override;
+  void SetVertexShader(uint32_t fvf) override;
+  void SetTexture(uint32_t stage, Texture* texture) override;
+  void SetTransform(TransformType type, const Matrix& matrix) override;
+  void DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count, const void* vertices,
+                       uint32_t stride) override;
+  std::unique_ptr<Texture> CreateTextureFromFile(const char* file, TextureFormat format) override;
+  uint32_t DrawCallsLastFrame() const override { return draws_last_frame_; }
+  bool ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
+
+  void OnTextureDestroyed(GLuint id);
+
+ private:
+  GlBatchKey CurrentKey() const;
+  void ApplyKey(const GlBatchKey& key);
+  void Flush();
+  void BindTarget();
+
+  SDL_Window* window_;
+  bool own_window_;
+  SDL_GLContext context_;
+  std::shared_ptr<GlLink> link_;
+
+  GLuint fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;  // the back buffer
+  GLuint shown_fbo_ = 0, shown_rb_ = 0;           // copy of the last presented frame
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1, u_texture_ = -1;
+  size_t vbo_used_ = 0;  // vertices written since the stream was last orphaned
+
+  DeviceState state_;
+  GLuint texture_id_ = 0;
+  Matrix combined_{};
+  bool combined_dirty_ = true;
+
+  std::vector<GlVertex> pending_;
+  std::vector<GlVertex> scratch_;
+  GLenum pending_mode_ = GL_TRIANGLES;
+  GlBatchKey pending_key_{};
+  GlBatchKey applied_key_{};
+  bool applied_valid_ = false;
+  bool presented_once_ = false;
+
+  uint32_t draws_this_frame_ = 0;
+  uint32_t draws_last_frame_ = 0;
+};
+
+}  // namespace render

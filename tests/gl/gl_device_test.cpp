@@ -1,0 +1,362 @@
+// Pixel probes on frames drawn by the OpenGL device. Each probed frame is
+// saved as a PNG under $KRV_TEST_OUT/gl/ so a person can look at it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "render/dds_test_files.h"
+#include "render/device.h"
+#include "render/matrix.h"
+#include "render/primitives.h"
+#include "render/screenshot.h"
+#include "render/textures.h"
+
+namespace render {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The value an 8-bit channel shows after going through the 16-bit frame.
+int Through5(int v) { return ((v * 31 + 127) / 255 * 255 + 15) / 31; }
+int Through6(int v) { return ((v * 63 + 127) / 255 * 255 + 31) / 63; }
+Rgb Through565(Rgb c) { return {Through5(c.r), Through6(c.g), Through5(c.b)}; }
+int Through4(int v) { return ((v * 15 + 127) / 255) * 17; }
+
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SetDevice(CreateGlDevice()); }
+  static void TearDownTestSuite() { ReleaseDevice(); }
+
+  void SetUp() override {
+    ASSERT_NE(GetDevice(), nullptr) << "no OpenGL 3.3 context could be made";
+    dir_ = testdds::MakeTempDir();
+  }
+
+  // The fixed drawing state of the game, as the shell sets it.
+  static void SetFixedStates() {
+    Device* d = GetDevice();
+    d->SetRenderState(kRsZEnable, 1);
+    d->SetRenderState(kRsLighting, 0);
+    d->SetVertexShader(kFvfScreen);
+    d->SetRenderState(kRsAlphaBlendEnable, 1);
+    d->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+    d->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+    d->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+    d->SetRenderState(kRsCullMode, kCullNone);
+  }
+
+  void BeginFrame() {
+    Device* d = GetDevice();
+    d->Reset();
+    SetFixedStates();
+    d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
+    d->BeginScene();
+  }
+
+  // Ends and presents the frame, reads it back and saves it as <name>.png.
+  void EndFrame(const std::string& name) {
+    Device* d = GetDevice();
+    d->EndScene();
+    ASSERT_TRUE(d->Present());
+    int w = 0, h = 0;
+    ASSERT_TRUE(d->ReadLastFrame(frame_, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    const char* out = std::getenv("KRV_TEST_OUT");
+    std::string folder = std::string(out ? out : "/tmp") + "/gl";
+    mkdir(folder.c_str(), 0755);
+    EXPECT_TRUE(SaveFramePng((folder + "/" + name + ".png").c_str()));
+  }
+
+  Rgb Pixel(int x, int y) const {
+    const uint8_t* p = &frame_[(size_t(y) * 640 + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+
+  void ExpectPixel(int x, int y, Rgb want, int tolerance = 0) const {
+    Rgb got = Pixel(x, y);
+    EXPECT_TRUE(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+                std::abs(got.b - want.b) <= tolerance)
+        << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
+        << " not " << want.r << "," << want.g << "," << want.b;
+  }
+
+  // Loads a texture made from a function of the texel position.
+  template <typename F>
+  void LoadPattern(TextureSlot& slot, int w, int h, TextureFormat format, F texel) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t c = texel(x, y);  // A8R8G8B8
+        rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)});
+      }
+    std::string path = dir_ + "/pattern" + std::to_string(serial_++) + ".dds";
+    ASSERT_TRUE(testdds::WriteFile(path, testdds::Argb8888File(w, h, rgba)));
+    LoadTexture(slot, path.c_str(), format);
+    ASSERT_FALSE(slot.empty());
+  }
+
+  std::string dir_;
+  int serial_ = 0;
+  std::vector<uint8_t> frame_;
+};
+
+// A texel pattern in which every neighbour differs clearly, in colours the
+// 16-bit frame holds exactly (drivers differ in how they round the others).
+int Exact5(int k) { return ((k & 31) * 255 + 15) / 31; }
+int Exact6(int k) { return ((k & 63) * 255 + 31) / 63; }
+uint32_t Pattern(int x, int y) {
+  return 0xFF000000u | uint32_t(Exact5(x * 5)) << 16 | uint32_t(Exact6(y * 7 + 3)) << 8 |
+         uint32_t(Exact5((x + y) * 3 + 5));
+}
+Rgb PatternRgb(int x, int y) {
+  uint32_t c = Pattern(x, y);
+  return {int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)};
+}
+
+TEST_F(GlDeviceTest, CellAtNativeSizeLandsTexelForTexel) {
+  TextureSlot sheet;
+  LoadPattern(sheet, 256, 256, kFmtA8R8G8B8, Pattern);
+  BeginFrame();
+  // The digit 3 cell of a sheet, centred and top-left placed, and a cell
+  // drawn twice its size.
+  DrawSprite(3 / 16.0f, 0.0f, 0.0625f, 0.09375f, 108.0f, 62.0f, 16.0f, 24.0f, sheet);
+  DrawSpriteAt(0.5f, 0.25f, 0.125f, 0.125f, 300.0f, 100.0f, 32.0f, 32.0f, sheet);
+  DrawSpriteAt(0.0f, 0.0f, 0.0625f, 0.0625f, 400.0f, 300.0f, 32.0f, 32.0f, sheet);
+  EndFrame("native_cells");
+  for (int j = 0; j < 24; ++j)
+    for (int i = 0; i < 16; ++i) ExpectPixel(100 + i, 50 + j, PatternRgb(48 + i, j));
+  for (int j = 0; j < 32; ++j)
+    for (int i = 0; i < 32; ++i) ExpectPixel(300 + i, 100 + j, PatternRgb(128 + i, 64 + j));
+  for (int j = 0; j < 32; ++j)
+    for (int i = 0; i < 32; ++i) ExpectPixel(400 + i, 300 + j, PatternRgb(i / 2, j / 2));
+  // Nothing spills over the edges.
+  for (int j = 0; j < 24; ++j) {
+    ExpectPixel(99, 50 + j, {0, 0, 0});
+    ExpectPixel(116, 50 + j, {0, 0, 0});
+  }
+  for (int i = 0; i < 16; ++i) {
+    ExpectPixel(100 + i, 49, {0, 0, 0});
+    ExpectPixel(100 + i, 74, {0, 0, 0});
+  }
+  ReleaseTexture(sheet);
+}
+
+TEST_F(GlDeviceTest, NegativeSizesMirrorTheCell) {
+  TextureSlot sheet;
+  LoadPattern(sheet, 64, 64, kFmtA8R8G8B8, Pattern);
+  BeginFrame();
+  DrawSprite(0.0f, 0.0f, 0.25f, 0.25f, 100.0f, 100.0f, -16.0f, 16.0f, sheet);
+  DrawSprite(0.0f, 0.0f, 0.25f, 0.25f, 200.0f, 100.0f, 16.0f, -16.0f, sheet);
+  EndFrame("mirrored");
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 16; ++i) {
+      ExpectPixel(92 + i, 92 + j, PatternRgb(15 - i, j));
+      ExpectPixel(192 + i, 92 + j, PatternRgb(i, 15 - j));
+    }
+  ReleaseTexture(sheet);
+}
+
+TEST_F(GlDeviceTest, BlendModesOverAKnownBackground) {
+  constexpr Rgb kBack{0x40, 0x60, 0x80};
+  constexpr uint32_t kSource = 0x80C04020;  // alpha 128
+  const double a = 128 / 255.0;
+  const Rgb s{0xC0, 0x40, 0x20};
+  auto mix = [](double v) { return std::min(255, int(std::lround(v))); };
+  struct Case {
+    const char* name;
+    BlendMode mode;
+    Rgb expected;
+  } cases[] = {
+      {"normal", BlendMode::Normal,
+       {mix(s.r * a + kBack.r * (1 - a)), mix(s.g * a + kBack.g * (1 - a)), mix(s.b * a + kBack.b * (1 - a))}},
+      {"additive", BlendMode::Additive, {mix(kBack.r + s.r * a), mix(kBack.g + s.g * a), mix(kBack.b + s.b * a)}},
+      {"plain additive", BlendMode::PlainAdditive, {mix(kBack.r + s.r), mix(kBack.g + s.g), mix(kBack.b + s.b)}},
+      {"multiply", BlendMode::Multiply,
+       {mix(kBack.r * s.r / 255.0), mix(kBack.g * s.g / 255.0), mix(kBack.b * s.b / 255.0)}},
+  };
+  BeginFrame();
+  DrawRect(0, 0, 640, 480, 0xFF406080);
+  for (int i = 0; i < 4; ++i) {
+    SetBlendMode(cases[i].mode);
+    DrawRect(20.0f + 150 * i, 100, 100, 100, kSource);
+  }
+  SetBlendMode(BlendMode::Normal);
+  EndFrame("blend_modes");
+  // The background goes through the 16-bit frame before blending, so allow
+  // one step of its quantisation.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ExpectPixel(70 + 150 * i, 150, Through565(cases[i].expected), 9);
+  }
+  ExpectPixel(10, 10, Through565(kBack));
+}
+
+TEST_F(GlDeviceTest, SixteenBitTexturesShowSixteenBitColour) {
+  // A red ramp, loaded in each format; alpha 0 everywhere, which the formats
+  // without alpha must ignore.
+  auto ramp = [](int x, int) { return uint32_t(x) << 16 | 0x00000000u; };
+  auto opaque_ramp = [](int x, int) { return 0xFF000000u | uint32_t(x) << 16; };
+  TextureSlot full, four, rgb888, rgb565;
+  LoadPattern(full, 256, 4, kFmtA8R8G8B8, opaque_ramp);
+  LoadPattern(four, 256, 4, kFmtA4R4G4B4, opaque_ramp);
+  LoadPattern(rgb888, 256, 4, kFmtR8G8B8, ramp);
+  LoadPattern(rgb565, 256, 4, kFmtR5G6B5, ramp);
+  BeginFrame();
+  DrawRect(0, 0, 640, 480, 0xFF00FF00);
+  DrawSpriteAt(0, 0, 1, 1, 0, 10, 256, 4, full);
+  DrawSpriteAt(0, 0, 1, 1, 0, 20, 256, 4, four);
+  DrawSpriteAt(0, 0, 1, 1, 0, 30, 256, 4, rgb888);
+  DrawSpriteAt(0, 0, 1, 1, 0, 40, 256, 4, rgb565);
+  EndFrame("texture_formats");
+  // One step of the frame's 5-bit red is allowed: drivers round or truncate.
+  std::vector<int> levels_full, levels_four;
+  for (int x = 0; x < 256; ++x) {
+    ExpectPixel(x, 11, {Through5(x), 0, 0}, 9);
+    ExpectPixel(x, 21, {Through5(Through4(x)), 0, 0}, 9);
+    ExpectPixel(x, 31, {Through5(x), 0, 0}, 9);  // alpha 1: no green shows through
+    ExpectPixel(x, 41, {Through5(x), 0, 0}, 9);
+    if (levels_full.empty() || levels_full.back() != Pixel(x, 11).r) levels_full.push_back(Pixel(x, 11).r);
+    if (levels_four.empty() || levels_four.back() != Pixel(x, 21).r) levels_four.push_back(Pixel(x, 21).r);
+  }
+  EXPECT_EQ(levels_full.size(), 32u);
+  EXPECT_EQ(levels_four.size(), 16u);
+  for (TextureSlot* s : {&full, &four, &rgb888, &rgb565}) ReleaseTexture(*s);
+}
+
+TEST_F(GlDeviceTest, EmptySlotDrawsTheVertexColour) {
+  TextureSlot empty;
+  BeginFrame();
+  DrawRect(0, 0, 640, 480, 0xFF204060);
+  DrawSpriteFaded(0, 0, 1, 1, 100, 100, 40, 40, 255, empty);
+  DrawSpriteFaded(0, 0, 1, 1, 200, 100, 40, 40, 256, empty);  // alpha 0: invisible
+  EndFrame("empty_slot");
+  ExpectPixel(100, 100, {255, 255, 255});
+  ExpectPixel(200, 100, Through565({0x20, 0x40, 0x60}));
+}
+
+TEST_F(GlDeviceTest, OutlineCoversTheRectangleEdges) {
+  BeginFrame();
+  DrawRectOutline(100, 100, 20, 10, 0xFFFFFFFF);
+  EndFrame("outline");
+  for (int x = 100; x <= 120; ++x) {
+    ExpectPixel(x, 100, {255, 255, 255});
+    ExpectPixel(x, 110, {255, 255, 255});
+  }
+  for (int y = 100; y <= 110; ++y) {
+    ExpectPixel(100, y, {255, 255, 255});
+    ExpectPixel(120, y, {255, 255, 255});
+  }
+  ExpectPixel(110, 105, {0, 0, 0});
+  ExpectPixel(99, 105, {0, 0, 0});
+  ExpectPixel(121, 105, {0, 0, 0});
+}
+
+// Draws an upright untextured square of the scenery pass.
+void DrawSceneryQuad(float x, float y, float z, float w, float h, uint32_t color) {
+  SceneryVertex q[4] = {
+      {x - w / 2, y + h / 2, z, color, 0, 0},
+      {x + w / 2, y + h / 2, z, color, 0, 0},
+      {x + w / 2, y - h / 2, z, color, 0, 0},
+      {x - w / 2, y - h / 2, z, color, 0, 0},
+  };
+  GetDevice()->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
+}
+
+TEST_F(GlDeviceTest, SceneryLandsWhereTheCameraProjectsIt) {
+  Device* d = GetDevice();
+  BeginFrame();
+  d->SetVertexShader(kFvfScenery);
+  d->SetTransform(TransformType::View, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+  d->SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(3.141592f / 2, 1.0f, 0.01f, 50.0f));
+  d->SetTransform(TransformType::World, MatrixTranslation(0, 0, 0));
+  d->SetTexture(0, nullptr);
+  // Near green square first, then a far red one behind it: depth keeps the
+  // green one in front. Screen x = 320 + 320 x / z, y = 240 - 240 y / z.
+  DrawSceneryQuad(1.0f, 0.5f, 4.0f, 1.0f, 1.0f, 0xFFFF0000);     // x 360..440, y 180..240
+  DrawSceneryQuad(-1.0f, 0.0f, 2.0f, 0.5f, 0.5f, 0xFF00FF00);    // x 120..200, y 210..270
+  DrawSceneryQuad(-2.0f, 0.0f, 8.0f, 4.0f, 4.0f, 0xFFFF0000);    // x 160..320, y 180..300, behind
+  // Moved by the world translation: 0.5 units at z 4 is 40 pixels.
+  d->SetTransform(TransformType::World, MatrixTranslation(0.5f, -0.5f, 0));
+  DrawSceneryQuad(1.0f, -1.0f, 4.0f, 0.25f, 0.25f, 0xFF0000FF);  // x 430..450, y 322.5..337.5
+  d->SetVertexShader(kFvfScreen);
+  DrawRect(150, 230, 10, 10, 0xFFFFFFFF);  // screen quads always pass the depth test
+  EndFrame("scenery");
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, black{0, 0, 0}, white{255, 255, 255};
+  ExpectPixel(400, 210, red);
+  ExpectPixel(361, 181, red);
+  ExpectPixel(439, 239, red);
+  ExpectPixel(358, 210, black);
+  ExpectPixel(442, 210, black);
+  ExpectPixel(400, 178, black);
+  ExpectPixel(400, 242, black);
+  ExpectPixel(180, 220, green);  // in front of the red square drawn after it
+  ExpectPixel(121, 211, green);
+  ExpectPixel(118, 240, black);
+  ExpectPixel(250, 290, red);
+  ExpectPixel(318, 200, red);
+  ExpectPixel(322, 260, black);
+  ExpectPixel(440, 330, blue);
+  ExpectPixel(428, 330, black);
+  ExpectPixel(452, 330, black);
+  ExpectPixel(440, 320, black);
+  ExpectPixel(155, 235, white);
+}
+
+TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
+  TextureSlot a, b;
+  LoadPattern(a, 16, 16, kFmtA8R8G8B8, [](int, int) { return 0xFFFF0000u; });
+  LoadPattern(b, 16, 16, kFmtA8R8G8B8, [](int, int) { return 0xFF0000FFu; });
+  struct Case {
+    const char* name;
+    bool switch_texture;
+    bool switch_blend;
+    uint32_t max_calls;
+  } cases[] = {
+      {"same state", false, false, 2},
+      {"texture every other quad", true, false, 400},
+      {"blend every other quad", false, true, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BeginFrame();
+    for (int i = 0; i < 400; ++i) {
+      bool odd = i % 2 == 1;
+      if (c.switch_blend) SetBlendMode(odd ? BlendMode::Additive : BlendMode::Normal);
+      // Each quad overlaps the one before by half: the later one must be on top.
+      DrawSprite(0, 0, 1, 1, 20.0f + i, 240, 16, 16, c.switch_texture && odd ? b : a);
+    }
+    SetBlendMode(BlendMode::Normal);
+    EndFrame(std::string("batching_") + (c.switch_texture ? "texture" : c.switch_blend ? "blend" : "same"));
+    EXPECT_LE(GetDevice()->DrawCallsLastFrame(), c.max_calls);
+    EXPECT_GE(GetDevice()->DrawCallsLastFrame(), c.switch_texture || c.switch_blend ? 399u : 1u);
+    if (c.switch_texture) {
+      // Quad 398 (red) then 399 (blue) ends on the pixel right of 398's middle.
+      ExpectPixel(20 + 399 - 4, 240, {0, 0, 255});
+      ExpectPixel(20 + 398 - 8, 240, {255, 0, 0});
+    }
+  }
+  ReleaseTexture(a);
+  ReleaseTexture(b);
+}
+
+TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
+  TextureSlot a;
+  LoadPattern(a, 16, 16, kFmtA8R8G8B8, [](int, int) { return 0xFFFF0000u; });
+  BeginFrame();
+  DrawSprite(0, 0, 1, 1, 100, 100, 16, 16, a);
+  ReleaseTexture(a);  // a scene switch from inside a draw
+  DrawSprite(0, 0, 1, 1, 200, 100, 16, 16, a);
+  EndFrame("release_mid_frame");
+  ExpectPixel(100, 100, {255, 0, 0});
+  ExpectPixel(200, 100, {255, 255, 255});
+}
+
+}  // namespace
+}  // namespace render
