@@ -1,0 +1,261 @@
+#include <string>
+
+#include "platform/sound.h"
+#include "world/bullets.h"
+#include "world/play.h"
+#include "world/player.h"
+#include "world_fixture.h"
+
+namespace {
+
+using world_test::CountSound;
+using world_test::Held;
+
+std::vector<int> g_switches;
+std::vector<std::string> g_loaded;
+int g_steps = 0;
+void RecordSwitch(int scene) { g_switches.push_back(scene); }
+void RecordLoad(const char* name) { g_loaded.emplace_back(name); }
+void RecordStep() { ++g_steps; }
+
+class PlayTest : public world_test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    g_switches.clear();
+    g_loaded.clear();
+    g_steps = 0;
+    world::SetSwitchSceneHook(&RecordSwitch);
+    world::SetScriptHooks(&RecordLoad, &RecordStep);
+  }
+  void TearDown() override {
+    world::SetSwitchSceneHook(nullptr);
+    world::SetScriptHooks(nullptr, nullptr);
+    WorldTest::TearDown();
+  }
+  void Frame(const Held& row0 = {}) { world::UpdatePlay(w(), &controller_.Next(row0)); }
+  // The frame (1-based) on which the first scene switch came, 0 for none.
+  int FramesUntilSwitch(int max_frames, const Held& held, int press_b0_on = -1) {
+    for (int f = 1; f <= max_frames; ++f) {
+      Held h = held;
+      if (f == press_b0_on) h.b0 = true;
+      Frame(h);
+      if (!g_switches.empty()) return f;
+    }
+    return 0;
+  }
+};
+
+TEST_F(PlayTest, StartPlayLoadsTheStageScriptAndSeedsFromTheClock) {
+  struct Case {
+    int stage;
+    const char* file;
+  };
+  for (const Case& c : {Case{0, "stage0.txt"}, Case{1, "stage1.txt"}, Case{2, "stage2.txt"}}) {
+    SetUp();
+    w().slow = {.on = true, .divider = 3};
+    w().play.pause_hold = 7;
+    w().play.two_controllers = true;
+    w().play.state = world::kGameOver;
+    w().play.end_timer = 300;
+    w().graze_cadence = 2;
+    world::FireBullet(w(), 1, 1, 1, 1, world::kBulletRound);
+    w().enemies[3].type = 4;
+    w().enemies[3].dying = 1;
+    world::StartFreezeFlash(w());
+    world::StartPlay(w(), c.stage, 1000 + 257, 3);
+    ASSERT_EQ(g_loaded.size(), 1u);
+    EXPECT_EQ(g_loaded[0], c.file);
+    EXPECT_EQ(w().play.stage, c.stage);
+    EXPECT_EQ(w().play.state, world::kPlaying);
+    EXPECT_EQ(w().play.end_timer, 0);
+    EXPECT_EQ(w().random_state, (1000u + 257u) % 256u);
+    EXPECT_FALSE(w().slow.on);
+    EXPECT_FALSE(w().flash.active);
+    // Left as they were.
+    EXPECT_EQ(w().slow.divider, 3);
+    EXPECT_EQ(w().play.pause_hold, 7);
+    EXPECT_TRUE(w().play.two_controllers);
+    EXPECT_EQ(w().graze_cadence, 2);
+    EXPECT_EQ(w().bullets[0].type, 0);
+    EXPECT_EQ(w().enemies[3].type, 0);
+    EXPECT_EQ(w().enemies[3].dying, 0);
+    EXPECT_EQ(w().player.lives, 3);
+    EXPECT_EQ(w().player.invuln, 120);
+    EXPECT_TRUE(w().companion.held);
+  }
+}
+
+TEST_F(PlayTest, PauseAfterThePlayerPhaseHoldsEverythingAndTheDivider) {
+  world::FireBullet(w(), 500, 100, -1, 0, world::kBulletRound);
+  Frame({.x = 1, .b4 = true});
+  EXPECT_EQ(w().play.state, world::kPaused);
+  EXPECT_FLOAT_EQ(w().player.x, 125);  // the player moved before the pause took hold
+  EXPECT_FLOAT_EQ(w().bullets[0].x, 499);
+  EXPECT_EQ(w().slow.divider, 1);
+  for (int f = 0; f < 10; ++f) Frame({.x = 1});
+  EXPECT_FLOAT_EQ(w().player.x, 125);
+  EXPECT_FLOAT_EQ(w().bullets[0].x, 499);
+  EXPECT_EQ(w().slow.divider, 1);
+  Frame({.b4 = true});
+  EXPECT_EQ(w().play.state, world::kPlaying);
+  EXPECT_EQ(w().slow.divider, 1);  // the unpausing frame itself does nothing else
+  Frame({});
+  EXPECT_FLOAT_EQ(w().bullets[0].x, 498);
+  EXPECT_EQ(w().slow.divider, 2);
+}
+
+TEST_F(PlayTest, PausingKeepsSlowMotionOn) {
+  w().slow.on = true;
+  w().player.gauge = 100;
+  Frame({.b1 = true, .b4 = true});
+  EXPECT_EQ(w().play.state, world::kPaused);
+  for (int f = 0; f < 30; ++f) Frame({});
+  EXPECT_TRUE(w().slow.on);
+}
+
+TEST_F(PlayTest, HoldingAButtonInThePauseFor61FramesLeavesThePlay) {
+  struct Case {
+    Held held;
+    int switch_frame;
+  };
+  const Case cases[] = {
+      {{.b0 = true}, 61}, {{.b3 = true}, 61}, {{.b4 = true}, 0},  // button 4 alone never counts
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    w().play.state = world::kPaused;
+    EXPECT_EQ(FramesUntilSwitch(200, c.held), c.switch_frame);
+    if (c.switch_frame > 0) {
+      EXPECT_EQ(g_switches[0], world::kSceneCredits);
+    }
+  }
+  // Releasing for one frame restarts the count.
+  SetUp();
+  w().play.state = world::kPaused;
+  for (int f = 0; f < 60; ++f) Frame({.b1 = true});
+  Frame({});
+  EXPECT_EQ(FramesUntilSwitch(200, {.b2 = true}), 61);
+}
+
+TEST_F(PlayTest, PauseOnTheFrameOfTheLastDeathLeavesGameOver) {
+  w().player.lives = 0;
+  world::FireBullet(w(), w().player.x, w().player.y, 0, 0, world::kBulletRound);
+  Frame({.b4 = true});
+  EXPECT_EQ(w().play.state, world::kGameOver);
+  EXPECT_EQ(CountSound(platform::kSoundGameOver), 1);
+  EXPECT_EQ(w().player.lives, -1);
+}
+
+TEST_F(PlayTest, GameOverEndsOnAPressAfter90FramesOrBy601) {
+  struct Case {
+    int press_on;
+    int switch_frame;
+  };
+  const Case cases[] = {{90, 0}, {91, 91}, {-1, 601}, {400, 400}};
+  for (const Case& c : cases) {
+    SetUp();
+    world::SetGameOver(w());
+    const int limit = c.switch_frame == 0 ? 100 : 700;
+    EXPECT_EQ(FramesUntilSwitch(limit, {}, c.press_on), c.switch_frame) << c.press_on;
+  }
+}
+
+TEST_F(PlayTest, EndingStatesClearSlowMotionAndOnlyStageClearFlies) {
+  struct Case {
+    int state;
+    bool flies;
+  };
+  for (const Case& c : {Case{world::kGameOver, false}, Case{world::kStageClear, true}}) {
+    SetUp();
+    w().play.state = c.state;
+    w().slow.on = true;
+    w().player.gauge = 100;
+    Frame({.x = 1, .b1 = true});
+    EXPECT_FALSE(w().slow.on);
+    EXPECT_EQ(w().player.x != 120.0f, c.flies);
+    EXPECT_EQ(w().play.end_timer, 1);
+  }
+}
+
+TEST_F(PlayTest, GameOverAndStageClearOnlyFromPlaying) {
+  world::SetStageClear(w());
+  EXPECT_EQ(w().play.state, world::kStageClear);
+  world::SetGameOver(w());
+  EXPECT_EQ(w().play.state, world::kStageClear);
+  EXPECT_EQ(CountSound(platform::kSoundGameClear), 1);
+  EXPECT_EQ(CountSound(platform::kSoundGameOver), 0);
+  world::SetBackdrop(w());
+  EXPECT_EQ(w().play.state, world::kBackdrop);
+}
+
+TEST_F(PlayTest, BackdropRunsBulletsButNotThePlayerNorTheScript) {
+  w().play.state = world::kBackdrop;
+  world::FireBullet(w(), 500, 100, -1, 0, world::kBulletRound);
+  const platform::InputState before = w().input;
+  for (int f = 0; f < 5; ++f) Frame({.x = 1});
+  EXPECT_FLOAT_EQ(w().player.x, 120);
+  EXPECT_FLOAT_EQ(w().bullets[0].x, 495);
+  EXPECT_EQ(w().input, before);  // the menu polls, not the backdrop play
+  EXPECT_EQ(g_steps, 0);
+}
+
+TEST_F(PlayTest, ScriptStepsOnProcessedPlayingFramesOnly) {
+  for (int f = 0; f < 10; ++f) Frame({});
+  EXPECT_EQ(g_steps, 10);
+  w().slow.on = true;
+  w().player.gauge = 128;
+  w().player.slow_release = -1000;  // keep it on without button 1
+  for (int f = 0; f < 10; ++f) Frame({});
+  EXPECT_EQ(g_steps, 12);
+}
+
+TEST_F(PlayTest, FreezeFlashHalts61UpdatesAndKeepsTheDivider) {
+  for (bool slow : {false, true}) {
+    SetUp();
+    w().slow = {.on = slow, .divider = 2};
+    w().player.gauge = 128;
+    w().player.slow_release = -1000;
+    world::FireBullet(w(), 500, 100, -5, 0, world::kBulletRound);
+    world::StartFreezeFlash(w());
+    for (int f = 1; f <= 61; ++f) {
+      Frame({.x = 1});
+      EXPECT_NEAR(world::FreezeFlashProgress(w()), f / 60.0f, 1e-6);
+    }
+    EXPECT_TRUE(world::IsFreezeFlashActive(w()));
+    EXPECT_FLOAT_EQ(w().bullets[0].x, 500);
+    EXPECT_FLOAT_EQ(w().player.x, 120);
+    EXPECT_EQ(w().slow.divider, 2);
+    EXPECT_EQ(g_steps, 0);
+    Frame({.x = 1});
+    EXPECT_FALSE(world::IsFreezeFlashActive(w()));
+    EXPECT_LT(w().bullets[0].x, 500);
+    EXPECT_EQ(w().slow.divider, 3);
+  }
+}
+
+TEST_F(PlayTest, SlowMotionProcessesOneFrameInFive) {
+  w().slow = {.on = true, .divider = 0};
+  w().player.gauge = 128;
+  w().player.slow_release = -1000;
+  world::FireBullet(w(), 300, 100, 0, 0, world::kBulletBeam);
+  for (int f = 0; f < 25; ++f) Frame({});
+  EXPECT_EQ(w().bullets[0].timer, 5);
+  EXPECT_EQ(g_steps, 5);
+  EXPECT_EQ(w().slow.divider, 0);
+}
+
+TEST_F(PlayTest, StartLivesComeFromTheHookOrDefaultToTwo) {
+  world::SetStartLivesHook(nullptr);
+  world::StartPlay(1);
+  EXPECT_EQ(world::GetWorld().player.lives, 2);
+  EXPECT_EQ(world::GetStageNumber(), 1);
+  world::SetStartLivesHook([] { return 5; });
+  world::StartPlay(2);
+  EXPECT_EQ(world::GetWorld().player.lives, 5);
+  EXPECT_EQ(world::GetStageNumber(), 2);
+  world::SetStartLivesHook(nullptr);
+  world::GetWorld() = world::World{};
+}
+
+}  // namespace
