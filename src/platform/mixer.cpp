@@ -83,22 +83,21 @@ bool ConvertToMixer(const WaveFormat& f, const std::vector<uint8_t>& samples, st
     default: source_format = AUDIO_S32LSB; break;
   }
 
-  SDL_AudioStream* stream = SDL_NewAudioStream(source_format, static_cast<Uint8>(f.channels),
-                                               static_cast<int>(f.samples_per_sec), format,
-                                               static_cast<Uint8>(channels), rate);
-  if (!stream) return false;
-  bool ok = SDL_AudioStreamPut(stream, source, static_cast<int>(source_bytes)) == 0 &&
-            SDL_AudioStreamFlush(stream) == 0;
-  out.clear();
-  if (ok) {
-    const int available = SDL_AudioStreamAvailable(stream);
-    out.resize(static_cast<size_t>(std::max(available, 0)));
-    const int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), available);
-    ok = got > 0;
-    out.resize(ok ? static_cast<size_t>(got) : 0);
+  // One whole-buffer conversion. (SDL's audio streams drop the last few
+  // hundred frames when they resample, so they are not used here.)
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, source_format, static_cast<Uint8>(f.channels),
+                        static_cast<int>(f.samples_per_sec), format, static_cast<Uint8>(channels),
+                        rate) < 0) {
+    return false;
   }
-  SDL_FreeAudioStream(stream);
-  return ok;
+  cvt.len = static_cast<int>(source_bytes);
+  out.assign(source_bytes * static_cast<size_t>(cvt.len_mult), 0);
+  std::copy(source, source + source_bytes, out.begin());
+  cvt.buf = out.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+  out.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  return !out.empty();
 }
 
 int MixerVolume(int32_t volume) {

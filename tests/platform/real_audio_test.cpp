@@ -1,0 +1,256 @@
+// Effects and music on the real mixer, through SDL's dummy audio driver (it
+// plays in real time into nothing): conversion at load, restart on replay,
+// mixing, looping, pause; music looping by notice, replace and stop.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+#include "platform/backend.h"
+#include "platform/music.h"
+#include "platform/sound.h"
+#include "platform/wave_sound.h"
+#include "test_files.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Bytes;
+using testing::FmtBody;
+using testing::Riff;
+using testing::TempDir;
+
+// A quiet sine of the given length as PCM of the given layout.
+std::vector<uint8_t> SineWave(double seconds, uint32_t rate, uint16_t channels, uint16_t bits) {
+  const size_t frames = static_cast<size_t>(seconds * rate);
+  Bytes samples;
+  for (size_t i = 0; i < frames; ++i) {
+    const double v = 0.25 * std::sin(2 * 3.14159265 * 440 * double(i) / rate);
+    for (uint16_t c = 0; c < channels; ++c) {
+      if (bits == 8) samples.b.push_back(static_cast<uint8_t>(128 + v * 127));
+      if (bits == 16) samples.U16(static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
+      if (bits == 24) {
+        const int32_t s = static_cast<int32_t>(v * 8388607);
+        samples.b.push_back(uint8_t(s));
+        samples.b.push_back(uint8_t(s >> 8));
+        samples.b.push_back(uint8_t(s >> 16));
+      }
+    }
+  }
+  return Riff(Bytes{}.Chunk("fmt ", FmtBody(1, channels, rate, bits)).Chunk("data", samples.b).b);
+}
+
+std::atomic<int> g_notices{0};
+void CountNotice() { ++g_notices; }
+
+class RealAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    UseBackend(Backend::Real);
+    ASSERT_TRUE(InitSound());
+    CreateMusicPlayer();
+    g_notices = 0;
+    old_notifier_ = SetMusicStoppedNotifier(CountNotice);
+    ASSERT_FALSE(dir_.path().empty());
+  }
+  void TearDown() override {
+    CloseMusicPlayer();
+    ShutdownSound();
+    SetMusicStoppedNotifier(old_notifier_);
+    UseBackend(Backend::Headless);
+  }
+  WaveSound* LoadSine(const char* name, double seconds, uint32_t rate = 22050, uint16_t channels = 1,
+                      uint16_t bits = 16) {
+    testing::WriteBytes(dir_.File(name), SineWave(seconds, rate, channels, bits));
+    WaveSound* s = new WaveSound;
+    EXPECT_TRUE(s->Load(dir_.File(name).c_str()));
+    return s;
+  }
+  // A short Ogg Vorbis piece made with sox and oggenc; empty when they are missing.
+  std::string MakeOgg(const char* name, double seconds) {
+    if (!testing::HaveTool("sox") || !testing::HaveTool("oggenc")) return {};
+    const std::string wav = dir_.File(std::string(name) + ".wav");
+    const std::string ogg = dir_.File(name);
+    if (!testing::Run("sox -n -r 22050 -c 1 -b 16 '" + wav + "' synth " + std::to_string(seconds) +
+                      " sine 330 vol 0.3")) {
+      return {};
+    }
+    if (!testing::Run("oggenc -Q -o '" + ogg + "' '" + wav + "'")) return {};
+    return ogg;
+  }
+  template <class F>
+  static bool WaitFor(F done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return done();
+  }
+
+  TempDir dir_;
+  MusicStoppedNotifier old_notifier_ = nullptr;
+};
+
+TEST_F(RealAudioTest, SamplesAreConvertedOnceToTheMixerFormat) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  const double bytes_per_second = double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  struct Layout {
+    uint32_t rate;
+    uint16_t channels, bits;
+  };
+  for (Layout l : {Layout{22050, 1, 16}, Layout{11025, 2, 8}, Layout{48000, 1, 24}, Layout{44100, 2, 16}}) {
+    SCOPED_TRACE(std::to_string(l.rate) + " Hz, " + std::to_string(l.channels) + " ch, " +
+                 std::to_string(l.bits) + " bits");
+    WaveSound* s = LoadSine("layout.wav", 0.5, l.rate, l.channels, l.bits);
+    ASSERT_NE(s->buffer(), nullptr);
+    EXPECT_NEAR(s->buffer()->MixedBytes(), 0.5 * bytes_per_second, 0.02 * bytes_per_second);
+    EXPECT_EQ(s->buffer()->Samples().size(), size_t(0.5 * l.rate) * l.channels * (l.bits / 8));
+    s->Destroy();
+  }
+}
+
+TEST_F(RealAudioTest, ReplayRestartsAndARunOutSoundKeepsItsFlag) {
+  WaveSound* s = LoadSine("one_second.wav", 1.0);
+  s->Play(0);
+  std::this_thread::sleep_for(600ms);
+  EXPECT_TRUE(s->IsPlaying());
+  s->Play(0);  // cut off and started again from its beginning
+  std::this_thread::sleep_for(600ms);
+  EXPECT_TRUE(s->IsPlaying()) << "1.2 s after the first start: only a restart is still sounding";
+  EXPECT_TRUE(WaitFor([&] { return !s->IsPlaying(); }, 3000ms));
+  EXPECT_TRUE(s->playing());  // ran out by itself: still flagged
+  s->Stop();
+  EXPECT_FALSE(s->playing());
+  s->Play(0);
+  EXPECT_TRUE(s->IsPlaying());
+  s->Destroy();
+}
+
+TEST_F(RealAudioTest, DifferentEffectsSoundTogether) {
+  WaveSound* a = LoadSine("a.wav", 1.0);
+  WaveSound* b = LoadSine("b.wav", 1.0, 44100, 2);
+  a->Play(0);
+  b->Play(0);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(a->IsPlaying());
+  EXPECT_TRUE(b->IsPlaying());
+  a->Stop();
+  EXPECT_FALSE(a->IsPlaying());
+  EXPECT_TRUE(b->IsPlaying());
+  a->Destroy();
+  b->Destroy();
+}
+
+TEST_F(RealAudioTest, LoopingSoundGoesOnAndAnswersNotPlaying) {
+  WaveSound* s = LoadSine("loop.wav", 0.15);
+  s->Play(1);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(s->buffer()->GetStatus(), kStatusPlaying | kStatusLooping);
+  EXPECT_FALSE(s->IsPlaying());
+  s->Stop();
+  EXPECT_EQ(s->buffer()->GetStatus(), 0u);
+  s->Destroy();
+}
+
+TEST_F(RealAudioTest, PauseHoldsThePlaceAndStopRewinds) {
+  WaveSound* s = LoadSine("pause.wav", 0.4);
+  s->Play(0);
+  s->TogglePause();
+  std::this_thread::sleep_for(600ms);  // longer than the sound: a pause must hold it
+  EXPECT_EQ(s->buffer()->GetStatus(), 0u);
+  s->TogglePause();
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_TRUE(WaitFor([&] { return !s->IsPlaying(); }, 3000ms));
+
+  // Paused, then played: Play stops and rewinds first, then starts afresh.
+  s->Stop();
+  s->Play(0);
+  s->TogglePause();
+  s->Play(0);
+  EXPECT_TRUE(s->IsPlaying());
+  s->Destroy();
+}
+
+TEST_F(RealAudioTest, MusicEndNotifiesAndRestartPlaysAgain) {
+  const std::string piece = MakeOgg("short.ogg", 0.3);
+  if (piece.empty()) GTEST_SKIP() << "sox or oggenc is not installed";
+  PlayMusic(piece.c_str());
+  EXPECT_EQ(GetOpenMusic(), piece);
+  EXPECT_TRUE(IsMusicPlaying());
+  ASSERT_TRUE(WaitFor([] { return g_notices == 1; }, 5000ms));
+  EXPECT_FALSE(IsMusicPlaying());
+  RestartMusic();  // what the main loop does with the notice
+  EXPECT_TRUE(IsMusicPlaying());
+  ASSERT_TRUE(WaitFor([] { return g_notices == 2; }, 5000ms));
+  StopMusic();
+  EXPECT_EQ(g_notices, 2);
+}
+
+TEST_F(RealAudioTest, ReplacedOrStoppedMusicSendsNoNotice) {
+  const std::string first = MakeOgg("first.ogg", 3.0);
+  const std::string second = MakeOgg("second.ogg", 3.0);
+  if (first.empty() || second.empty()) GTEST_SKIP() << "sox or oggenc is not installed";
+
+  PlayMusic(first.c_str());
+  std::this_thread::sleep_for(100ms);
+  PlayMusic(second.c_str());
+  EXPECT_EQ(GetOpenMusic(), second);
+  EXPECT_TRUE(IsMusicPlaying());
+  RestartMusic();  // a stale notice: the new piece is left playing
+  EXPECT_TRUE(IsMusicPlaying());
+
+  StopMusic();
+  EXPECT_EQ(GetOpenMusic(), "");
+  EXPECT_FALSE(IsMusicPlaying());
+  RestartMusic();  // nothing open: nothing happens
+  StopMusic();     // nothing open: nothing happens
+  EXPECT_FALSE(IsMusicPlaying());
+
+  PlayMusic(first.c_str());
+  PlayMusic(dir_.File("missing.ogg").c_str());  // not heard, and the old piece is gone
+  EXPECT_EQ(GetOpenMusic(), "");
+  EXPECT_FALSE(IsMusicPlaying());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(g_notices, 0);
+}
+
+TEST(HeadlessMusic, RecordsCommandsAndEndsPiecesOnRequest) {
+  UseBackend(Backend::Headless);
+  g_notices = 0;
+  const MusicStoppedNotifier old = SetMusicStoppedNotifier(CountNotice);
+  headless::TakeMusicCommands();
+
+  PlayMusic("stage1.ogg");
+  PlayMusic("boss.ogg");
+  EXPECT_EQ(GetOpenMusic(), "boss.ogg");
+  headless::FinishMusicPiece();
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_FALSE(IsMusicPlaying());
+  RestartMusic();
+  EXPECT_TRUE(IsMusicPlaying());
+  StopMusic();
+  headless::FinishMusicPiece();  // nothing playing: no notice
+  RestartMusic();
+  EXPECT_FALSE(IsMusicPlaying());
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_EQ(headless::TakeMusicCommands(),
+            (std::vector<std::string>{"open:stage1.ogg", "play", "open:boss.ogg", "play", "restart", "stop",
+                                      "close", "restart"}));
+  EXPECT_TRUE(headless::TakeMusicCommands().empty());
+  SetMusicStoppedNotifier(old);
+}
+
+}  // namespace
+}  // namespace platform
