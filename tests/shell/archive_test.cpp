@@ -1,0 +1,232 @@
+#include "shell/archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "shell/test_support.h"
+
+namespace {
+
+using krv_test::InTempDir;
+using krv_test::ListDir;
+using krv_test::ReadFile;
+using krv_test::WriteFile;
+
+std::string Scramble(const std::string& plain) {
+  std::string s = plain;
+  for (char& c : s) c = static_cast<char>(shell::ScrambleByte(static_cast<uint8_t>(c)));
+  return s;
+}
+
+// Runs the unpack of data.prs in the working directory and keeps its
+// progress lines.
+struct Unpacked {
+  bool ok;
+  std::string progress;
+};
+Unpacked Unpack(shell::ArchiveTable& table) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* progress = open_memstream(&text, &size);
+  const bool ok = shell::UnpackArchiveTo("data.prs", ".", table, progress);
+  std::fclose(progress);
+  Unpacked result{ok, std::string(text, size)};
+  std::free(text);
+  return result;
+}
+
+TEST(MatchTag, TheTagAndItsLeadingPartsPass) {
+  struct Case {
+    const char* word;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"Early1", true}, {"Early", true},    {"Ear", true},     {"E", true},
+      {"Early1!", false}, {"Early1x", false}, {"Early2", false}, {"early1", false},
+      {"xEarly1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::MatchTag(c.word, "Early1"), c.passes) << c.word;
+}
+
+TEST(UnpackArchive, WritesEachEntryAndReportsProgress) {
+  InTempDir here;
+  WriteFile("data.prs", "pack Early1 2 a.txt 3 b.bin 0 " + Scramble("xyz"));
+  shell::ArchiveTable table;
+  const Unpacked result = Unpack(table);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(ReadFile("a.txt"), "xyz");
+  EXPECT_EQ(ReadFile("b.bin"), "");
+  EXPECT_EQ(result.progress,
+            "Unpacking a.txt @ 3\n   Complete.\nUnpacking b.bin @ 0\n   Complete.\nAll Complete.\n");
+  EXPECT_EQ(table.count, 2);
+}
+
+TEST(UnpackArchive, CrLfAfterTheLastSizeShiftsTheBodiesByOne) {
+  InTempDir here;
+  // The CR is the separator; the LF is taken as the first stored byte.
+  WriteFile("data.prs", "pack Early1 2 a.txt 3 b.bin 0\r\n" + Scramble("xyz"));
+  shell::ArchiveTable table;
+  ASSERT_TRUE(Unpack(table).ok);
+  std::string expected(1, static_cast<char>(shell::UnscrambleByte('\n')));
+  expected += "xy";
+  EXPECT_EQ(ReadFile("a.txt"), expected);
+}
+
+TEST(UnpackArchive, AcceptsBoundaryHeaders) {
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::vector<std::string> files;
+  };
+  std::string many = "p Early1 96";
+  std::vector<std::string> many_files;
+  for (int i = 0; i < 96; ++i) {
+    many += " f" + std::to_string(i) + " 0";
+    many_files.push_back("f" + std::to_string(i));
+  }
+  many += " ";
+  const std::string name39(39, 'n');
+  const Case cases[] = {
+      {"no entries", "pack Early1 0 ", {}},
+      {"a leading part of the tag", "pack Ear 1 a 1 " + Scramble("q"), {"a"}},
+      {"words of 39 characters", std::string(39, 'w') + " Early1 1 " + name39 + " 2 " + Scramble("hi"),
+       {name39}},
+      {"96 entries", many, many_files},
+      {"negative size makes an empty file", "pack Early1 1 neg -5 ", {"neg"}},
+      {"tabs and line breaks between words", "pack\tEarly1\n1\r\na\t1 " + Scramble("z"), {"a"}},
+  };
+  for (const Case& c : cases) {
+    InTempDir here;
+    WriteFile("data.prs", c.archive);
+    shell::ArchiveTable table;
+    EXPECT_TRUE(Unpack(table).ok) << c.name;
+    std::vector<std::string> expected = c.files;
+    expected.push_back("data.prs");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ListDir("."), expected) << c.name;
+  }
+}
+
+TEST(UnpackArchive, RefusesBadHeadersWithoutWritingAnything) {
+  struct Case {
+    const char* name;
+    std::string archive;
+  };
+  std::string too_many = "p Early1 97";
+  for (int i = 0; i < 97; ++i) too_many += " f" + std::to_string(i) + " 0";
+  too_many += " ";
+  const Case cases[] = {
+      {"wrong tag", "pack Early2 1 a 1 " + Scramble("q")},
+      {"tag longer than the tag", "pack Early1! 1 a 1 " + Scramble("q")},
+      {"ends before the tag", "pack "},
+      {"empty archive", ""},
+      {"negative count", "pack Early1 -1 a 1 " + Scramble("q")},
+      {"count is not a number", "pack Early1 x a 1 " + Scramble("q")},
+      {"97 entries", too_many},
+      {"first word of 40 characters", std::string(40, 'w') + " Early1 1 a 1 " + Scramble("q")},
+      {"tag word of 40 characters", "pack Early1" + std::string(34, 'x') + " 1 a 1 " + Scramble("q")},
+      {"name of 40 characters", "pack Early1 1 " + std::string(40, 'n') + " 1 " + Scramble("q")},
+      {"name ..", "pack Early1 1 .. 1 " + Scramble("q")},
+      {"name .", "pack Early1 1 . 1 " + Scramble("q")},
+      {"name with a slash", "pack Early1 1 sub/a 1 " + Scramble("q")},
+      {"name climbing out", "pack Early1 1 ../escape 1 " + Scramble("q")},
+      {"absolute name", "pack Early1 1 /tmp/escape 1 " + Scramble("q")},
+      {"name with a backslash", "pack Early1 1 a\\b 1 " + Scramble("q")},
+      {"name with a control character", "pack Early1 1 a\x01" "b 1 " + Scramble("q")},
+      {"the archive's own name", "pack Early1 1 data.prs 1 " + Scramble("q")},
+      {"header cut short", "pack Early1 3 a 1 b"},
+      {"size that overflows", "pack Early1 1 a 99999999999 " + Scramble("q")},
+  };
+  for (const Case& c : cases) {
+    InTempDir here;
+    WriteFile("data.prs", c.archive);
+    shell::ArchiveTable table;
+    const Unpacked result = Unpack(table);
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_EQ(table.count, 0) << c.name;
+    EXPECT_EQ(result.progress, "") << c.name;
+    EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"}) << c.name;
+    EXPECT_EQ(ReadFile("data.prs"), c.archive) << c.name;
+  }
+}
+
+TEST(UnpackArchive, MissingArchiveFails) {
+  InTempDir here;
+  shell::ArchiveTable table;
+  EXPECT_FALSE(shell::UnpackArchiveTo("data.prs", ".", table, nullptr));
+  EXPECT_TRUE(ListDir(".").empty());
+}
+
+TEST(UnpackArchive, ArchiveShorterThanItsSizesFailsAndIsCleanedUp) {
+  InTempDir here;
+  WriteFile("data.prs", "pack Early1 2 a 2 b 5 " + Scramble("ab") + Scramble("cd"));
+  shell::ArchiveTable table;
+  EXPECT_FALSE(Unpack(table).ok);
+  EXPECT_EQ(ReadFile("a"), "ab");
+  shell::RemoveArchiveFiles(".", table);
+  EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
+}
+
+TEST(UnpackArchive, OverwritesFilesOfAnEarlierRun) {
+  InTempDir here;
+  WriteFile("a", "old contents that are longer");
+  WriteFile("data.prs", "pack Early1 1 a 3 " + Scramble("new"));
+  shell::ArchiveTable table;
+  ASSERT_TRUE(Unpack(table).ok);
+  EXPECT_EQ(ReadFile("a"), "new");
+}
+
+TEST(UnpackArchive, NeverWritesThroughAPlantedLink) {
+  krv_test::TempDir outside;
+  const std::string victim = outside / "victim";
+  WriteFile(victim, "keep me");
+  InTempDir here;
+  ASSERT_EQ(symlink(victim.c_str(), "a"), 0);
+  WriteFile("data.prs", "pack Early1 1 a 3 " + Scramble("bad"));
+  shell::ArchiveTable table;
+  EXPECT_FALSE(Unpack(table).ok);
+  EXPECT_EQ(ReadFile(victim), "keep me");
+}
+
+TEST(RemoveUnpackedFiles, RemovesNothingBeforeAHeaderWasRead) {
+  InTempDir here;
+  WriteFile("a", "mine");
+  shell::ArchiveTable table;
+  shell::RemoveArchiveFiles(".", table);
+  EXPECT_EQ(ListDir("."), std::vector<std::string>{"a"});
+}
+
+TEST(RemoveUnpackedFiles, AfterAFailureAtTheThirdOfFiveTriesEveryName) {
+  InTempDir here;
+  // c cannot be created: a folder of that name is in the way.
+  std::filesystem::create_directory("c");
+  WriteFile("e", "an older e");
+  WriteFile("data.prs", "pack Early1 5 a 1 b 1 c 1 d 1 e 1 " + Scramble("abcde"));
+  shell::ArchiveTable table;
+  const Unpacked result = Unpack(table);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.progress,
+            "Unpacking a @ 1\n   Complete.\nUnpacking b @ 1\n   Complete.\nUnpacking c @ 1\n");
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "b", "c", "data.prs", "e"}));
+  shell::RemoveArchiveFiles(".", table);
+  // a and b removed; the folder c stays; e, a name of the table, goes too.
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"c", "data.prs"}));
+}
+
+TEST(UnpackArchive, TheGameFormUsesTheWorkingDirectoryAndItsOwnTable) {
+  InTempDir here;
+  WriteFile("data.prs", "pack Early1 1 stage0.txt 2 " + Scramble("ok"));
+  testing::internal::CaptureStdout();
+  const bool ok = shell::UnpackArchive();
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(out, "Unpacking stage0.txt @ 2\n   Complete.\nAll Complete.\n");
+  EXPECT_EQ(shell::GetArchiveTable().count, 1);
+  shell::RemoveUnpackedFiles();
+  EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
+}
+
+}  // namespace
