@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/input.h"
@@ -27,6 +29,12 @@ void ResetOptions() {
 void LoadOptions() {
   std::FILE* f = std::fopen(kOptionFile, "rb");
   if (f == nullptr) return;
+  // A folder of that name opens on this system but is no option file.
+  struct stat info;
+  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(f);
+    return;
+  }
   // Bytes are read one at a time; past the end each read gives EOF (-1),
   // which is stored as it is.
   g_options.true_color = std::fgetc(f) == 0 ? 1 : 0;

@@ -1,0 +1,128 @@
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "platform/input.h"
+#include "shell/test_support.h"
+
+namespace {
+
+using krv_test::InTempDir;
+using krv_test::ReadFile;
+using krv_test::WriteFile;
+
+struct Loaded {
+  int true_color, start_lives, pacing_mode;
+  std::array<int, 5> joy;
+  int games_started;
+  bool operator==(const Loaded&) const = default;
+};
+
+Loaded Current() {
+  Loaded l{shell::GetTrueColor(), shell::GetStartLives(), shell::GetPacingMode(), {}, shell::GetGamesStarted()};
+  for (int b = 0; b < 5; ++b) l.joy[b] = platform::GetJoyButton(b);
+  return l;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+class OptionFile : public testing::Test {
+ protected:
+  void SetUp() override { shell::ResetOptions(); }
+  void TearDown() override { shell::ResetOptions(); }
+  InTempDir here_;
+};
+
+TEST_F(OptionFile, LoadsWhatTheFileHolds) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: no file
+    Loaded expected;
+  };
+  const Case cases[] = {
+      {"no file keeps the defaults", std::nullopt, {1, 2, 1, {0, 1, 2, 3, 4}, 0}},
+      {"the default file", Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), {1, 2, 1, {0, 1, 2, 3, 4}, 0}},
+      {"first byte 1 is 16-bit colour", Bytes({1, 5, 2, 7, 6, 5, 4, 3, 9}), {0, 5, 2, {7, 6, 5, 4, 3}, 9}},
+      {"any non-zero first byte is 16-bit colour", Bytes({7, 2, 0, 0, 1, 2, 3, 4, 200}),
+       {0, 2, 0, {0, 1, 2, 3, 4}, 200}},
+      {"empty file: -1 everywhere, colour off", "", {0, -1, -1, {-1, -1, -1, -1, -1}, -1}},
+      {"three bytes", Bytes({0, 3, 2}), {1, 3, 2, {-1, -1, -1, -1, -1}, -1}},
+      {"out-of-range values are kept", Bytes({0, 255, 255, 255, 255, 255, 255, 255, 255}),
+       {1, 255, 255, {255, 255, 255, 255, 255}, 255}},
+      {"a longer file is read in its first 9 bytes", Bytes({0, 4, 0, 1, 1, 1, 1, 1, 3, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),
+       {1, 4, 0, {1, 1, 1, 1, 1}, 3}},
+  };
+  for (const Case& c : cases) {
+    shell::ResetOptions();
+    std::filesystem::remove(shell::kOptionFile);
+    if (c.file) WriteFile(shell::kOptionFile, *c.file);
+    shell::LoadOptions();
+    EXPECT_EQ(Current(), c.expected) << c.name;
+  }
+}
+
+TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
+  struct Case {
+    const char* name;
+    void (*change)();
+    std::string expected;
+    int lives_after, games_after;
+  };
+  const Case cases[] = {
+      {"defaults", [] {}, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
+      {"two plays started", [] { shell::SetGamesStarted(2); }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 2}), 2, 2},
+      {"256 plays are saved as 255", [] { shell::SetGamesStarted(256); }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 255}), 2, 255},
+      {"lives 255 stay 255", [] { shell::SetStartLives(255); }, Bytes({0, 255, 1, 0, 1, 2, 3, 4, 0}), 255, 0},
+      {"lives above 255 fall back to 2", [] { shell::SetStartLives(300); }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
+      {"16-bit colour, pacing 2, new buttons",
+       [] {
+         shell::SetTrueColor(0);
+         shell::SetPacingMode(2);
+         for (int b = 0; b < 5; ++b) platform::SetJoyButton(b, 7 - b);
+       },
+       Bytes({1, 2, 2, 7, 6, 5, 4, 3, 0}), 2, 0},
+  };
+  for (const Case& c : cases) {
+    shell::ResetOptions();
+    c.change();
+    shell::SaveOptions();
+    EXPECT_EQ(ReadFile(shell::kOptionFile), c.expected) << c.name;
+    EXPECT_EQ(shell::GetStartLives(), c.lives_after) << c.name;
+    EXPECT_EQ(shell::GetGamesStarted(), c.games_after) << c.name;
+  }
+}
+
+TEST_F(OptionFile, AnEmptyFileRoundTripsToAllFF) {
+  WriteFile(shell::kOptionFile, "");
+  shell::LoadOptions();
+  shell::SaveOptions();
+  EXPECT_EQ(ReadFile(shell::kOptionFile), Bytes({1, 255, 255, 255, 255, 255, 255, 255, 255}));
+  shell::ResetOptions();
+  shell::LoadOptions();
+  EXPECT_EQ(Current(), (Loaded{0, 255, 255, {255, 255, 255, 255, 255}, 255}));
+}
+
+TEST_F(OptionFile, ALongFileIsCutToNineBytesOnSave) {
+  WriteFile(shell::kOptionFile, std::string(20, '\0'));
+  shell::LoadOptions();
+  shell::SaveOptions();
+  EXPECT_EQ(ReadFile(shell::kOptionFile)->size(), 9u);
+}
+
+TEST_F(OptionFile, AnUnwritableFileLosesTheSettingsQuietly) {
+  std::filesystem::create_directory(shell::kOptionFile);
+  shell::SetGamesStarted(5);
+  shell::SaveOptions();
+  EXPECT_TRUE(std::filesystem::is_directory(shell::kOptionFile));
+  shell::LoadOptions();  // a folder cannot be read as the file either
+  EXPECT_EQ(shell::GetGamesStarted(), 5);
+}
+
+}  // namespace
