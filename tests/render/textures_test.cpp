@@ -1,0 +1,134 @@
+// The game texture set: names by stage, formats by colour option, the
+// loading and release orders, and what a missing file leaves behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "render/dds_test_files.h"
+#include "render/recording_device.h"
+#include "render/textures.h"
+
+namespace render {
+namespace {
+
+class GameTexturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDevice(CreateRecordingDevice());
+    device_ = GetRecordingDevice();
+  }
+  void TearDown() override {
+    ReleaseGameTextures();
+    ReleaseDevice();
+  }
+
+  std::vector<const RecordedCall*> CallsOf(CallKind kind) const {
+    std::vector<const RecordedCall*> out;
+    for (const RecordedCall& c : device_->Calls())
+      if (c.kind == kind) out.push_back(&c);
+    return out;
+  }
+
+  RecordingDevice* device_ = nullptr;
+};
+
+TEST_F(GameTexturesTest, LoadsNineFilesInOrderWithTheStageDigitAndFormats) {
+  struct Case {
+    int stage;
+    bool true_color;
+    std::vector<std::string> files;
+    std::vector<uint32_t> formats;
+  };
+  const std::vector<uint32_t> k32 = {21, 21, 21, 21, 21, 21, 21, 21, 20};
+  const std::vector<uint32_t> k16 = {26, 26, 26, 26, 26, 26, 26, 26, 23};
+  auto files = [](char d) {
+    return std::vector<std::string>{"system.dds", "system2.dds", "back.dds", "enemy.dds",
+                                    std::string("boss") + d + ".dds", std::string("boss") + d + "+.dds",
+                                    std::string("boss") + d + "c.dds", std::string("chapter") + d + ".dds",
+                                    "effect.dds"};
+  };
+  const Case cases[] = {
+      {0, true, files('1'), k32},  // the menu's backdrop shows stage 1's pictures
+      {1, true, files('1'), k32},
+      {2, true, files('2'), k32},
+      {0, false, files('1'), k16},
+      {2, false, files('2'), k16},
+  };
+  device_->SetAcceptAnyTexture(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " true colour " << c.true_color);
+    device_->ClearCalls();
+    LoadGameTextures(c.stage, c.true_color);
+    auto loads = CallsOf(CallKind::CreateTexture);
+    ASSERT_EQ(loads.size(), 9u);
+    for (size_t i = 0; i < 9; ++i) {
+      EXPECT_EQ(loads[i]->text, c.files[i]);
+      EXPECT_EQ(loads[i]->value, c.formats[i]);
+      EXPECT_STREQ(GameTextureSlot(GameTexture(i)).file, c.files[i].c_str());
+      EXPECT_FALSE(GameTextureSlot(GameTexture(i)).empty());
+    }
+    ReleaseGameTextures();
+  }
+}
+
+TEST_F(GameTexturesTest, ReleasesEffectBeforeChapterAndEmptiesEverySlot) {
+  device_->SetAcceptAnyTexture(true);
+  LoadGameTextures(2, true);
+  device_->ClearCalls();
+  ReleaseGameTextures();
+  auto releases = CallsOf(CallKind::ReleaseTexture);
+  std::vector<std::string> want = {"system.dds", "system2.dds", "back.dds", "enemy.dds", "boss2.dds",
+                                   "boss2+.dds", "boss2c.dds", "effect.dds", "chapter2.dds"};
+  ASSERT_EQ(releases.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(releases[i]->text, want[i]);
+  for (int i = 0; i < kGameTextureCount; ++i) EXPECT_TRUE(GameTextureSlot(GameTexture(i)).empty());
+  // A second release has nothing left to free.
+  device_->ClearCalls();
+  ReleaseGameTextures();
+  EXPECT_TRUE(CallsOf(CallKind::ReleaseTexture).empty());
+}
+
+TEST_F(GameTexturesTest, AMissingFileLeavesOnlyItsSlotEmpty) {
+  std::string dir = testdds::MakeTempDir();
+  char old_dir[4096];
+  ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+  std::vector<uint8_t> pixels(4 * 4 * 4, 0xFF);
+  for (int i = 0; i < kGameTextureCount; ++i) {
+    if (i == kTexEnemy) continue;
+    ASSERT_TRUE(testdds::WriteFile(dir + "/" + GameTextureFile(GameTexture(i), 1),
+                                   testdds::Argb8888File(4, 4, pixels)));
+  }
+  // A file that is there but broken counts as missing too.
+  ASSERT_TRUE(testdds::WriteFile(dir + "/back.dds", {'D', 'D', 'S', ' ', 1, 2, 3}));
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  LoadGameTextures(1, true);
+  ASSERT_EQ(chdir(old_dir), 0);
+  for (int i = 0; i < kGameTextureCount; ++i) {
+    SCOPED_TRACE(GameTextureFile(GameTexture(i), 1));
+    bool should_be_empty = i == kTexEnemy || i == kTexBack;
+    EXPECT_EQ(GameTextureSlot(GameTexture(i)).empty(), should_be_empty);
+  }
+  EXPECT_EQ(GameTextureSlot(kTexSystem).get()->Width(), 4);
+}
+
+TEST_F(GameTexturesTest, ASlotKeepsItsNameWhateverStringWasPassed) {
+  TextureSlot slot;
+  {
+    std::string name = "title.dds";
+    LoadTexture(slot, name.c_str(), kFmtA4R4G4B4);
+    name = "overwritten";
+  }
+  EXPECT_STREQ(slot.file, "title.dds");
+  EXPECT_TRUE(slot.empty());  // no such file in the test's folder
+}
+
+TEST_F(GameTexturesTest, NoDeviceLeavesSlotsEmpty) {
+  ReleaseDevice();
+  LoadGameTextures(1, true);
+  for (int i = 0; i < kGameTextureCount; ++i) EXPECT_TRUE(GameTextureSlot(GameTexture(i)).empty());
+}
+
+}  // namespace
+}  // namespace render
