@@ -80,10 +80,11 @@ void DeflectionStep(World& w, int slot) {
 void ShotStep(World& w, int slot) {
   Bullet& b = w.bullets[slot];
   Player& p = w.player;
-  for (int i = 0; i < kEnemySlots; ++i) {
+  // Once the shot is used up (or for an enemy bullet) no later enemy can see it.
+  for (int i = 0; i < kEnemySlots && IsPlayerShot(b.type); ++i) {
     Enemy& e = w.enemies[i];
     if (e.type == 0) continue;
-    if (!IsPlayerShot(b.type) || e.dying != 0 || !Touches(b.x, b.y, b.radius, e.x, e.y, e.radius)) continue;
+    if (e.dying != 0 || !Touches(b.x, b.y, b.radius, e.x, e.y, e.radius)) continue;
     p.score += 2;
     SparkBurst(w, b.x, b.y, 4, 30, kEffectSpark);
     PlaySound(platform::kSoundHit1);

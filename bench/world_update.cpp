@@ -1,0 +1,121 @@
+// One frame of a play with every table full: 256 bullets of mixed types,
+// 256 effects, 64 enemies, the craft firing and steering, the companion free.
+// Reports the time per frame (the median of the repetitions) and the number
+// of allocations per frame, which must be zero.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "world/bullets.h"
+#include "world/effects.h"
+#include "world/play.h"
+#include "world/world.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// The replaced pair is malloc/free on both sides; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kTypes[] = {1, 2, 3, 4, 6, 10, 11, 98, 99};
+
+std::unique_ptr<world::World> FullWorld() {
+  auto w = std::make_unique<world::World>();
+  world::StartPlay(*w, 1, 1234, 2);
+  w->player.invuln = 0;
+  w->player.lives = 1000;
+  w->companion.held = false;
+  w->companion.x = 320;
+  w->companion.y = 200;
+  w->companion.vx = 3;
+  w->companion.vy = -2;
+  for (int i = 0; i < world::kEnemySlots; ++i) {
+    world::Enemy& e = w->enemies[i];
+    e.type = 1 + i % 9;
+    e.x = 360.0f + static_cast<float>(i % 8) * 34.0f;
+    e.y = 40.0f + static_cast<float>(i / 8) * 52.0f;
+    e.hp = 1000000;
+    e.radius = 16;
+    e.score = 10;
+  }
+  for (int i = 0; i < world::kBulletSlots; ++i) {
+    const int type = kTypes[i % 9];
+    const float x = 20.0f + static_cast<float>((i * 37) % 600);
+    const float y = 20.0f + static_cast<float>((i * 53) % 440);
+    world::SpawnBullet(*w, x, y, 0.01f, 0.01f, type, 1);
+    if (type == 2) w->bullets[i].target = i % 64;
+  }
+  for (int i = 0; i < world::kEffectSlots; ++i) {
+    world::SpawnEffect(*w, static_cast<float>(i * 2), 100, 0.1f, 0.1f, 8, 10000, 1 + i % 7);
+  }
+  return w;
+}
+
+void BM_UpdatePlayFullTables(benchmark::State& state) {
+  const std::unique_ptr<world::World> start = FullWorld();
+  auto w = std::make_unique<world::World>(*start);
+  platform::InputState input;
+  input.rows[0].x = 1;
+  input.rows[0].y = -1;
+  input.rows[0].held = {1, 0, 0, 0, 0};
+  input.rows[0].previous = {1, 0, 0, 0, 0};
+  long allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    *w = *start;  // every frame starts from the full tables
+    const long before = g_allocations.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    world::UpdatePlay(*w, &input);
+    const auto t1 = std::chrono::steady_clock::now();
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+    benchmark::DoNotOptimize(w->player.score);
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_UpdatePlayFullTables)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
+// A run of frames from the same start, tables draining as bullets leave.
+void BM_UpdatePlaySequence(benchmark::State& state) {
+  const std::unique_ptr<world::World> start = FullWorld();
+  auto w = std::make_unique<world::World>(*start);
+  platform::InputState input;
+  input.rows[0].held = {1, 0, 0, 0, 0};
+  long allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load(std::memory_order_relaxed);
+    world::UpdatePlay(*w, &input);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+    if (frames % 120 == 0) {
+      state.PauseTiming();
+      *w = *start;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_UpdatePlaySequence)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
+}  // namespace
+
+BENCHMARK_MAIN();
