@@ -1,0 +1,105 @@
+#include "shell/render_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/recording_device.h"
+
+namespace {
+
+using render::CallKind;
+using render::RecordedCall;
+
+// A compact picture of a call list: "Clear Begin End Present", states as
+// rs<state>=<value>, the texture-stage state as tss<stage>.<state>=<value>.
+std::string Describe(const std::vector<RecordedCall>& calls) {
+  std::string out;
+  for (const RecordedCall& c : calls) {
+    if (!out.empty()) out += ' ';
+    switch (c.kind) {
+      case CallKind::Clear: out += "Clear"; break;
+      case CallKind::BeginScene: out += "Begin"; break;
+      case CallKind::EndScene: out += "End"; break;
+      case CallKind::Present: out += c.ok ? "Present" : "Present(lost)"; break;
+      case CallKind::Reset: out += c.ok ? "Reset" : "Reset(failed)"; break;
+      case CallKind::SetRenderState:
+        out += "rs" + std::to_string(c.state) + "=" + std::to_string(c.value);
+        break;
+      case CallKind::SetTextureStageState:
+        out += "tss" + std::to_string(c.stage) + "." + std::to_string(c.state) + "=" + std::to_string(c.value);
+        break;
+      case CallKind::SetVertexShader: out += "fvf=" + std::to_string(c.value); break;
+      default: out += "other"; break;
+    }
+  }
+  return out;
+}
+
+constexpr const char* kFixedStates = "rs7=1 rs137=0 fvf=324 rs27=1 rs19=5 rs20=6 tss0.4=4 rs22=1";
+
+class RenderFrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    render::SetDevice(render::CreateRecordingDevice());
+    device_ = render::GetRecordingDevice();
+    ASSERT_NE(device_, nullptr);
+  }
+  void TearDown() override { render::ReleaseDevice(); }
+  render::RecordingDevice* device_ = nullptr;
+};
+
+TEST_F(RenderFrameTest, SetsTheFixedStatesInOrder) {
+  shell::SetupRenderStates();
+  EXPECT_EQ(Describe(device_->Calls()), kFixedStates);
+}
+
+TEST_F(RenderFrameTest, ClearsToBlackDrawsAndPresents) {
+  shell::RenderFrame();
+  const std::vector<RecordedCall>& frame = device_->LastFrame();
+  EXPECT_EQ(Describe(frame), "Clear Begin End Present");
+  EXPECT_EQ(frame[0].value, render::kClearTarget | render::kClearZBuffer);
+  EXPECT_EQ(frame[0].color, 0xFF000000u);
+  EXPECT_EQ(frame[0].z, 1.0f);
+  EXPECT_TRUE(device_->Calls().empty());
+  EXPECT_EQ(device_->ResetCount(), 0);
+}
+
+TEST_F(RenderFrameTest, ALostDeviceIsResetAndGetsItsStatesBack) {
+  struct Case {
+    const char* name;
+    int failed_presents;
+    int failed_resets;
+    std::vector<std::string> after_each_frame;  // calls left after the present
+  };
+  const std::string restore = std::string("Reset ") + kFixedStates;
+  const std::string failed_restore = std::string("Reset(failed) ") + kFixedStates;
+  const Case cases[] = {
+      {"one lost present", 1, 0, {restore, ""}},
+      {"lost twice: reset each time", 2, 0, {restore, restore, ""}},
+      {"a failed reset is tried again next frame", 2, 1, {failed_restore, restore, ""}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    device_->FailPresents(c.failed_presents);
+    device_->FailResets(c.failed_resets);
+    for (size_t i = 0; i < c.after_each_frame.size(); ++i) {
+      shell::RenderFrame();
+      EXPECT_EQ(Describe(device_->Calls()), c.after_each_frame[i]) << c.name << " frame " << i;
+      device_->ClearCalls();
+    }
+    // The states are in force again after the reset that worked.
+    EXPECT_EQ(device_->State().src_blend, render::kBlendSrcAlpha) << c.name;
+    EXPECT_EQ(device_->State().alpha_op, render::kTopModulate) << c.name;
+  }
+}
+
+TEST(RenderFrame, DoesNothingWithoutADevice) {
+  render::ReleaseDevice();
+  shell::RenderFrame();
+  shell::SetupRenderStates();
+  SUCCEED();
+}
+
+}  // namespace
