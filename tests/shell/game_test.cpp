@@ -1,0 +1,265 @@
+// The whole program in this process on the headless platform: the start-up
+// failure paths, a full run with its shut-down, the window events and the
+// scene cycle.
+#include "shell/game.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/music.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "render/recording_device.h"
+#include "shell/archive_format.h"
+#include "shell/options.h"
+#include "shell/scenes.h"
+#include "shell/test_support.h"
+#include "world/play.h"
+
+namespace {
+
+using krv_test::InTempDir;
+using krv_test::ListDir;
+using krv_test::ReadFile;
+using krv_test::WriteFile;
+
+std::string Scramble(std::string s) {
+  for (char& c : s) c = static_cast<char>(shell::ScrambleByte(static_cast<uint8_t>(c)));
+  return s;
+}
+
+class GameRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::UseBackend(platform::Backend::Headless);
+    platform::headless::ClearMessageBoxes();
+    WriteFile("data.prs", "pack Early1 2 one.txt 3 two.txt 2 " + Scramble("abcde"));
+  }
+  void TearDown() override {
+    platform::headless::SetNoDisplay(false);
+    platform::headless::SetNoAudioDevice(false);
+    platform::headless::ReleaseAllKeys();
+    platform::WindowEvent e;
+    while (platform::PollEvent(e)) {
+    }
+    platform::headless::TakeMusicCommands();
+    platform::headless::TakeStartedSounds();
+  }
+
+  // Services for a headless run that moves the clock one frame per pass and
+  // ends after `frames` updates.
+  shell::GameServices Services(int frames) {
+    shell::GameServices s;
+    s.lock_name = nullptr;
+    s.create_device = [] { return render::CreateRecordingDevice(); };
+    s.before_pass = [] { platform::headless::AdvanceClock(17); };
+    s.before_update = [this, frames] { return updates_ < frames; };
+    s.after_update = [this] { ++updates_; };
+    return s;
+  }
+
+  InTempDir here_;
+  int updates_ = 0;
+};
+
+TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
+  struct Case {
+    const char* name;
+    void (*setup)(shell::GameServices&);
+    const char* text;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"damaged archive", [](shell::GameServices&) { WriteFile("data.prs", "pack Early2 0 "); },
+       "Unpackに失敗しますた。", "Project-KRV"},
+      {"archive cut short", [](shell::GameServices&) { WriteFile("data.prs", "pack Early1 2 one.txt 3 two.txt 9 abc"); },
+       "Unpackに失敗しますた。", "Project-KRV"},
+      {"no display", [](shell::GameServices&) { platform::headless::SetNoDisplay(true); },
+       "Direct3Dの作成に失敗しました", "Model"},
+      {"no device", [](shell::GameServices& s) { s.create_device = [] { return std::unique_ptr<render::Device>(); }; },
+       "Direct3Dの初期化に失敗しますた。", "Project-KRV"},
+      {"no input", [](shell::GameServices& s) { s.init_input = [] { return false; }; },
+       "DirectInputの初期化に失敗しますた。", "Project-KRV"},
+      {"no sound", [](shell::GameServices&) { platform::headless::SetNoAudioDevice(true); },
+       "DirectSoundの初期化に失敗", "WinMain"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("data.prs", "pack Early1 2 one.txt 3 two.txt 2 " + Scramble("abcde"));
+    platform::headless::ClearMessageBoxes();
+    shell::GameServices services = Services(1000);
+    c.setup(services);
+    const std::string before = *ReadFile("data.prs");
+    EXPECT_EQ(shell::RunGame(services), shell::RunResult::StartupFailed) << c.name;
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u) << c.name;
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].text, c.text) << c.name;
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].caption, c.caption) << c.name;
+    // Unpacked files removed, the archive untouched, no option file written.
+    EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"}) << c.name;
+    EXPECT_EQ(ReadFile("data.prs"), before) << c.name;
+    EXPECT_EQ(render::GetDevice(), nullptr) << c.name;
+    EXPECT_EQ(updates_, 0) << c.name;
+    platform::headless::SetNoDisplay(false);
+    platform::headless::SetNoAudioDevice(false);
+  }
+}
+
+TEST_F(GameRun, AFullRunUnpacksPlaysAndShutsDownInOrder) {
+  shell::GameServices services = Services(120);
+  bool files_seen = false;
+  services.after_update = [this, &files_seen] {
+    ++updates_;
+    files_seen = ReadFile("one.txt") == "abc" && ReadFile("two.txt") == "de";
+  };
+  const uint64_t slept = platform::headless::SleptMs();
+  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(updates_, 120);
+  EXPECT_TRUE(files_seen);
+  EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+  EXPECT_GE(platform::headless::SleptMs() - slept, 1000u);  // the one-second wait
+  EXPECT_EQ(render::GetDevice(), nullptr);
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"}));
+  EXPECT_EQ(ReadFile("option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9));
+}
+
+TEST_F(GameRun, TheOptionsAreReadAfterTheFirstSceneAndSavedAtTheEnd) {
+  WriteFile("option.cfg", std::string("\x01\x05\x00\x04\x03\x02\x01\x00\x07", 9));
+  shell::GameServices services = Services(3);
+  int pacing_seen = -1;
+  services.after_update = [this, &pacing_seen] {
+    ++updates_;
+    pacing_seen = shell::GetPacingMode();
+  };
+  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(pacing_seen, 0);
+  EXPECT_EQ(ReadFile("option.cfg"), std::string("\x01\x05\x00\x04\x03\x02\x01\x00\x07", 9));
+}
+
+TEST_F(GameRun, WindowEventsEndTheRunOrRestartTheMusic) {
+  struct Case {
+    const char* name;
+    platform::WindowEvent event;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"Escape", platform::WindowEvent::EscapeKey, true},
+      {"window closed", platform::WindowEvent::Close, true},
+      {"focus lost", platform::WindowEvent::FocusLost, true},
+      {"music stopped", platform::WindowEvent::MusicStopped, false},
+      {"anything else", platform::WindowEvent::Other, false},
+  };
+  for (const Case& c : cases) {
+    updates_ = 0;
+    platform::headless::TakeMusicCommands();
+    shell::GameServices services = Services(10);
+    // The event arrives after the fifth frame.
+    services.after_update = [this, &c] {
+      if (++updates_ == 5) platform::PostEvent(c.event);
+    };
+    EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran) << c.name;
+    EXPECT_EQ(updates_, c.quits ? 5 : 10) << c.name;
+    EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"})) << c.name;
+    const std::vector<std::string> music = platform::headless::TakeMusicCommands();
+    const bool restarted = std::find(music.begin(), music.end(), "restart") != music.end();
+    EXPECT_EQ(restarted, c.event == platform::WindowEvent::MusicStopped) << c.name;
+  }
+}
+
+TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
+  shell::GameServices services = Services(12);
+  std::vector<int> scenes;
+  std::vector<int> play_states;
+  services.before_update = [this] {
+    platform::headless::SetKey(platform::headless::Key::Z, updates_ == 3 || updates_ == 8);
+    return updates_ < 12;
+  };
+  services.after_update = [&] {
+    ++updates_;
+    scenes.push_back(shell::GetSceneId());
+    play_states.push_back(world::GetPlayState());
+  };
+  const int games = shell::GetGamesStarted();
+  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(scenes, (std::vector<int>{0, 0, 0, 2, 2, 2, 2, 2, 1, 1, 1, 1}));
+  // The frame of the hand-over to the menu already ran the menu's update,
+  // which keeps the stage-0 play in the backdrop state.
+  EXPECT_EQ(play_states[3], world::kBackdrop);
+  EXPECT_EQ(world::GetStageNumber(), 1);
+  EXPECT_EQ(play_states[8], world::kPlaying);
+  // One play started from the menu; saved with the options.
+  EXPECT_EQ(ReadFile("option.cfg")->at(8), static_cast<char>(games + 1));
+}
+
+class SceneSwitch : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::UseBackend(platform::Backend::Headless);
+    shell::ResetOptions();
+    render::SetDevice(render::CreateRecordingDevice());
+    device_ = render::GetRecordingDevice();
+    device_->SetAcceptAnyTexture(true);
+    shell::InitScenes();
+    platform::headless::TakeMusicCommands();
+  }
+  void TearDown() override {
+    shell::ReleaseScenes();
+    render::ReleaseDevice();
+    shell::ResetOptions();
+  }
+  // "file:format" for each texture made since the last call, and "-file" for
+  // each one released.
+  std::vector<std::string> TextureCalls() {
+    std::vector<std::string> out;
+    for (const render::RecordedCall& c : device_->Calls()) {
+      if (c.kind == render::CallKind::CreateTexture) out.push_back(c.text + ":" + std::to_string(c.value));
+      if (c.kind == render::CallKind::ReleaseTexture) out.push_back("-" + c.text);
+    }
+    device_->ClearCalls();
+    return out;
+  }
+  render::RecordingDevice* device_ = nullptr;
+};
+
+TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  const std::vector<std::string> true_colour_set = {
+      "system.dds:21", "system2.dds:21", "back.dds:21",    "enemy.dds:21", "boss1.dds:21",
+      "boss1+.dds:21", "boss1c.dds:21",  "chapter1.dds:21", "effect.dds:20"};
+  TextureCalls();
+
+  // Into the menu: the backdrop play of stage 0 loads the stage 1 pictures.
+  shell::SwitchScene(shell::kSceneMenu);
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  EXPECT_EQ(world::GetStageNumber(), 0);
+  EXPECT_EQ(TextureCalls(), true_colour_set);
+
+  // Into a play with 16-bit colour chosen meanwhile.
+  shell::SetTrueColor(0);
+  shell::SwitchScene(shell::kSceneGame);
+  const std::vector<std::string> calls = TextureCalls();
+  ASSERT_EQ(calls.size(), 18u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(calls[i][0], '-') << calls[i];
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + 9, calls.end()),
+            (std::vector<std::string>{"system.dds:26", "system2.dds:26", "back.dds:26", "enemy.dds:26",
+                                      "boss1.dds:26", "boss1+.dds:26", "boss1c.dds:26", "chapter1.dds:26",
+                                      "effect.dds:23"}));
+
+  // Out of the play: the textures go and the music stops.
+  shell::SwitchScene(shell::kSceneCredits);
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  EXPECT_EQ(TextureCalls().size(), 9u);
+  const std::vector<std::string> music = platform::headless::TakeMusicCommands();
+  EXPECT_NE(std::find(music.begin(), music.end(), "stop"), music.end());
+}
+
+TEST_F(SceneSwitch, TheWorldEndsAPlayThroughTheInstalledHook) {
+  shell::SwitchScene(shell::kSceneMenu);
+  shell::SwitchScene(shell::kSceneGame);
+  world::SetStageClear();
+  for (int i = 0; i < 2000 && shell::GetSceneId() == shell::kSceneGame; ++i) shell::UpdateScene();
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+}
+
+}  // namespace
