@@ -1,0 +1,116 @@
+// Conversion of decoded pixels into the requested formats, with mip chains.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "render/dds_test_files.h"
+#include "render/screenshot.h"
+#include "render/texture_convert.h"
+
+namespace render {
+namespace {
+
+DdsImage Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  DdsImage img;
+  img.width = w;
+  img.height = h;
+  for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {r, g, b, a});
+  return img;
+}
+
+TEST(TextureConvert, PacksEachFormatAsItsBitsAllow) {
+  struct Case {
+    TextureFormat format;
+    int bytes;
+    uint8_t in[4];
+    uint8_t shown[4];  // what sampling the texel gives back
+  } cases[] = {
+      {kFmtA8R8G8B8, 4, {0x12, 0x34, 0x56, 0x78}, {0x12, 0x34, 0x56, 0x78}},
+      {kFmtR8G8B8, 3, {0x12, 0x34, 0x56, 0x00}, {0x12, 0x34, 0x56, 0xFF}},  // no alpha: opaque
+      {kFmtA4R4G4B4, 2, {0x12, 0x80, 0xF7, 0x08}, {0x11, 0x88, 0xFF, 0x00}},
+      {kFmtR5G6B5, 2, {0x12, 0x80, 0xF7, 0x00}, {0x10, 0x82, 0xF7, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.format));
+    ConvertedTexture t;
+    ASSERT_TRUE(ConvertTexture(Solid(2, 2, c.in[0], c.in[1], c.in[2], c.in[3]), c.format, t));
+    ASSERT_FALSE(t.levels.empty());
+    EXPECT_EQ(t.levels[0].bytes.size(), size_t(4 * c.bytes));
+    uint8_t got[4];
+    UnpackTexel(c.format, t.levels[0].bytes.data(), got);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], c.shown[k]) << "channel " << k;
+  }
+  // The 16-bit words as the GL upload reads them.
+  ConvertedTexture t;
+  ASSERT_TRUE(ConvertTexture(Solid(1, 1, 0xFF, 0x00, 0xFF, 0x00), kFmtR5G6B5, t));
+  uint16_t word;
+  std::memcpy(&word, t.levels[0].bytes.data(), 2);
+  EXPECT_EQ(word, 0xF81F);
+  ASSERT_TRUE(ConvertTexture(Solid(1, 1, 0xFF, 0x00, 0x88, 0x11), kFmtA4R4G4B4, t));
+  std::memcpy(&word, t.levels[0].bytes.data(), 2);
+  EXPECT_EQ(word, 0xF081);
+}
+
+TEST(TextureConvert, BuildsTheFullMipChain) {
+  struct Case {
+    int w, h;
+    std::vector<std::pair<int, int>> sizes;
+  } cases[] = {
+      {1, 1, {{1, 1}}},
+      {4, 4, {{4, 4}, {2, 2}, {1, 1}}},
+      {5, 3, {{5, 3}, {2, 1}, {1, 1}}},
+      {256, 4, {{256, 4}, {128, 2}, {64, 1}, {32, 1}, {16, 1}, {8, 1}, {4, 1}, {2, 1}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    ConvertedTexture t;
+    ASSERT_TRUE(ConvertTexture(Solid(c.w, c.h, 1, 2, 3, 4), kFmtA8R8G8B8, t));
+    ASSERT_EQ(t.levels.size(), c.sizes.size());
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      EXPECT_EQ(t.levels[i].width, c.sizes[i].first);
+      EXPECT_EQ(t.levels[i].height, c.sizes[i].second);
+      EXPECT_EQ(t.levels[i].bytes.size(), size_t(c.sizes[i].first * c.sizes[i].second * 4));
+    }
+  }
+  // Each level averages the two by two texels above it.
+  DdsImage checker;
+  checker.width = checker.height = 2;
+  checker.rgba = {0, 0, 0, 255, 200, 100, 0, 255, 0, 0, 0, 255, 200, 100, 40, 255};
+  ConvertedTexture t;
+  ASSERT_TRUE(ConvertTexture(checker, kFmtA8R8G8B8, t));
+  ASSERT_EQ(t.levels.size(), 2u);
+  EXPECT_EQ(t.levels[1].bytes, (std::vector<uint8_t>{100, 50, 10, 255}));
+}
+
+TEST(TextureConvert, RefusesWhatItCannotHold) {
+  ConvertedTexture t;
+  EXPECT_FALSE(ConvertTexture(Solid(2, 2, 0, 0, 0, 0), TextureFormat(22), t));
+  DdsImage broken = Solid(2, 2, 0, 0, 0, 0);
+  broken.rgba.pop_back();
+  EXPECT_FALSE(ConvertTexture(broken, kFmtA8R8G8B8, t));
+  EXPECT_FALSE(ConvertTexture(DdsImage{}, kFmtA8R8G8B8, t));
+}
+
+TEST(FramePng, WritesAPictureOtherToolsRead) {
+  if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick missing";
+  std::string dir = testdds::MakeTempDir();
+  // Large enough to need several stored deflate blocks.
+  constexpr int kW = 300, kH = 200;
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) rgb.insert(rgb.end(), {uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+  std::string png = dir + "/frame.png", raw = dir + "/frame.rgb";
+  ASSERT_TRUE(WritePng(png.c_str(), rgb, kW, kH));
+  ASSERT_EQ(std::system(("convert " + png + " -depth 8 rgb:" + raw).c_str()), 0);
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<uint8_t> back((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(back, rgb);
+  EXPECT_FALSE(WritePng(png.c_str(), rgb, kW + 1, kH));
+  EXPECT_FALSE(WritePng((dir + "/missing/frame.png").c_str(), rgb, kW, kH));
+}
+
+}  // namespace
+}  // namespace render
