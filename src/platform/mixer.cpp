@@ -15,6 +15,9 @@ constexpr int kMixerRate = 44100;
 constexpr int kMixerChannels = 2;
 constexpr int kMixerChunkFrames = 1024;  // about 23 ms of latency
 constexpr int kChannelsAtOpen = 32;      // twenty effects, with room to spare
+// Effects are short; a longer file is refused rather than blown up many times
+// over by the conversion (about six minutes of CD-quality sound).
+constexpr size_t kMaxSampleBytes = 64u << 20;
 
 bool g_open = false;
 std::vector<bool> g_channel_used;
@@ -46,7 +49,7 @@ bool UsableFormat(const WaveFormat& f, size_t bytes) {
   }
   if (f.samples_per_sec < 1000 || f.samples_per_sec > 384000) return false;
   if (f.block_align != f.channels * (f.bits_per_sample / 8)) return false;
-  return bytes >= f.block_align;
+  return bytes >= f.block_align && bytes <= kMaxSampleBytes;
 }
 
 // 24-bit samples widened to 32 bits, which SDL converts from.

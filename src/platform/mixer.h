@@ -43,9 +43,9 @@ constexpr int32_t kPanRight = 10000;
 class SoundBuffer {
  public:
   // A buffer holding the samples of a PCM format (8, 16, 24 or 32 bits, 1 to
-  // 8 channels, whole frames); nullptr when the format is unusable or the
-  // conversion fails. With the mixer open the samples are converted to its
-  // format here, once.
+  // 8 channels, at least one whole frame, at most 64 MiB); nullptr when the
+  // format is unusable or the conversion fails. With the mixer open the
+  // samples are converted to its format here, once.
   static std::unique_ptr<SoundBuffer> Create(const WaveFormat& format, std::vector<uint8_t> samples);
   ~SoundBuffer();
   SoundBuffer(const SoundBuffer&) = delete;

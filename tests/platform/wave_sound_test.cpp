@@ -198,6 +198,37 @@ TEST_F(SoundTest, FlagsFollowTheOperations) {
   s->Destroy();
 }
 
+// PCM headers that no buffer can take: the sound stays silent, nothing breaks.
+TEST_F(SoundTest, UnusableFormatsStaySilent) {
+  struct Case {
+    std::string name;
+    uint16_t channels, bits, align;
+    uint32_t rate;
+    std::vector<uint8_t> samples;
+  };
+  const std::vector<Case> cases = {
+      {"no channels", 0, 16, 0, 22050, {0, 0}},
+      {"twelve bits", 1, 12, 2, 22050, {0, 0}},
+      {"block align that does not match", 2, 16, 2, 22050, {0, 0, 0, 0}},
+      {"sample rate of zero", 1, 16, 2, 0, {0, 0}},
+      {"less than one frame", 2, 16, 4, 22050, {0, 0}},
+      {"nine channels", 9, 8, 9, 22050, std::vector<uint8_t>(9, 0)},
+  };
+  ASSERT_TRUE(InitSound());
+  WaveSound* s = new WaveSound;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> fmt =
+        Bytes{}.U16(1).U16(c.channels).U32(c.rate).U32(c.rate * c.align).U16(c.align).U16(c.bits).b;
+    testing::WriteBytes(File("odd.wav"), Riff(Bytes{}.Chunk("fmt ", fmt).Chunk("data", c.samples).b));
+    EXPECT_FALSE(s->Load(File("odd.wav").c_str()));
+    EXPECT_FALSE(s->loaded());
+    s->Play(0);
+    EXPECT_FALSE(s->IsPlaying());
+  }
+  s->Destroy();
+}
+
 TEST_F(SoundTest, AppendJoinsFilesOfOneFormat) {
   ASSERT_TRUE(InitSound());
   WaveSound* s = new WaveSound;
