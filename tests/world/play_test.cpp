@@ -105,6 +105,15 @@ TEST_F(PlayTest, PauseAfterThePlayerPhaseHoldsEverythingAndTheDivider) {
   EXPECT_EQ(w().slow.divider, 2);
 }
 
+TEST_F(PlayTest, ContactsAreJudgedBeforeThePlayerMoves) {
+  world::FireBullet(w(), 120 + 16, 240, 0, 0, world::kBulletRound);  // just outside the hit box
+  Frame({.x = 1});
+  EXPECT_EQ(w().player.lives, 2);  // the craft moved into it after the pass
+  EXPECT_FLOAT_EQ(w().player.x, 125);
+  Frame({.x = 1});
+  EXPECT_EQ(w().player.lives, 1);
+}
+
 TEST_F(PlayTest, PausingKeepsSlowMotionOn) {
   w().slow.on = true;
   w().player.gauge = 100;

@@ -185,6 +185,23 @@ TEST_F(PlayerTest, SlowMotionNeedsGaugeCostsScoreAndEndsSixteenFramesAfterReleas
   EXPECT_EQ(w().player.score, 99 - 3);
 }
 
+TEST_F(PlayerTest, SecondControllerHoldsSlowMotionInTwoControllerMode) {
+  struct Case {
+    bool two_controllers;
+    bool on;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, true}}) {
+    SetUp();
+    w().play.two_controllers = c.two_controllers;
+    Feed({}, {.b1 = true});
+    world::UpdatePlayer(w());
+    Feed({}, {.b1 = true});  // held, not newly pressed: still counts for row 1
+    world::UpdatePlayer(w());
+    EXPECT_EQ(w().slow.on, c.on);
+    EXPECT_EQ(w().player.slow_release, c.on ? 0 : 2);
+  }
+}
+
 TEST_F(PlayerTest, SlowMotionEndsAtOnceWhenTheGaugeRunsOut) {
   w().player.gauge = 1.0f;
   Feed({.b1 = true});
