@@ -20,7 +20,10 @@ struct Hasher {
   void operator()(uint8_t v) { Bytes(v, 1); }
   void operator()(int32_t v) { Bytes(static_cast<uint32_t>(v), 4); }
   void operator()(uint32_t v) { Bytes(v, 4); }
-  void operator()(float v) { Bytes(std::bit_cast<uint32_t>(v), 4); }
+  void operator()(float v) {
+    if (v == 0.0f) v = 0.0f;  // -0 equals +0, so it must hash the same
+    Bytes(std::bit_cast<uint32_t>(v), 4);
+  }
   template <typename... T>
   void Fields(const std::tuple<T...>& t) {
     std::apply([this](const auto&... f) { ((*this)(f), ...); }, t);

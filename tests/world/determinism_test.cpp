@@ -79,6 +79,9 @@ TEST(WorldHashTest, EqualWorldsHashEqualAndAnyFieldChangesIt) {
   auto a = std::make_unique<world::World>();
   auto b = std::make_unique<world::World>(*a);
   EXPECT_EQ(world::HashWorld(*a), world::HashWorld(*b));
+  b->bullets[5].vx = -0.0f;  // equal to +0 under ==, so the hash agrees too
+  ASSERT_TRUE(*a == *b);
+  EXPECT_EQ(world::HashWorld(*a), world::HashWorld(*b));
   const uint64_t base = world::HashWorld(*a);
   struct Case {
     const char* what;
