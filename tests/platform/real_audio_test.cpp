@@ -226,6 +226,33 @@ TEST_F(RealAudioTest, ReplacedOrStoppedMusicSendsNoNotice) {
   EXPECT_EQ(g_notices, 0);
 }
 
+std::vector<std::string> g_traces;
+void KeepTrace(const char* text) { g_traces.emplace_back(text); }
+
+// With no usable audio driver the module does not start, says why on the
+// trace hook, and leaves nothing half open.
+TEST(RealAudioStart, FailsWithoutAnAudioDriver) {
+  const char* old = getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "krv-no-such-driver", 1);
+  UseBackend(Backend::Real);
+  const SoundTraceHook old_hook = SetSoundTraceHook(KeepTrace);
+  g_traces.clear();
+  EXPECT_FALSE(InitSound());
+  EXPECT_FALSE(IsSoundInitialised());
+  EXPECT_EQ(g_traces, std::vector<std::string>{"DirectX8が正しくインストールされていない可能性があります\n"});
+  PlayMusic("none.ogg");  // nothing to play on: not heard, no crash
+  EXPECT_FALSE(IsMusicPlaying());
+  ShutdownSound();
+  SetSoundTraceHook(old_hook);
+  UseBackend(Backend::Headless);
+  if (old) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
 TEST(HeadlessMusic, RecordsCommandsAndEndsPiecesOnRequest) {
   UseBackend(Backend::Headless);
   g_notices = 0;
