@@ -7,10 +7,11 @@
 // and format numbers keep their classic Direct3D 8 values so that the calls
 // read as the drawing code's tables give them.
 //
-// Two implementations: the OpenGL 3.3 device (gl_device.cpp, the only render
-// file that includes GL or SDL headers) and the recording device
+// Two implementations: the OpenGL 3.3 device (gl_device.h and .cpp, the only
+// render files that include GL or SDL headers) and the recording device
 // (recording_device.h), which keeps every call so tests can check what a frame
-// drew.
+// drew. A new device, and a device after Reset, starts from the defaults in
+// device_state.h; the shell then sets the game's fixed states.
 
 namespace render {
 

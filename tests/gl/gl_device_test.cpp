@@ -358,5 +358,26 @@ TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
   ExpectPixel(200, 100, {255, 255, 255});
 }
 
+TEST_F(GlDeviceTest, ResetBringsBackTheDeviceDefaults) {
+  // Without the game's states: no blending, and counter-clockwise triangles
+  // are culled, so a mirrored quad disappears while a plain one draws.
+  Device* d = GetDevice();
+  d->Reset();
+  d->SetVertexShader(kFvfScreen);
+  d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
+  d->BeginScene();
+  DrawRect(0, 0, 640, 480, 0xFF0000FF);
+  DrawRect(100, 100, 50, 50, 0x10FF0000);   // alpha ignored: solid red
+  DrawRect(250, 100, -50, 50, 0xFF00FF00);  // mirrored: culled
+  d->SetRenderState(kRsCullMode, kCullCw);
+  DrawRect(300, 100, 50, 50, 0xFF00FF00);   // now the plain one is culled
+  DrawRect(450, 100, -50, 50, 0xFFFFFFFF);  // and the mirrored one draws
+  EndFrame("device_defaults");
+  ExpectPixel(125, 125, {255, 0, 0});
+  ExpectPixel(225, 125, {0, 0, 255});
+  ExpectPixel(325, 125, {0, 0, 255});
+  ExpectPixel(425, 125, {255, 255, 255});
+}
+
 }  // namespace
 }  // namespace render
