@@ -82,7 +82,6 @@ class SimRun {
       Hold(script_.steps[next_step_].held);
       ++next_step_;
     }
-    scene_before_ = GetSceneId();
     return true;
   }
 
@@ -90,7 +89,10 @@ class SimRun {
     std::vector<int> sounds = platform::headless::TakeStartedSounds();
     std::vector<std::string> music = platform::headless::TakeMusicCommands();
     const int32_t scene = GetSceneId();
-    if (dump_ != nullptr && (frame_ % options_.every == 0 || scene != scene_before_)) {
+    // A switch made by a draw since the last frame counts as this frame's.
+    const bool switched = scene != last_scene_;
+    last_scene_ = scene;
+    if (dump_ != nullptr && (frame_ % options_.every == 0 || switched)) {
       std::string line;
       if (options_.hash) {
         char buf[64];
@@ -156,7 +158,7 @@ class SimRun {
   int64_t frame_ = 0;
   int64_t passes_ = 0;
   uint32_t start_ = 0;
-  int32_t scene_before_ = 0;
+  int32_t last_scene_ = kSceneCredits;  // the scene after the last update
   bool write_failed_ = false;
 };
 
