@@ -38,6 +38,7 @@ constexpr std::array<int, kLogicalButtons> kDefaultJoyButtons = {0, 1, 2, 3, 4};
 
 struct Devices {
   bool started = false;
+  bool real = false;                             // SDL devices were opened
   int joystick_count = 0;                        // slots filled at start-up
   std::array<bool, kJoystickSlots> holds{};      // slot still holds a device
   std::array<JoystickState, kJoystickSlots> joysticks{};  // last raw records
@@ -63,7 +64,7 @@ bool ValidButton(int button) { return button >= 0 && button < kLogicalButtons; }
 // Reads the keyboard and every joystick slot into g_devices. A failed read
 // leaves that device all released for this poll.
 void ReadDevices() {
-  const bool headless = IsHeadless();
+  const bool headless = !g_devices.real;
   const bool fail = headless && g_machine.fail_next_read;
   g_machine.fail_next_read = false;
 
@@ -135,7 +136,7 @@ void AppendBytes(std::string& out, const std::array<uint8_t, kLogicalButtons>& b
 }  // namespace
 
 bool InitInput() {
-  g_devices = Devices{};
+  if (g_devices.started) ShutdownInput();  // a second start begins afresh
   if (IsHeadless()) {
     g_devices.joystick_count = kJoystickSlots;
     g_devices.holds = g_machine.attached;
@@ -144,6 +145,7 @@ bool InitInput() {
       ShowErrorBox("DirectInputの初期化に失敗", "WinMain");
       return false;
     }
+    g_devices.real = true;
     g_devices.joystick_count = sdl_input::OpenJoysticks(g_devices.holds);
   }
   g_devices.started = true;
@@ -154,7 +156,7 @@ bool InitInput() {
 }
 
 void ShutdownInput() {
-  if (g_devices.started && !IsHeadless()) sdl_input::Stop();
+  if (g_devices.real) sdl_input::Stop();
   g_devices = Devices{};
 }
 
