@@ -358,6 +358,33 @@ TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
   ExpectPixel(200, 100, {255, 255, 255});
 }
 
+TEST_F(GlDeviceTest, FilesThatDoNotLoadLeaveTheSlotEmpty) {
+  std::vector<uint8_t> good = testdds::Argb8888File(4, 4, std::vector<uint8_t>(64, 0xFF));
+  std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+  ASSERT_TRUE(testdds::WriteFile(dir_ + "/cut.dds", cut));
+  ASSERT_TRUE(testdds::WriteFile(dir_ + "/good.dds", good));
+  struct Case {
+    std::string file;
+    uint32_t format;
+    bool loads;
+  } cases[] = {
+      {dir_ + "/missing.dds", kFmtA8R8G8B8, false},
+      {dir_ + "/cut.dds", kFmtA8R8G8B8, false},
+      {dir_ + "/good.dds", 22, false},  // a format the game never asks for
+      {dir_ + "/good.dds", kFmtR5G6B5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TextureSlot slot;
+    LoadTexture(slot, c.file.c_str(), TextureFormat(c.format));
+    EXPECT_EQ(!slot.empty(), c.loads);
+    if (!slot.empty()) {
+      EXPECT_EQ(slot.get()->Width(), 4);
+    }
+    ReleaseTexture(slot);
+  }
+}
+
 TEST_F(GlDeviceTest, ResetBringsBackTheDeviceDefaults) {
   // Without the game's states: no blending, and counter-clockwise triangles
   // are culled, so a mirrored quad disappears while a plain one draws.
