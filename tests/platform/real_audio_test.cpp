@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -251,6 +252,54 @@ TEST(RealAudioStart, FailsWithoutAnAudioDriver) {
   } else {
     unsetenv("SDL_AUDIODRIVER");
   }
+}
+
+// Through SDL's "disk" driver the mixed output lands in a file: an effect
+// comes out at its own level (full volume) and the same on both sides.
+TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const char* old = getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  const std::string raw = dir.File("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  UseBackend(Backend::Real);
+  ASSERT_TRUE(InitSound());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  testing::WriteBytes(dir.File("tone.wav"), SineWave(0.3, 22050, 1, 16));  // peak 0.25 of full scale
+  WaveSound* s = new WaveSound;
+  ASSERT_TRUE(s->Load(dir.File("tone.wav").c_str()));
+  s->Play(0);
+  std::this_thread::sleep_for(700ms);
+  ShutdownSound();  // closes the device, which closes the file
+  UseBackend(Backend::Headless);
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (old) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  ASSERT_EQ(channels, 2);
+  const std::vector<uint8_t> bytes = testing::ReadBytes(raw);
+  ASSERT_GT(bytes.size(), size_t(rate) * 4 / 4) << "a quarter second at least";
+  int peak_left = 0, peak_right = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    int16_t left, right;
+    std::memcpy(&left, &bytes[i], 2);
+    std::memcpy(&right, &bytes[i + 2], 2);
+    peak_left = std::max(peak_left, std::abs(int(left)));
+    peak_right = std::max(peak_right, std::abs(int(right)));
+    if (left != right) ++differing;
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_NEAR(peak_left, 0.25 * 32767, 0.02 * 32767);
+  EXPECT_EQ(peak_left, peak_right);
 }
 
 TEST(HeadlessMusic, RecordsCommandsAndEndsPiecesOnRequest) {
