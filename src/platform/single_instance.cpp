@@ -23,16 +23,12 @@ std::string LockPath(const char* name) {
   return "/tmp/" + std::string(name) + "-" + std::to_string(getuid()) + ".lock";
 }
 
-}  // namespace
-
-bool AcquireSingleInstance(const char* name) {
-  const std::string path = LockPath(name);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    // Without a lock file there is no way to see another copy; running is
-    // better than refusing to start at all.
-    return true;
-  }
+// Takes an exclusive lock on an open descriptor and keeps it open for the
+// rest of the process. A descriptor that could not be opened gives true:
+// without it there is no way to see another copy, and running is better than
+// refusing to start at all.
+bool LockForLife(int fd) {
+  if (fd < 0) return true;
   int rc;
   do {
     rc = flock(fd, LOCK_EX | LOCK_NB);
@@ -43,6 +39,16 @@ bool AcquireSingleInstance(const char* name) {
     return error != EWOULDBLOCK;
   }
   return true;  // fd deliberately left open until the process ends
+}
+
+}  // namespace
+
+bool AcquireSingleInstance(const char* name) {
+  return LockForLife(open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+bool AcquireFolderLock(const char* folder) {
+  return LockForLife(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 }  // namespace platform

@@ -9,4 +9,9 @@ namespace platform {
 // process already holds it (the caller then ends at once, silently).
 bool AcquireSingleInstance(const char* name);
 
+// The same rule for one folder: true when this process now holds the lock of
+// the folder itself (nothing is created anywhere); false when another process
+// holds it. Used by the headless runner, whose runs are per folder.
+bool AcquireFolderLock(const char* folder);
+
 }  // namespace platform

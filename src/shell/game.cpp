@@ -132,9 +132,10 @@ void HandleWindowEvent(platform::WindowEvent event) {
 bool IsQuitRequested() { return g_quit_requested != 0; }
 
 RunResult RunGame(const GameServices& services) {
-  if (services.lock_name != nullptr && !platform::AcquireSingleInstance(services.lock_name)) {
-    return RunResult::AlreadyRunning;  // silently, touching nothing
-  }
+  const bool only_copy = services.lock_folder != nullptr
+                             ? platform::AcquireFolderLock(services.lock_folder)
+                             : services.lock_name == nullptr || platform::AcquireSingleInstance(services.lock_name);
+  if (!only_copy) return RunResult::AlreadyRunning;  // silently, touching nothing
   ResetOptions();
   if (!StartUp(services)) return RunResult::StartupFailed;
   RunMainLoop(services);

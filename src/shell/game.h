@@ -22,6 +22,9 @@ struct GameServices {
   // The single-instance lock; nullptr skips the check (tests running several
   // games in one process).
   const char* lock_name = "Project-KRV";
+  // When set, the lock is taken on this folder instead (the headless runner:
+  // one run per folder).
+  const char* lock_folder = nullptr;
   // The start-up steps that can fail. Empty: the platform's own.
   std::function<std::unique_ptr<render::Device>()> create_device;
   std::function<bool()> init_input;

@@ -52,16 +52,6 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-// A lock per run folder, so that two runs never share one folder's files
-// while runs in different folders go side by side.
-std::string SimLockName(const std::filesystem::path& dir) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char c : dir.string()) h = (h ^ c) * 1099511628211ull;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "Project-KRV-sim-%016" PRIx64, h);
-  return buf;
-}
-
 class SimRun {
  public:
   SimRun(const SimOptions& options, SimInputScript script, std::FILE* dump,
@@ -227,9 +217,10 @@ int RunSim(const SimOptions& options) {
   SimRun run(options, std::move(script), dump, shots_dir);
   run.Start();
 
-  const std::string lock_name = SimLockName(dir);
+  // A lock per run folder, so that two runs never share one folder's files
+  // while runs in different folders go side by side.
   GameServices services;
-  services.lock_name = lock_name.c_str();
+  services.lock_folder = ".";
   if (options.gl) {
     services.create_device = [] { return render::CreateGlDevice(); };
   } else {

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/single_instance.h"
 #include "shell/test_support.h"
 
 namespace {
@@ -157,6 +158,20 @@ TEST_F(Sim, AFailedStartExitsWith1) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("Unpackに失敗しますた。"), std::string::npos) << r.err;
   EXPECT_TRUE(ListDir(game_.path()).empty());
+}
+
+TEST_F(Sim, ASecondRunInTheSameFolderIsRefused) {
+  // This process stands for a run in progress; its lock lasts while it lives.
+  ASSERT_TRUE(platform::AcquireFolderLock(game_.path().c_str()));
+  const auto r = Run({"--dir", game_.path().string(), "--frames", "10"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("another run is using"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ListDir(game_.path()), std::vector<std::string>{"data.prs"});
+  // Other folders are free.
+  TempDir other;
+  std::filesystem::copy_file(kArchive, other / "data.prs");
+  EXPECT_EQ(Run({"--dir", other.path().string(), "--frames", "10"}).exit_code, 0);
 }
 
 TEST_F(Sim, HelpExitsWith0) {
