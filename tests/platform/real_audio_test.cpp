@@ -122,6 +122,35 @@ TEST_F(RealAudioTest, SamplesAreConvertedOnceToTheMixerFormat) {
   }
 }
 
+// Every PCM layout a file may declare either converts to something playable
+// or leaves the sound silent; none of them breaks the conversion.
+TEST_F(RealAudioTest, EveryLayoutConvertsOrStaysSilent) {
+  int converted = 0;
+  for (uint16_t channels = 1; channels <= 8; ++channels) {
+    for (uint16_t bits : {8, 16, 24, 32}) {
+      for (uint32_t rate : {1000u, 8000u, 96000u, 384000u}) {
+        SCOPED_TRACE(std::to_string(channels) + " ch " + std::to_string(bits) + " bits " + std::to_string(rate));
+        const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+        std::vector<uint8_t> samples(align * 37u);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
+        testing::WriteBytes(dir_.File("layout.wav"),
+                            Riff(Bytes{}.Chunk("fmt ", FmtBody(1, channels, rate, bits)).Chunk("data", samples).b));
+        WaveSound* s = new WaveSound;
+        if (s->Load(dir_.File("layout.wav").c_str())) {
+          ++converted;
+          EXPECT_GT(s->buffer()->MixedBytes(), 0u);
+          s->Play(0);
+          s->Stop();
+        } else {
+          EXPECT_EQ(s->buffer(), nullptr);
+        }
+        s->Destroy();
+      }
+    }
+  }
+  EXPECT_GE(converted, 4 * 4 * 2) << "mono and stereo of every width and rate at least";
+}
+
 TEST_F(RealAudioTest, ReplayRestartsAndARunOutSoundKeepsItsFlag) {
   WaveSound* s = LoadSine("one_second.wav", 1.0);
   s->Play(0);

@@ -117,6 +117,42 @@ TEST(ReadWaveFile, EveryTruncationIsRefused) {
   }
 }
 
+// Damaged files of every sort: random bytes overwritten in a good file (sizes
+// and ids included). Each one is either refused or read within its own size.
+TEST(ReadWaveFile, RandomDamageIsReadSafely) {
+  TempDir dir;
+  const std::vector<uint8_t> whole = Riff(Bytes{}
+                                              .Chunk("LIST", {'I', 'N', 'F', 'O', 1, 2, 3})
+                                              .Chunk("fmt ", kFmt)
+                                              .Chunk("junk", {1})
+                                              .Chunk("data", kSamples)
+                                              .b);
+  const std::string file = dir.File("damaged.wav");
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  int read = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> damaged = whole;
+    const int hits = 1 + int(next() % 4);
+    for (int h = 0; h < hits; ++h) damaged[next() % damaged.size()] = uint8_t(next());
+    if (next() % 4 == 0) damaged.resize(next() % damaged.size());
+    testing::WriteBytes(file, damaged);
+    std::vector<uint8_t> samples;
+    WaveFormat format;
+    const uint32_t bytes = ReadWaveFile(file.c_str(), samples, format);
+    ASSERT_LE(bytes, damaged.size()) << "round " << round;
+    ASSERT_EQ(samples.size(), bytes) << "round " << round;
+    if (bytes) {
+      ++read;
+      EXPECT_EQ(format.format_tag, kWaveFormatPcm);
+    }
+  }
+  EXPECT_GT(read, 0) << "some damage leaves the file readable";
+}
+
 struct ToolCase {
   std::string name;
   std::string tool;
