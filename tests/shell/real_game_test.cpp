@@ -1,0 +1,51 @@
+// The game on a real (virtual) X display: its window appears and a quit
+// request from the system ends it through the full shut-down. Needs
+// xvfb-run and xwininfo; skipped without them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/test_support.h"
+
+namespace {
+
+using krv_test::ListDir;
+using krv_test::ReadFile;
+using krv_test::RunProcess;
+using krv_test::TempDir;
+
+TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
+  if (!std::filesystem::exists("/usr/bin/xvfb-run") || !std::filesystem::exists("/usr/bin/xwininfo"))
+    GTEST_SKIP() << "xvfb-run or xwininfo missing";
+  TempDir game_dir, runtime;
+  std::filesystem::copy_file(std::string(KRV_RUN_DIR) + "/data.prs", game_dir / "data.prs");
+  const std::string game = std::string(KRV_RUN_DIR) + "/project-krv";
+  // Start the game, wait for its window, report the window's size, then ask
+  // it to quit the way the desktop does (SDL turns SIGTERM into a quit event).
+  const std::string script =
+      "\"$0\" & pid=$!\n"
+      "for i in $(seq 300); do\n"
+      "  line=$(xwininfo -root -tree | grep '\"Project-KRV\"') && break\n"
+      "  sleep 0.1\n"
+      "done\n"
+      "sleep 1\n"
+      "echo \"window: $(xwininfo -root -tree | grep '\"Project-KRV\"')\" >&2\n"
+      "kill -TERM $pid\n"
+      "wait $pid\n"
+      "echo \"exit=$?\" >&2\n";
+  const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script, game},
+                            game_dir.path().string(),
+                            {{"XDG_RUNTIME_DIR", runtime.path().string()}, {"SDL_AUDIODRIVER", "dummy"},
+                             {"SDL_VIDEODRIVER", std::nullopt}});
+  EXPECT_NE(r.err.find("exit=0"), std::string::npos) << r.err;
+  // The window was there under its title. (Its full-screen size is the
+  // window manager's doing; a bare X server has none.)
+  EXPECT_NE(r.err.find("window: ") , std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"Project-KRV\": (\"project-krv\""), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("All Complete.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(ListDir(game_dir.path()), (std::vector<std::string>{"data.prs", "option.cfg"}));
+  EXPECT_EQ(ReadFile(game_dir / "option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9));
+}
+
+}  // namespace
