@@ -99,6 +99,7 @@ WindowEvent Translate(const SDL_Event& e) {
 }  // namespace
 
 bool InitVideo() {
+  g_had_focus = false;
   if (IsHeadless()) return !g_headless_no_display;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsInvisibleDriverByDefault() || SDL_GetNumVideoDisplays() < 1) {

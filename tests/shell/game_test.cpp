@@ -180,7 +180,6 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
     scenes.push_back(shell::GetSceneId());
     play_states.push_back(world::GetPlayState());
   };
-  const int games = shell::GetGamesStarted();
   EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
   EXPECT_EQ(scenes, (std::vector<int>{0, 0, 0, 2, 2, 2, 2, 2, 1, 1, 1, 1}));
   // The frame of the hand-over to the menu already ran the menu's update,
@@ -189,7 +188,7 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
   EXPECT_EQ(world::GetStageNumber(), 1);
   EXPECT_EQ(play_states[8], world::kPlaying);
   // One play started from the menu; saved with the options.
-  EXPECT_EQ(ReadFile("option.cfg")->at(8), static_cast<char>(games + 1));
+  EXPECT_EQ(ReadFile("option.cfg")->at(8), '\x01');
 }
 
 class SceneSwitch : public testing::Test {
