@@ -41,9 +41,12 @@ bool StartUp(const GameServices& services) {
     return false;
   }
   g_quit_requested = 0;
-  platform::CreateMainWindow();  // not tested, as the game never did
-  std::unique_ptr<render::Device> device =
-      services.create_device ? services.create_device() : render::CreateGlDevice();
+  // The device is made on the window. Without one the device would have to
+  // make a hidden window of its own, and the game would run where nobody can
+  // see or close it, so a missing window fails as a missing device.
+  const bool have_window = platform::CreateMainWindow();
+  std::unique_ptr<render::Device> device;
+  if (have_window) device = services.create_device ? services.create_device() : render::CreateGlDevice();
   if (device == nullptr) {
     FailStart(kMsgDeviceFailed, kCaptionGame);
     ReleaseVideo();
