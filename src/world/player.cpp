@@ -56,13 +56,16 @@ void StepChargedAttack(World& w) {
   p.charged_shots += 1;
 }
 
+// The limits are the true 0.2 and 0.04, so the work is done in double: with
+// float limits a push of exactly 0.2f (what 0.4f decays to) is neither above
+// 0.2f nor squared at most 0.04f, and the craft would drift for ever.
 float DecayPush(float v) {
-  if (v > 0.2f) {
-    v -= 0.2f;
-  } else if (v < -0.2f) {
-    v += 0.2f;
+  if (v > 0.2) {
+    v = static_cast<float>(v - 0.2);
+  } else if (v < -0.2) {
+    v = static_cast<float>(v + 0.2);
   }
-  if (v * v <= 0.04f) v = 0.0f;
+  if (static_cast<double>(v) * v <= 0.04) v = 0.0f;
   return v;
 }
 

@@ -251,6 +251,25 @@ TEST_F(PlayerTest, PushDecaysByPointTwoAndCannotCarryPastTheClamp) {
   w().player.push_x = 10.0f;
   world::UpdatePlayer(w());
   EXPECT_FLOAT_EQ(w().player.x, 624.0f);
+
+  // Every push dies out, the ones that land on 0.2 exactly included.
+  struct Case {
+    float push;
+    int frames;  // processed frames until both components are 0
+  };
+  const Case cases[] = {{0.4f, 2}, {-0.4f, 2}, {0.2f, 1}, {-0.2f, 1}, {1.0f, 5}, {2.0f, 9}, {0.21f, 1}};
+  for (const Case& c : cases) {
+    SetUp();
+    w().player.push_x = c.push;
+    w().player.push_y = -c.push;
+    int frames = 0;
+    while ((w().player.push_x != 0.0f || w().player.push_y != 0.0f) && frames < 100) {
+      Feed({});
+      world::UpdatePlayer(w());
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames) << c.push;
+  }
 }
 
 TEST_F(PlayerTest, FrozenAfterRespawnUntilTheTimerIsDownTo120) {
