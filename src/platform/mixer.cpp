@@ -18,6 +18,11 @@ constexpr int kChannelsAtOpen = 32;      // twenty effects, with room to spare
 // Effects are short; a longer file is refused rather than blown up many times
 // over by the conversion (about six minutes of CD-quality sound).
 constexpr size_t kMaxSampleBytes = 64u << 20;
+// The conversion works in place in one block of the source size times SDL's
+// growth factor, which reaches several hundred for low-rate 8-bit mono. A file
+// that would need more than this stays silent: beyond it the block no longer
+// fits SDL's int lengths, and no effect needs that much.
+constexpr size_t kMaxConvertBytes = 256u << 20;
 
 bool g_open = false;
 std::vector<bool> g_channel_used;
@@ -94,6 +99,7 @@ bool ConvertToMixer(const WaveFormat& f, const std::vector<uint8_t>& samples, st
                         rate) < 0) {
     return false;
   }
+  if (cvt.len_mult < 1 || source_bytes > kMaxConvertBytes / static_cast<size_t>(cvt.len_mult)) return false;
   cvt.len = static_cast<int>(source_bytes);
   out.assign(source_bytes * static_cast<size_t>(cvt.len_mult), 0);
   std::copy(source, source + source_bytes, out.begin());

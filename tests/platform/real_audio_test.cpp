@@ -151,6 +151,33 @@ TEST_F(RealAudioTest, EveryLayoutConvertsOrStaysSilent) {
   EXPECT_GE(converted, 4 * 4 * 2) << "mono and stereo of every width and rate at least";
 }
 
+// A low-rate 8-bit mono file grows several hundred times over in the
+// conversion to the mixer's format. One long enough to need gigabytes for
+// that stays silent instead of taking the program down; a long but sensible
+// effect still loads.
+TEST_F(RealAudioTest, AFileThatWouldConvertBeyondReachStaysSilent) {
+  struct Case {
+    const char* name;
+    uint32_t rate;
+    size_t bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"52 minutes at 1000 Hz", 1000, 3u << 20, false},
+      {"33 seconds at 8000 Hz", 8000, 256u << 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> silence(c.bytes, 128);
+    testing::WriteBytes(dir_.File("long.wav"),
+                        Riff(Bytes{}.Chunk("fmt ", FmtBody(1, 1, c.rate, 8)).Chunk("data", silence).b));
+    WaveSound* s = new WaveSound;
+    EXPECT_EQ(s->Load(dir_.File("long.wav").c_str()), c.loads);
+    EXPECT_EQ(s->buffer() != nullptr, c.loads);
+    s->Destroy();
+  }
+}
+
 TEST_F(RealAudioTest, ReplayRestartsAndARunOutSoundKeepsItsFlag) {
   WaveSound* s = LoadSine("one_second.wav", 1.0);
   s->Play(0);
