@@ -129,7 +129,30 @@ TEST_F(GlDeviceTest, CellAtNativeSizeLandsTexelForTexel) {
   DrawSprite(3 / 16.0f, 0.0f, 0.0625f, 0.09375f, 108.0f, 62.0f, 16.0f, 24.0f, sheet);
   DrawSpriteAt(0.5f, 0.25f, 0.125f, 0.125f, 300.0f, 100.0f, 32.0f, 32.0f, sheet);
   DrawSpriteAt(0.0f, 0.0f, 0.0625f, 0.0625f, 400.0f, 300.0f, 32.0f, 32.0f, sheet);
+  // Off the pixel grid, a pixel is covered when its centre, at whole
+  // coordinates, lies inside the quad: a 15-wide cell centred on a whole
+  // pixel spans 92.5 to 107.5 and covers 93 to 107; a quad from 200.25 covers
+  // 201 onwards. Each pixel still shows one texel of the cell.
+  struct OffGrid {
+    float x, y;  // top-left corner of the quad
+    int size;    // cell and quad side, in texels and pixels
+    int left, top;  // first pixel covered on each axis
+  } off_grid[] = {{92.5f, 350.5f, 15, 93, 351}, {200.25f, 350.25f, 16, 201, 351}};
+  for (const OffGrid& q : off_grid)
+    DrawSpriteAt(0.25f, 0.5f, q.size / 256.0f, q.size / 256.0f, q.x, q.y, float(q.size),
+                 float(q.size), sheet);
   EndFrame("native_cells");
+  for (const OffGrid& q : off_grid) {
+    SCOPED_TRACE(q.x);
+    for (int j = 0; j < q.size; ++j)
+      for (int i = 0; i < q.size; ++i) ExpectPixel(q.left + i, q.top + j, PatternRgb(64 + i, 128 + j));
+    for (int k = 0; k < q.size; ++k) {
+      ExpectPixel(q.left - 1, q.top + k, {0, 0, 0});
+      ExpectPixel(q.left + q.size, q.top + k, {0, 0, 0});
+      ExpectPixel(q.left + k, q.top - 1, {0, 0, 0});
+      ExpectPixel(q.left + k, q.top + q.size, {0, 0, 0});
+    }
+  }
   for (int j = 0; j < 24; ++j)
     for (int i = 0; i < 16; ++i) ExpectPixel(100 + i, 50 + j, PatternRgb(48 + i, j));
   for (int j = 0; j < 32; ++j)
@@ -282,11 +305,23 @@ TEST_F(GlDeviceTest, SceneryLandsWhereTheCameraProjectsIt) {
   DrawSceneryQuad(1.0f, 0.5f, 4.0f, 1.0f, 1.0f, 0xFFFF0000);     // x 360..440, y 180..240
   DrawSceneryQuad(-1.0f, 0.0f, 2.0f, 0.5f, 0.5f, 0xFF00FF00);    // x 120..200, y 210..270
   DrawSceneryQuad(-2.0f, 0.0f, 8.0f, 4.0f, 4.0f, 0xFFFF0000);    // x 160..320, y 180..300, behind
+  // Depth runs from 0 at the near plane to 1 at the far one: at z 0.02 it is
+  // 50 / 49.99 (1 - 0.01 / 0.02), just over 0.5. Nearer than the near plane
+  // nothing draws.
+  DrawSceneryQuad(0.013125f, -0.0141667f, 0.02f, 0.00375f, 0.005f, 0xFFFFFF00);  // x 500..560, y 380..440
+  DrawSceneryQuad(0.00575f, 0.0056667f, 0.008f, 0.0025f, 0.002f, 0xFFFFFF00);    // x 500..600, y 40..100
   // Moved by the world translation: 0.5 units at z 4 is 40 pixels.
   d->SetTransform(TransformType::World, MatrixTranslation(0.5f, -0.5f, 0));
   DrawSceneryQuad(1.0f, -1.0f, 4.0f, 0.25f, 0.25f, 0xFF0000FF);  // x 430..450, y 322.5..337.5
   d->SetVertexShader(kFvfScreen);
   DrawRect(150, 230, 10, 10, 0xFFFFFFFF);  // screen quads always pass the depth test
+  // Screen vertices at depths either side of the near yellow square's.
+  for (float z : {0.49f, 0.51f}) {
+    float x0 = z < 0.5f ? 500.0f : 530.0f, x1 = x0 + 30.0f;
+    ScreenVertex q[4] = {{x0, 380, z, 1, 0xFFFFFFFF, 0, 0}, {x1, 380, z, 1, 0xFFFFFFFF, 0, 0},
+                         {x1, 440, z, 1, 0xFFFFFFFF, 0, 0}, {x0, 440, z, 1, 0xFFFFFFFF, 0, 0}};
+    d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(ScreenVertex));
+  }
   EndFrame("scenery");
   const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, black{0, 0, 0}, white{255, 255, 255};
   ExpectPixel(400, 210, red);
@@ -307,6 +342,10 @@ TEST_F(GlDeviceTest, SceneryLandsWhereTheCameraProjectsIt) {
   ExpectPixel(452, 330, black);
   ExpectPixel(440, 320, black);
   ExpectPixel(155, 235, white);
+  const Rgb yellow{255, 255, 0};
+  ExpectPixel(515, 410, white);   // nearer than the square
+  ExpectPixel(545, 410, yellow);  // behind it
+  ExpectPixel(550, 70, black);
 }
 
 TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
