@@ -167,7 +167,11 @@ void SetDevice(std::unique_ptr<Device> device);  // replaces (and frees) the old
 void ReleaseDevice();
 
 // The real device on the main window: tries the three kinds in falling order
-// of preference (the last accepts a software renderer); nullptr when all fail.
+// of preference (the last accepts a software renderer); a kind whose context
+// or back buffer cannot be made lets the next be tried; nullptr when all fail.
 std::unique_ptr<Device> CreateGlDevice();
+// For tests: the next `count` kinds that get a context fail as if their back
+// buffer could not be made (0 ends it).
+void FailNextGlDeviceKinds(int count);
 
 }  // namespace render

@@ -503,6 +503,8 @@ constexpr ContextRequest kContextRequests[] = {
     {.accelerated = -1, .core_33 = false},
 };
 
+int g_failing_kinds = 0;
+
 void SetAttributes(const ContextRequest& r) {
   SDL_GL_ResetAttributes();
   if (r.core_33) {
@@ -517,6 +519,8 @@ void SetAttributes(const ContextRequest& r) {
 }
 
 }  // namespace
+
+void FailNextGlDeviceKinds(int count) { g_failing_kinds = count > 0 ? count : 0; }
 
 std::unique_ptr<Device> CreateGlDevice() {
   auto* window = static_cast<SDL_Window*>(platform::NativeWindow());
@@ -534,8 +538,17 @@ std::unique_ptr<Device> CreateGlDevice() {
     if (context && epoxy_gl_version() >= 33) {
       SDL_GL_SetSwapInterval(1);  // vertical sync where the display allows it
       auto device = std::make_unique<GlDevice>(window, own, context);
-      if (device->Init()) return device;
-      return nullptr;  // the device's destructor has freed the context and window
+      bool ok = device->Init();
+      if (g_failing_kinds > 0) {
+        --g_failing_kinds;
+        ok = false;
+      }
+      if (ok) return device;
+      // The device's destructor frees the context, and the window and the
+      // video start when they were its own; the next kind starts afresh.
+      device.reset();
+      if (own && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+      continue;
     }
     if (context) SDL_GL_DeleteContext(context);
     if (own) SDL_DestroyWindow(window);

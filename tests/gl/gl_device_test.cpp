@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ int Through5(int v) { return ((v * 31 + 127) / 255 * 255 + 15) / 31; }
 int Through6(int v) { return ((v * 63 + 127) / 255 * 255 + 31) / 63; }
 Rgb Through565(Rgb c) { return {Through5(c.r), Through6(c.g), Through5(c.b)}; }
 int Through4(int v) { return ((v * 15 + 127) / 255) * 17; }
+
+// Makes devices of its own, outside the fixture below whose tests share one.
+TEST(GlDeviceKinds, AKindThatFailsLetsTheNextBeTried) {
+  struct Case {
+    int failing;
+    bool made;
+  } cases[] = {{0, true}, {1, true}, {3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    FailNextGlDeviceKinds(c.failing);
+    std::unique_ptr<Device> device = CreateGlDevice();
+    FailNextGlDeviceKinds(0);
+    EXPECT_EQ(device != nullptr, c.made);
+  }
+}
 
 class GlDeviceTest : public ::testing::Test {
  protected:
