@@ -1,6 +1,7 @@
 #include "shell/archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -69,10 +70,17 @@ std::string PathIn(const char* dir, const char* name) {
 }
 
 // Creates or truncates a file without following a symbolic link, so that a
-// planted link can never make the unpack write outside the folder.
+// planted link can never make the unpack write outside the folder. Only a
+// plain file is written: a named pipe in the way fails at once instead of
+// waiting for a reader.
 std::FILE* CreateFileNoFollow(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
   std::FILE* f = fdopen(fd, "wb");
   if (f == nullptr) close(fd);
   return f;

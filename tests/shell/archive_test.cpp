@@ -1,6 +1,7 @@
 #include "shell/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -189,6 +190,18 @@ TEST(UnpackArchive, NeverWritesThroughAPlantedLink) {
   shell::ArchiveTable table;
   EXPECT_FALSE(Unpack(table).ok);
   EXPECT_EQ(ReadFile(victim), "keep me");
+}
+
+TEST(UnpackArchive, ANamedPipeInTheWayFailsWithoutWaitingForAReader) {
+  InTempDir here;
+  ASSERT_EQ(mkfifo("b", 0600), 0);
+  WriteFile("data.prs", "pack Early1 2 a 1 b 1 " + Scramble("ab"));
+  shell::ArchiveTable table;
+  const Unpacked result = Unpack(table);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.progress, "Unpacking a @ 1\n   Complete.\nUnpacking b @ 1\n");
+  shell::RemoveArchiveFiles(".", table);
+  EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
 }
 
 TEST(RemoveUnpackedFiles, RemovesNothingBeforeAHeaderWasRead) {
