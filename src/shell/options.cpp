@@ -1,6 +1,8 @@
 #include "shell/options.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -10,6 +12,20 @@ namespace shell {
 namespace {
 Options g_options;
 constexpr int kDefaultJoyButtons[platform::kLogicalButtons] = {0, 1, 2, 3, 4};
+
+// The option file opened as a plain file only. A folder of that name opens on
+// this system but is no option file, and a named pipe would hold the game up
+// until someone else opened its other end: both count as no file.
+std::FILE* OpenOptionFile(int flags, const char* mode) {
+  const int fd = open(kOptionFile, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  std::FILE* f = nullptr;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) f = fdopen(fd, mode);
+  if (f == nullptr) close(fd);
+  return f;
+}
+
 }  // namespace
 
 uint8_t GetTrueColor() { return g_options.true_color; }
@@ -27,14 +43,8 @@ void ResetOptions() {
 }
 
 void LoadOptions() {
-  std::FILE* f = std::fopen(kOptionFile, "rb");
+  std::FILE* f = OpenOptionFile(O_RDONLY, "rb");
   if (f == nullptr) return;
-  // A folder of that name opens on this system but is no option file.
-  struct stat info;
-  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(f);
-    return;
-  }
   // Bytes are read one at a time; past the end each read gives EOF (-1),
   // which is stored as it is.
   g_options.true_color = std::fgetc(f) == 0 ? 1 : 0;
@@ -46,7 +56,7 @@ void LoadOptions() {
 }
 
 void SaveOptions() {
-  std::FILE* f = std::fopen(kOptionFile, "wb");
+  std::FILE* f = OpenOptionFile(O_WRONLY | O_CREAT | O_TRUNC, "wb");
   if (f == nullptr) return;
   std::fputc(g_options.true_color == 1 ? 0 : 1, f);
   if (g_options.start_lives > 255) g_options.start_lives = 2;

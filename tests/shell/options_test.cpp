@@ -1,6 +1,7 @@
 #include "shell/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <string>
@@ -117,12 +118,31 @@ TEST_F(OptionFile, ALongFileIsCutToNineBytesOnSave) {
 }
 
 TEST_F(OptionFile, AnUnwritableFileLosesTheSettingsQuietly) {
-  std::filesystem::create_directory(shell::kOptionFile);
-  shell::SetGamesStarted(5);
-  shell::SaveOptions();
-  EXPECT_TRUE(std::filesystem::is_directory(shell::kOptionFile));
-  shell::LoadOptions();  // a folder cannot be read as the file either
-  EXPECT_EQ(shell::GetGamesStarted(), 5);
+  struct Case {
+    const char* name;
+    bool (*make)();
+    bool (*still_there)();
+  };
+  const Case cases[] = {
+      {"a folder", [] { return std::filesystem::create_directory(shell::kOptionFile); },
+       [] { return std::filesystem::is_directory(shell::kOptionFile); }},
+      // Nobody holds the other end of the pipe: neither the save nor the load
+      // may wait for one.
+      {"a named pipe", [] { return mkfifo(shell::kOptionFile, 0600) == 0; },
+       [] { return std::filesystem::is_fifo(shell::kOptionFile); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell::ResetOptions();
+    std::filesystem::remove(shell::kOptionFile);
+    ASSERT_TRUE(c.make());
+    shell::SetGamesStarted(5);
+    shell::SaveOptions();
+    EXPECT_TRUE(c.still_there());
+    shell::LoadOptions();  // it cannot be read as the file either
+    EXPECT_EQ(shell::GetGamesStarted(), 5);
+    EXPECT_EQ(shell::GetTrueColor(), 1);
+  }
 }
 
 }  // namespace
