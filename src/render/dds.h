@@ -25,8 +25,9 @@ struct DdsImage {
   std::vector<uint8_t> rgba;
 };
 
-// Largest width or height accepted.
-constexpr int kMaxDdsSide = 16384;
+// Largest width or height accepted. The game's sheets are far smaller; the
+// bound keeps a hostile file from making the loader hold gigabytes.
+constexpr int kMaxDdsSide = 4096;
 
 bool DecodeDds(const uint8_t* data, size_t size, DdsImage& image, std::string* error);
 bool ReadDdsFile(const char* path, DdsImage& image, std::string* error);

@@ -22,6 +22,13 @@ constexpr size_t kStreamVertices = 1 << 16;
 // Largest draw accepted in one call (the game draws quads and outlines).
 constexpr uint32_t kMaxPrimitivesPerDraw = 1 << 14;
 
+// Clears GL's error flags, so that the next glGetError speaks only of the
+// calls after it. Bounded: a lost context may keep reporting.
+void DrainGlErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_diffuse;
@@ -436,6 +443,7 @@ std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, Textu
     case kFmtR5G6B5: internal = GL_RGB565; data_format = GL_RGB; data_type = GL_UNSIGNED_SHORT_5_6_5; break;
   }
   Flush();
+  DrainGlErrors();  // an older error must not make this load look failed
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -472,6 +480,7 @@ void GlDevice::OnTextureDestroyed(GLuint id) {
 bool GlDevice::ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (!presented_once_) return false;
   Flush();
+  DrainGlErrors();
   std::vector<uint16_t> raw(size_t(kBackBufferWidth) * kBackBufferHeight);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_fbo_);
   glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
