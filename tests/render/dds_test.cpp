@@ -261,5 +261,17 @@ TEST_F(ThirdPartyDdsTest, DecodesLikeTheWriterDoes) {
   }
 }
 
+TEST(DdsReader, BoundsTheSideEvenWhenTheFileHoldsThePixels) {
+  // A well-formed file can still ask for more memory than any texture of the
+  // game needs; the side is capped, the boundary itself loads.
+  for (int width : {kMaxDdsSide, kMaxDdsSide + 1}) {
+    SCOPED_TRACE(width);
+    Bytes body(size_t(width) * 4, 0x40);
+    Bytes file = Concat(testdds::Header(width, 1, testdds::Argb8888(), 1), body);
+    DdsImage image;
+    EXPECT_EQ(DecodeDds(file.data(), file.size(), image, nullptr), width <= kMaxDdsSide);
+  }
+}
+
 }  // namespace
 }  // namespace render
