@@ -11,25 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/test_support.h"
+
 namespace platform::testing {
 
-class TempDir {
+// The shared private temporary folder, with a way to name a file in it.
+class TempDir : public krv_test::TempDir {
  public:
-  TempDir() {
-    std::string base = (std::filesystem::temp_directory_path() / "krv-sound-XXXXXX").string();
-    std::vector<char> name(base.begin(), base.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data())) path_ = name.data();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  std::string File(const std::string& name) const { return *this / name; }
 };
 
 inline void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes) {

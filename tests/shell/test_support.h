@@ -24,11 +24,11 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (fs::temp_directory_path() / "krv-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    if (const char* made = mkdtemp(pattern.data())) path_ = made;  // empty when it failed
   }
   ~TempDir() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    if (!path_.empty()) fs::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
