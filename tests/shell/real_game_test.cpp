@@ -34,7 +34,9 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
       "kill -TERM $pid\n"
       "wait $pid\n"
       "echo \"exit=$?\" >&2\n";
-  const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script, game},
+  // The GL tests start their own server from display 99 on; searching from
+  // another number keeps two servers started at the same moment apart.
+  const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "137", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script, game},
                             game_dir.path().string(),
                             {{"XDG_RUNTIME_DIR", runtime.path().string()}, {"SDL_AUDIODRIVER", "dummy"},
                              {"SDL_VIDEODRIVER", std::nullopt}});
