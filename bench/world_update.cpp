@@ -82,7 +82,7 @@ void BM_UpdatePlayFullTables(benchmark::State& state) {
     *w = *start;  // every frame starts from the full tables
     const long before = g_allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
-    world::UpdatePlay(*w, &input);
+    (void)world::UpdatePlay(*w, &input);
     const auto t1 = std::chrono::steady_clock::now();
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
     ++frames;
@@ -103,7 +103,7 @@ void BM_UpdatePlaySequence(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     const long before = g_allocations.load(std::memory_order_relaxed);
-    world::UpdatePlay(*w, &input);
+    (void)world::UpdatePlay(*w, &input);
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
     ++frames;
     if (frames % 120 == 0) {

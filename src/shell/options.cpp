@@ -37,6 +37,8 @@ void SetPacingMode(int32_t value) { g_options.pacing_mode = value; }
 int32_t GetGamesStarted() { return g_options.games_started; }
 void SetGamesStarted(int32_t value) { g_options.games_started = value; }
 
+Options& GetOptions() { return g_options; }
+
 void ResetOptions() {
   g_options = Options{};
   for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, kDefaultJoyButtons[b]);

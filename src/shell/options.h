@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/options.h"
+
 // The player's settings: built-in defaults, read once from option.cfg in the
 // working directory at start-up (LoadOptions) and written back as the last
 // step of an orderly shut-down (SaveOptions). The accessors store and return
@@ -14,12 +16,7 @@
 
 namespace shell {
 
-struct Options {
-  uint8_t true_color = 1;
-  int32_t start_lives = 2;
-  int32_t pacing_mode = 1;
-  int32_t games_started = 0;
-};
+using screens::Options;
 
 constexpr const char* kOptionFile = "option.cfg";
 constexpr int kOptionFileSize = 9;
@@ -36,6 +33,9 @@ void SetGamesStarted(int32_t value);
 // Back to the built-in defaults (the joystick buttons included), as at
 // program start.
 void ResetOptions();
+
+// The record itself, for the screens that change settings.
+Options& GetOptions();
 
 void LoadOptions();
 void SaveOptions();

@@ -1,8 +1,11 @@
 #include "shell/scenes.h"
 
+#include "platform/clock.h"
 #include "platform/music.h"
+#include "render/game_scene.h"
 #include "render/textures.h"
-#include "shell/front_end.h"
+#include "screens/credits.h"
+#include "screens/menu.h"
 #include "shell/options.h"
 #include "world/play.h"
 
@@ -10,53 +13,61 @@ namespace shell {
 namespace {
 
 int32_t g_scene = kSceneCredits;
+world::World g_world;
 
-void SwitchFromWorld(int scene) { SwitchScene(scene); }
-int StartLivesFromOptions() { return GetStartLives(); }
+bool TrueColor() { return GetTrueColor() == 1; }
 
 void ReleaseAllSceneTextures() {
   render::ReleaseGameTextures();
-  ReleaseCreditTexture();
-  ReleaseTitleTextures();
+  screens::ReleaseCreditTexture();
+  screens::ReleaseTitleTextures();
+}
+
+void StartPlayOfStage(int stage) {
+  world::StartPlay(g_world, stage, platform::TimeGetTime(), GetStartLives());
+}
+
+void SwitchIfAsked(SceneId request) {
+  if (request != screens::kSceneNone) SwitchScene(request);
 }
 
 }  // namespace
 
 void InitScenes() {
-  world::SetSwitchSceneHook(&SwitchFromWorld);
-  world::SetStartLivesHook(&StartLivesFromOptions);
   g_scene = kSceneCredits;
-  LoadCreditTexture();
-  LoadTitleTextures();  // not drawn by the credits; loaded again at the switch
+  screens::LoadCreditTexture(TrueColor());
+  screens::LoadTitleTextures(TrueColor());  // not drawn by the credits; loaded again at the switch
 }
 
 void UpdateScene() {
-  if (g_scene == kSceneCredits) UpdateCredits();
-  if (g_scene == kSceneMenu) UpdateMenu();
-  if (g_scene == kSceneGame) world::UpdatePlay();
+  if (g_scene == kSceneCredits) SwitchIfAsked(screens::UpdateCredits());
+  if (g_scene == kSceneMenu) SwitchIfAsked(screens::UpdateMenu(g_world, GetOptions()));
+  if (g_scene == kSceneGame) {
+    if (world::UpdatePlay(g_world, nullptr) == world::PlayRequest::kLeave) SwitchScene(kSceneCredits);
+  }
 }
 
 void DrawScene() {
-  if (g_scene == kSceneCredits) DrawCredits();
-  if (g_scene == kSceneMenu) DrawMenu();
-  if (g_scene == kSceneGame) DrawPlay();
+  if (g_scene == kSceneCredits) SwitchIfAsked(screens::DrawCredits());
+  if (g_scene == kSceneMenu) screens::DrawMenu(g_world);
+  if (g_scene == kSceneGame) render::DrawGameScene(g_world);
 }
 
 void SwitchScene(int32_t target) {
   ReleaseAllSceneTextures();
   switch (g_scene) {
     case kSceneCredits:
-      world::StartPlay(0);  // the menu's backdrop
-      render::LoadGameTextures(world::GetStageNumber(), GetTrueColor() == 1);
-      LoadTitleTextures();
+      StartPlayOfStage(0);  // the menu's backdrop
+      render::LoadGameTextures(g_world.play.stage, TrueColor());
+      screens::LoadTitleTextures(TrueColor());
       break;
     case kSceneMenu:
       // StartPlay first: the textures carry the digit of the stage started.
-      world::StartPlay(GetMenuStage());
-      render::LoadGameTextures(world::GetStageNumber(), GetTrueColor() == 1);
+      StartPlayOfStage(screens::GetMenuStage());
+      render::LoadGameTextures(g_world.play.stage, TrueColor());
       break;
     case kSceneGame:
-      LoadCreditTexture();
+      screens::LoadCreditTexture(TrueColor());
       platform::StopMusic();
       break;
     default:
@@ -68,5 +79,7 @@ void SwitchScene(int32_t target) {
 void ReleaseScenes() { ReleaseAllSceneTextures(); }
 
 int32_t GetSceneId() { return g_scene; }
+
+world::World& GameWorld() { return g_world; }
 
 }  // namespace shell

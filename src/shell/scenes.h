@@ -1,27 +1,30 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/scene_id.h"
+#include "world/world.h"
+
 // The scene manager: which of the three top-level scenes runs, the forwarding
 // of the main loop's update and draw to it, the switches between scenes and
 // the textures each scene holds. The scenes run in the cycle credits, menu,
-// game, credits.
+// game, credits. Scenes never switch themselves: each update or draw returns
+// what it asks for, and the manager carries the switch out at once.
 
 namespace shell {
 
-enum SceneId : int32_t {
-  kSceneCredits = 0,
-  kSceneGame = 1,
-  kSceneMenu = 2,
-};
+using screens::SceneId;
+using screens::kSceneCredits;
+using screens::kSceneGame;
+using screens::kSceneMenu;
 
 // Start-up: the credit screen with its textures (loaded before the options
-// are read, so with the default colour option). Also installs the world's
-// hooks into the shell (scene switch, start lives).
+// are read, so with the default colour option).
 void InitScenes();
 
 // Three tests in the order credits, menu, game, each reading the scene afresh:
-// a scene that switches during its update lets the next scene in that order
-// run its first update in the same frame.
+// a scene that asks for a switch during its update lets the next scene in
+// that order run its first update in the same frame. A play that ends hands
+// over after its frame; the credits' first update comes in the next frame.
 void UpdateScene();
 void DrawScene();
 
@@ -34,5 +37,8 @@ void SwitchScene(int32_t target);
 void ReleaseScenes();
 
 int32_t GetSceneId();
+
+// The one world of the running program: the menu's backdrop and every play.
+world::World& GameWorld();
 
 }  // namespace shell

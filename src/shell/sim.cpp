@@ -87,12 +87,12 @@ class SimRun {
       if (options_.hash) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "{\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\"", frame_,
-                      world::HashWorld());
+                      world::HashWorld(GameWorld()));
         line = buf;
       } else {
         line = BeginSimDumpLine(frame_, scene, sounds, music);
         platform::AppendInputJson(line);
-        world::AppendWorldJson(line, options_.brief);
+        world::AppendWorldJson(GameWorld(), line, options_.brief);
       }
       line += "}\n";
       if (std::fputs(line.c_str(), dump_) < 0) write_failed_ = true;

@@ -61,6 +61,18 @@ auto FieldsOf(const PlayContext& p) {
   return std::tie(p.state, p.stage, p.end_timer, p.pause_hold, p.two_controllers);
 }
 static_assert(sizeof(PlayContext) == 5 * 4);
+auto FieldsOf(const ScriptState& s) { return std::tie(s.cursor, s.line_wait, s.counter); }
+static_assert(sizeof(ScriptState) == 3 * 4);
+auto FieldsOf(const Boss1Work& b) {
+  return std::tie(b.state, b.step, b.rest, b.last_attack, b.rage, b.cadence1, b.cadence4, b.spiral_angle,
+                  b.spiral_turn, b.target_x, b.target_y, b.aim6, b.aim7);
+}
+static_assert(sizeof(Boss1Work) == 13 * 4);
+auto FieldsOf(const Boss2Work& b) {
+  return std::tie(b.state, b.step, b.rest, b.last_attack, b.phase, b.summon_timer, b.cadence1, b.cadence4,
+                  b.spiral_angle, b.target_x, b.target_y, b.aim2, b.aim6);
+}
+static_assert(sizeof(Boss2Work) == 13 * 4);
 
 void HashInput(Hasher& h, const platform::InputState& in) {
   for (const platform::InputRow& row : in.rows) {
@@ -182,8 +194,6 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
   }
 }
 
-void AppendWorldJson(std::string& out, bool brief) { AppendWorldJson(GetWorld(), out, brief); }
-
 uint64_t HashWorld(const World& w) {
   Hasher h;
   h.Fields(FieldsOf(w.play));
@@ -200,10 +210,11 @@ uint64_t HashWorld(const World& w) {
   HashTable(h, w.enemies);
   HashTable(h, w.scenery);
   h.Fields(FieldsOf(w.scroll));
+  h.Fields(FieldsOf(w.script));
+  h.Fields(FieldsOf(w.boss1));
+  h.Fields(FieldsOf(w.boss2));
   HashInput(h, w.input);
   return h.h;
 }
-
-uint64_t HashWorld() { return HashWorld(GetWorld()); }
 
 }  // namespace world

@@ -11,12 +11,10 @@ namespace world {
 // Appends the world's fields as JSON members (no surrounding braces), each
 // with a leading comma. With brief, tables are given as counts by type
 // instead of slot lists.
-void AppendWorldJson(std::string& out, bool brief);
 void AppendWorldJson(const World& w, std::string& out, bool brief);
 
 // A hash of the whole world, equal for equal worlds (field by field, so
 // padding bytes never count).
-uint64_t HashWorld();
 uint64_t HashWorld(const World& w);
 
 }  // namespace world

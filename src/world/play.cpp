@@ -1,6 +1,5 @@
 #include "world/play.h"
 
-#include "platform/clock.h"
 #include "platform/sound.h"
 #include "world/bullets.h"
 #include "world/collisions.h"
@@ -13,8 +12,6 @@
 namespace world {
 namespace {
 
-SwitchSceneHook g_switch_scene = nullptr;
-StartLivesHook g_start_lives = nullptr;
 LoadScriptHook g_load_script = nullptr;
 StepScriptHook g_step_script = nullptr;
 
@@ -22,10 +19,6 @@ constexpr int kPauseHoldFrames = 60;  // the 61st held frame leaves the play
 constexpr int kFlashFrames = 60;
 constexpr int kEndTimeout = 600;
 constexpr int kEndSkipAfter = 90;
-
-void SwitchScene(int scene) {
-  if (g_switch_scene != nullptr) g_switch_scene(scene);
-}
 
 void Poll(World& w, const platform::InputState* feed) {
   if (feed == nullptr) {
@@ -36,20 +29,24 @@ void Poll(World& w, const platform::InputState* feed) {
   }
 }
 
-void UpdatePaused(World& w, const platform::InputState* feed) {
+// True when the long hold asks to leave the play.
+bool UpdatePaused(World& w, const platform::InputState* feed) {
   Poll(w, feed);
   bool any = false;
+  bool leave = false;
   for (int button = 0; button < 4; ++button) any = any || IsHeld(w, button);
   if (any) {
     w.play.pause_hold += 1;
-    if (w.play.pause_hold > kPauseHoldFrames) SwitchScene(kSceneCredits);
+    if (w.play.pause_hold > kPauseHoldFrames) leave = true;
   } else {
     w.play.pause_hold = 0;
   }
   if (IsPressed(w, kButtonPause)) w.play.state = kPlaying;
+  return leave;
 }
 
-void UpdateEnding(World& w, const platform::InputState* feed) {
+// True when the end of the play has been shown long enough (or skipped).
+bool UpdateEnding(World& w, const platform::InputState* feed) {
   Poll(w, feed);
   if (w.play.state == kStageClear) {
     UpdatePlayer(w);
@@ -57,9 +54,7 @@ void UpdateEnding(World& w, const platform::InputState* feed) {
   }
   w.play.end_timer += 1;
   SetSlowMotion(w, false);
-  if (w.play.end_timer > kEndTimeout || (IsPressed(w, kButtonShot) && w.play.end_timer > kEndSkipAfter)) {
-    SwitchScene(kSceneCredits);
-  }
+  return w.play.end_timer > kEndTimeout || (IsPressed(w, kButtonShot) && w.play.end_timer > kEndSkipAfter);
 }
 
 }  // namespace
@@ -76,16 +71,16 @@ void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives) {
   char name[] = "stage0.txt";
   if (stage > 0) name[5] = static_cast<char>(48 + stage);
   w.play.stage = stage;
-  if (g_load_script != nullptr) g_load_script(name);
+  if (g_load_script != nullptr) g_load_script(w, name);
   SetSlowMotion(w, false);
   w.play.end_timer = 0;
   w.play.state = kPlaying;
 }
 
-void UpdatePlay(World& w, const platform::InputState* feed) {
+PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
   if (w.play.state == kPaused) {
-    UpdatePaused(w, feed);
-    return;  // nothing else moves and the divider holds
+    // Nothing else moves and the divider holds.
+    return UpdatePaused(w, feed) ? PlayRequest::kLeave : PlayRequest::kNone;
   }
   w.play.pause_hold = 0;
 
@@ -97,9 +92,10 @@ void UpdatePlay(World& w, const platform::InputState* feed) {
       w.flash.active = false;
     }
   }
-  if (w.flash.active) return;
+  if (w.flash.active) return PlayRequest::kNone;
 
   UpdateScenery(w);
+  bool leave = false;
   switch (w.play.state) {
     case kPlaying:
       // Contacts are judged on the positions of the previous frame.
@@ -111,7 +107,7 @@ void UpdatePlay(World& w, const platform::InputState* feed) {
       break;
     case kGameOver:
     case kStageClear:
-      UpdateEnding(w, feed);
+      leave = UpdateEnding(w, feed);
       break;
     default:
       break;
@@ -119,9 +115,10 @@ void UpdatePlay(World& w, const platform::InputState* feed) {
   UpdateEnemies(w);
   UpdateBullets(w);
   UpdateEffects(w);
-  if (w.play.state == kPlaying && !IsSkippedFrame(w) && g_step_script != nullptr) g_step_script();
+  if (w.play.state == kPlaying && !IsSkippedFrame(w) && g_step_script != nullptr) g_step_script(w);
   w.slow.divider += 1;
   if (w.slow.divider > 4) w.slow.divider = 0;
+  return leave ? PlayRequest::kLeave : PlayRequest::kNone;
 }
 
 void SetGameOver(World& w) {
@@ -137,20 +134,6 @@ void SetStageClear(World& w) {
 }
 
 void SetBackdrop(World& w) { w.play.state = kBackdrop; }
-
-void StartPlay(int stage) {
-  const int lives = g_start_lives != nullptr ? g_start_lives() : kDefaultStartLives;
-  StartPlay(GetWorld(), stage, platform::TimeGetTime(), lives);
-}
-
-void UpdatePlay() { UpdatePlay(GetWorld(), nullptr); }
-int GetStageNumber() { return GetWorld().play.stage; }
-int GetPlayState() { return GetWorld().play.state; }
-void SetStageClear() { SetStageClear(GetWorld()); }
-void SetBackdrop() { SetBackdrop(GetWorld()); }
-void SetTwoControllerMode(bool on) { GetWorld().play.two_controllers = on; }
-void SetSwitchSceneHook(SwitchSceneHook hook) { g_switch_scene = hook; }
-void SetStartLivesHook(StartLivesHook hook) { g_start_lives = hook; }
 
 void SetScriptHooks(LoadScriptHook load, StepScriptHook step) {
   g_load_script = load;

@@ -1,4 +1,4 @@
-// The process's world, the shared random generator, slow motion, the freeze
+// The shared random generator, slow motion, the freeze
 // flash and the world's sound and input seams.
 #include "world/world.h"
 
@@ -6,14 +6,11 @@
 
 namespace world {
 namespace {
-World g_world;
 SoundListener g_sound_listener = nullptr;
 
 bool RowValid(int row) { return row >= 0 && row < 2; }
 bool ButtonValid(int button) { return button >= 0 && button < platform::kLogicalButtons; }
 }  // namespace
-
-World& GetWorld() { return g_world; }
 
 // Linear congruential generator; the result is bits 16 to 30 of the new state.
 int Rand(World& w) {

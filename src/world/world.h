@@ -6,8 +6,8 @@
 
 // The game world: every table and record of one play, in one plain aggregate.
 // No pointers, no heap: a World can be copied (a snapshot), compared, reset by
-// assignment and hashed. The game runs one process-wide instance (GetWorld);
-// tests build their own.
+// assignment and hashed. The running program's world is owned by the scene
+// manager; tests and the headless runner build their own.
 
 namespace world {
 
@@ -33,8 +33,6 @@ constexpr int kButtonShot = 0;
 constexpr int kButtonSlow = 1;
 constexpr int kButtonThrow = 2;
 constexpr int kButtonPause = 4;
-
-constexpr int kSceneCredits = 0;
 
 struct Bullet {
   float x = 0, y = 0;
@@ -151,6 +149,49 @@ struct FreezeFlash {
   bool operator==(const FreezeFlash&) const = default;
 };
 
+// The stage script's interpreter state; LoadScript sets all three to 0. The
+// script's line table itself only changes when a script is loaded and lives
+// beside the world, in the script module.
+struct ScriptState {
+  int32_t cursor = 0;      // the line under examination, 0..511 (511: the end)
+  int32_t line_wait = 0;   // examinations of timed lines since the last event ran
+  int32_t counter = 0;     // steps, capped at 65000
+  bool operator==(const ScriptState&) const = default;
+};
+
+// Each boss type's working values. A boss's set-up resets only state, step,
+// last attack and the rage flag or phase; everything else starts at 0 when
+// the program starts and carries over from one fight to the next.
+struct Boss1Work {
+  int32_t state = 0;        // -1 entry, 0 choose, 1..7 attacks, 9 rest
+  int32_t step = 0;
+  int32_t rest = 0;
+  int32_t last_attack = 0;  // -1 none
+  int32_t rage = 0;         // 1 once below 400 hit points
+  int32_t cadence1 = 0;
+  int32_t cadence4 = 0;
+  float spiral_angle = 0;   // attack 1
+  int32_t spiral_turn = 0;  // attack 1
+  float target_x = 0, target_y = 0;  // attack 3
+  float aim6 = 0, aim7 = 0;
+  bool operator==(const Boss1Work&) const = default;
+};
+
+struct Boss2Work {
+  int32_t state = 0;        // -1 entry, 0 choose, 1..8 attacks, 9 rest
+  int32_t step = 0;
+  int32_t rest = 0;
+  int32_t last_attack = 0;  // -1 none
+  int32_t phase = 0;        // 0 above 800, 1 below 800, 2 below 400 hit points
+  int32_t summon_timer = 0;
+  int32_t cadence1 = 0;
+  int32_t cadence4 = 0;
+  float spiral_angle = 0;            // attack 1
+  float target_x = 0, target_y = 0;  // attacks 3, 5, 8
+  float aim2 = 0, aim6 = 0;
+  bool operator==(const Boss2Work&) const = default;
+};
+
 struct World {
   PlayContext play;
   SlowMotion slow;
@@ -164,13 +205,13 @@ struct World {
   std::array<Enemy, kEnemySlots> enemies{};
   std::array<SceneryObject, kScenerySlots> scenery{};
   ScrollState scroll;
+  ScriptState script;
+  Boss1Work boss1;
+  Boss2Work boss2;
   // The input rows as last polled by this world's play update.
   platform::InputState input;
   bool operator==(const World&) const = default;
 };
-
-// The process's world, used by the no-argument entry points.
-World& GetWorld();
 
 // The shared generator: 0..32767.
 int Rand(World& w);

@@ -178,14 +178,14 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
   services.after_update = [&] {
     ++updates_;
     scenes.push_back(shell::GetSceneId());
-    play_states.push_back(world::GetPlayState());
+    play_states.push_back(shell::GameWorld().play.state);
   };
   EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
   EXPECT_EQ(scenes, (std::vector<int>{0, 0, 0, 2, 2, 2, 2, 2, 1, 1, 1, 1}));
   // The frame of the hand-over to the menu already ran the menu's update,
   // which keeps the stage-0 play in the backdrop state.
   EXPECT_EQ(play_states[3], world::kBackdrop);
-  EXPECT_EQ(world::GetStageNumber(), 1);
+  EXPECT_EQ(shell::GameWorld().play.stage, 1);
   EXPECT_EQ(play_states[8], world::kPlaying);
   // One play started from the menu; saved with the options.
   EXPECT_EQ(ReadFile("option.cfg")->at(8), '\x01');
@@ -231,7 +231,7 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   // Into the menu: the backdrop play of stage 0 loads the stage 1 pictures.
   shell::SwitchScene(shell::kSceneMenu);
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
-  EXPECT_EQ(world::GetStageNumber(), 0);
+  EXPECT_EQ(shell::GameWorld().play.stage, 0);
   EXPECT_EQ(TextureCalls(), true_colour_set);
 
   // Into a play with 16-bit colour chosen meanwhile.
@@ -253,10 +253,10 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   EXPECT_NE(std::find(music.begin(), music.end(), "stop"), music.end());
 }
 
-TEST_F(SceneSwitch, TheWorldEndsAPlayThroughTheInstalledHook) {
+TEST_F(SceneSwitch, APlayThatEndsHandsOverToTheCredits) {
   shell::SwitchScene(shell::kSceneMenu);
   shell::SwitchScene(shell::kSceneGame);
-  world::SetStageClear();
+  world::SetStageClear(shell::GameWorld());
   for (int i = 0; i < 2000 && shell::GetSceneId() == shell::kSceneGame; ++i) shell::UpdateScene();
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
 }

@@ -43,8 +43,8 @@ RunSummary RunRandomPlay(uint32_t input_seed, int frames) {
     if (f % 400 == 0) world::FireLine(*w, 630, 20, 2.4f, world::kBulletBeam);
     if (f % 1500 == 700) world::StartFreezeFlash(*w);
     const bool was_held = w->companion.held;
-    world::UpdatePlay(*w, &controller.Next(held));
-    if (w->play.state == world::kPaused) world::UpdatePlay(*w, &controller.Next({.b4 = true}));
+    (void)world::UpdatePlay(*w, &controller.Next(held));
+    if (w->play.state == world::kPaused) (void)world::UpdatePlay(*w, &controller.Next({.b4 = true}));
     if (w->play.state != world::kPlaying) break;
     if (was_held && !w->companion.held) ++out.throws;
     if (w->slow.on) ++out.slow_frames;
@@ -100,6 +100,9 @@ TEST(WorldHashTest, EqualWorldsHashEqualAndAnyFieldChangesIt) {
       {"flash", [](world::World& w) { w.flash.timer = 1; }},
       {"play", [](world::World& w) { w.play.two_controllers = true; }},
       {"scroll", [](world::World& w) { w.scroll.ease_divider = 1; }},
+      {"script", [](world::World& w) { w.script.line_wait = 1; }},
+      {"boss 1", [](world::World& w) { w.boss1.aim7 = 0.5f; }},
+      {"boss 2", [](world::World& w) { w.boss2.summon_timer = 1; }},
       {"input", [](world::World& w) { w.input.rows[1].previous[4] = 1; }},
   };
   for (const Case& c : cases) {

@@ -11,39 +11,38 @@ namespace {
 using world_test::CountSound;
 using world_test::Held;
 
-std::vector<int> g_switches;
 std::vector<std::string> g_loaded;
 int g_steps = 0;
-void RecordSwitch(int scene) { g_switches.push_back(scene); }
-void RecordLoad(const char* name) { g_loaded.emplace_back(name); }
-void RecordStep() { ++g_steps; }
+void RecordLoad(world::World&, const char* name) { g_loaded.emplace_back(name); }
+void RecordStep(world::World&) { ++g_steps; }
 
 class PlayTest : public world_test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    g_switches.clear();
+    leaves_ = 0;
     g_loaded.clear();
     g_steps = 0;
-    world::SetSwitchSceneHook(&RecordSwitch);
     world::SetScriptHooks(&RecordLoad, &RecordStep);
   }
   void TearDown() override {
-    world::SetSwitchSceneHook(nullptr);
     world::SetScriptHooks(nullptr, nullptr);
     WorldTest::TearDown();
   }
-  void Frame(const Held& row0 = {}) { world::UpdatePlay(w(), &controller_.Next(row0)); }
-  // The frame (1-based) on which the first scene switch came, 0 for none.
+  void Frame(const Held& row0 = {}) {
+    if (world::UpdatePlay(w(), &controller_.Next(row0)) == world::PlayRequest::kLeave) ++leaves_;
+  }
+  // The frame (1-based) on which the play first asked to leave, 0 for none.
   int FramesUntilSwitch(int max_frames, const Held& held, int press_b0_on = -1) {
     for (int f = 1; f <= max_frames; ++f) {
       Held h = held;
       if (f == press_b0_on) h.b0 = true;
       Frame(h);
-      if (!g_switches.empty()) return f;
+      if (leaves_ > 0) return f;
     }
     return 0;
   }
+  int leaves_ = 0;
 };
 
 TEST_F(PlayTest, StartPlayLoadsTheStageScriptAndSeedsFromTheClock) {
@@ -135,9 +134,6 @@ TEST_F(PlayTest, HoldingAButtonInThePauseFor61FramesLeavesThePlay) {
     SetUp();
     w().play.state = world::kPaused;
     EXPECT_EQ(FramesUntilSwitch(200, c.held), c.switch_frame);
-    if (c.switch_frame > 0) {
-      EXPECT_EQ(g_switches[0], world::kSceneCredits);
-    }
   }
   // Releasing for one frame restarts the count.
   SetUp();
@@ -252,19 +248,6 @@ TEST_F(PlayTest, SlowMotionProcessesOneFrameInFive) {
   EXPECT_EQ(w().bullets[0].timer, 5);
   EXPECT_EQ(g_steps, 5);
   EXPECT_EQ(w().slow.divider, 0);
-}
-
-TEST_F(PlayTest, StartLivesComeFromTheHookOrDefaultToTwo) {
-  world::SetStartLivesHook(nullptr);
-  world::StartPlay(1);
-  EXPECT_EQ(world::GetWorld().player.lives, 2);
-  EXPECT_EQ(world::GetStageNumber(), 1);
-  world::SetStartLivesHook([] { return 5; });
-  world::StartPlay(2);
-  EXPECT_EQ(world::GetWorld().player.lives, 5);
-  EXPECT_EQ(world::GetStageNumber(), 2);
-  world::SetStartLivesHook(nullptr);
-  world::GetWorld() = world::World{};
 }
 
 }  // namespace

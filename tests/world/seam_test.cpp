@@ -1,4 +1,4 @@
-// The process's play through the real entry points, on the headless platform:
+// A play through the platform's own input, on the headless platform:
 // the clock seeds the play and the keyboard reaches the craft through the
 // input poll of each playing frame.
 #include <gtest/gtest.h>
@@ -27,9 +27,8 @@ TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
   ASSERT_TRUE(platform::InitInput());
   platform::headless::ReleaseAllKeys();
   platform::headless::SetClock(1000 + 77);
-  world::GetWorld() = world::World{};
-  world::StartPlay(1);
-  world::World& w = world::GetWorld();
+  world::World w;
+  world::StartPlay(w, 1, platform::TimeGetTime(), 2);
   EXPECT_EQ(w.random_state, (1000u + 77u) % 256u);
 
   const Step steps[] = {
@@ -48,7 +47,7 @@ TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
     for (Key k : s.keys) platform::headless::SetKey(k, true);
     for (int f = 0; f < s.frames; ++f) {
       const bool held_before = w.companion.held;
-      world::UpdatePlay();
+      (void)world::UpdatePlay(w, nullptr);
       fired = fired || std::any_of(w.bullets.begin(), w.bullets.end(),
                                    [](const world::Bullet& b) { return b.type == world::kBulletShot; });
       thrown = thrown || (held_before && !w.companion.held);
@@ -65,7 +64,6 @@ TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
   EXPECT_LT(w.player.gauge, 64.0f);
   platform::headless::ReleaseAllKeys();
   platform::ShutdownInput();
-  world::GetWorld() = world::World{};
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "render/game_scene.h"
+
+namespace render {
+
+void DrawGameScene(world::World&) {}
+
+}  // namespace render
