@@ -9,6 +9,24 @@ void ClearEnemies(World& w) {
   }
 }
 
+int SpawnEnemy(World& w, float x, float y, float vx, float vy, int type) {
+  int slot = kEnemySlots - 1;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    if (w.enemies[i].type == 0) {
+      slot = i;
+      break;
+    }
+  }
+  Enemy& e = w.enemies[slot];
+  e = Enemy{};
+  e.x = x;
+  e.y = y;
+  e.vx = vx;
+  e.vy = vy;
+  e.type = type;
+  return slot;
+}
+
 void FreeEnemy(World& w, int slot) {
   if (slot >= 0 && slot < kEnemySlots) w.enemies[slot].type = 0;
 }

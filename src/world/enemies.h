@@ -11,6 +11,10 @@ constexpr int kBossFirst = 20;
 constexpr int kBossSecond = 21;
 
 void ClearEnemies(World& w);
+// Takes a slot (the first free one, else the last) and sets it up for `type`;
+// returns the slot. Called by the stage script's spawn events and the second
+// boss's summons.
+int SpawnEnemy(World& w, float x, float y, float vx, float vy, int type);
 void FreeEnemy(World& w, int slot);
 bool IsBoss(const World& w, int slot);
 int CountEnemies(const World& w);

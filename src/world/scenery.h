@@ -11,5 +11,9 @@ namespace world {
 // seeds the generator, so it runs on the previous play's random state.
 void ResetScenery(World& w);
 void UpdateScenery(World& w);
+// The stage script's scroll changes: the speed eases toward `target` by
+// `step` per eased frame. Kept from play to play.
+void SetScrollX(World& w, float target, float step);
+void SetScrollZ(World& w, float target, float step);
 
 }  // namespace world
