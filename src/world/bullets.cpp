@@ -34,13 +34,13 @@ int RadiusOf(int type) {
 // no target, or straight on along the heading once the target was lost.
 void StepHoming(World& w, Bullet& b) {
   b.timer += 1;
-  double ax, ay;
+  float ax, ay;
   if (b.target < -1) {
     ax = b.x + b.vx;
     ay = b.y + b.vy;
   } else if (b.target == -1) {
-    ax = 6400.0;
-    ay = 240.0;
+    ax = 6400.0f;
+    ay = 240.0f;
   } else {
     if (!IsEnemyTargetable(w, b.target)) {
       b.target = b.timer < 30 ? -1 : -10;
@@ -49,12 +49,14 @@ void StepHoming(World& w, Bullet& b) {
     ax = w.enemies[b.target].x;
     ay = w.enemies[b.target].y;
   }
-  const double dx = ax - b.x;
-  const double dy = ay - b.y;
-  double dist = std::sqrt(dx * dx + dy * dy);
+  // d and its squared length in float; the root in double, and the terms
+  // that use it go on in double until the velocity is stored.
+  const float dx = ax - b.x;
+  const float dy = ay - b.y;
+  double dist = std::sqrt(static_cast<double>(dx * dx + dy * dy));
   if (dist == 0.0) dist = 0.0001;
-  b.vx = static_cast<float>(b.vx * 0.98 + dx / dist * 0.5);
-  b.vy = static_cast<float>(b.vy * 0.98 + dy / dist * 0.5);
+  b.vx = static_cast<float>(b.vx * 0.98f + dx / dist * 0.5);
+  b.vy = static_cast<float>(b.vy * 0.98f + dy / dist * 0.5);
 }
 
 void StepBrake(const World& w, Bullet& b) {
@@ -63,9 +65,9 @@ void StepBrake(const World& w, Bullet& b) {
     b.vx *= 0.97f;
     b.vy *= 0.97f;
   } else if (b.timer == 90) {
-    const double dx = w.player.x - b.x;
-    const double dy = w.player.y - b.y;
-    const double len = std::sqrt(dx * dx + dy * dy);
+    const float dx = w.player.x - b.x;
+    const float dy = w.player.y - b.y;
+    const double len = std::sqrt(static_cast<double>(dx * dx + dy * dy));
     if (len == 0.0) {
       // Sitting exactly on the player: no direction to take, so leave to the left.
       b.vx = -2.0f;
@@ -127,7 +129,7 @@ void PickRandomTarget(World& w, Bullet& b) {
     return;
   }
   for (;;) {
-    const int k = static_cast<int>(Rand(w) / 32767.0 * 64.0);
+    const int k = static_cast<int>(RandomFraction(w) * 64.0f);
     if (IsEnemyTargetable(w, k)) {
       b.target = k;
       return;
@@ -167,7 +169,7 @@ void FireLine(World& w, float x, float y, float angle, int type) {
     x += 32.0f * ux;
     y += 32.0f * uy;
     FireBullet(w, x, y, ux, uy, type);
-    const int spread = 16 + static_cast<int>(Rand(w) / 32767.0 * 16.0);
+    const int spread = 16 + static_cast<int>(RandomFraction(w) * 16.0f);
     SparkBurst(w, x, y, 4, spread, kEffectParticle);
   }
 }

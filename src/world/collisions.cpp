@@ -19,9 +19,9 @@ struct Away {
   double x, y;
 };
 Away AwayFrom(float ax, float ay, float bx, float by) {
-  const double dx = static_cast<double>(ax) - bx;
-  const double dy = static_cast<double>(ay) - by;
-  double dist = std::sqrt(dx * dx + dy * dy);
+  const float dx = ax - bx;
+  const float dy = ay - by;
+  double dist = std::sqrt(static_cast<double>(dx * dx + dy * dy));
   if (dist == 0.0) dist = 0.0001;
   return {dx / dist, dy / dist};
 }

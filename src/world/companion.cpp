@@ -38,8 +38,8 @@ void Throw(World& w) {
     c.vy = p.steer_y / 5.0f * kThrowSpeed;
   }
   // Recoil against the throw, with a small random bias right and down.
-  const float r1 = static_cast<float>(Rand(w) / 32767.0);
-  const float r2 = static_cast<float>(Rand(w) / 32767.0);
+  const float r1 = RandomFraction(w);
+  const float r2 = RandomFraction(w);
   p.push_x -= (c.vx / 1.3f - 2.0f) + r1;
   p.push_y -= (c.vy / 1.3f - 2.0f) + r2;
   c.cooldown = kCooldown;
@@ -66,7 +66,7 @@ void Catch(World& w) {
   p.push_y = c.vy / 1.3f;
   c.held = true;
   c.cooldown = kCooldown;
-  c.face = static_cast<int>(Rand(w) / 32767.0 * 1.99);
+  c.face = static_cast<int>(RandomFraction(w) * 1.99f);
   c.spin = 0.0f;
   PlaySound(platform::kSoundJump);
 }
@@ -102,8 +102,9 @@ void UpdateCompanion(World& w) {
   if (!throw_held && !c.held && IsAtCatchSpot(w) && c.cooldown <= 0) Catch(w);
   if (c.cooldown > 0 && processed) c.cooldown -= 1;
 
-  if (c.vx * c.vx + c.vy * c.vy > 400.0f) {
-    const double len = std::sqrt(static_cast<double>(c.vx) * c.vx + static_cast<double>(c.vy) * c.vy);
+  const float speed_sq = c.vx * c.vx + c.vy * c.vy;
+  if (speed_sq > 400.0f) {
+    const double len = std::sqrt(static_cast<double>(speed_sq));
     c.vx = static_cast<float>(c.vx / len * 20.0);
     c.vy = static_cast<float>(c.vy / len * 20.0);
   }
@@ -129,8 +130,8 @@ void UpdateCompanion(World& w) {
     c.x += c.vx * tf;
     c.y += c.vy * tf;
     c.vy += kGravity * tf;
-    const float s = static_cast<float>(
-        std::sqrt(static_cast<double>(c.vx) * c.vx + static_cast<double>(c.vy) * c.vy) / 30.0);
+    // The squared length in float, its root in double.
+    const float s = static_cast<float>(std::sqrt(static_cast<double>(c.vx * c.vx + c.vy * c.vy)) / 30.0);
     if (c.vx >= 0.0f) {
       c.spin += s * tf;
     } else {

@@ -19,7 +19,6 @@ bool HasRandomLife(int type) {
          type == kEffectFade || type == kEffectFlash;
 }
 
-double Fraction(World& w) { return Rand(w) / 32767.0; }
 
 // The shared part of both spark bursts: speed, direction in the screen plane,
 // and a second angle that shortens the flight as if seen on a sphere.
@@ -29,9 +28,9 @@ struct Spark {
 };
 
 Spark DrawSpark(World& w, int spread) {
-  const float speed = static_cast<float>(Fraction(w) * spread + 8.0);
-  const float theta = static_cast<float>(Fraction(w) * 2.0 * 3.141592);
-  const float phi = static_cast<float>(Fraction(w) * 2.0 * 3.141592);
+  const float speed = RandomFraction(w) * static_cast<float>(spread) + 8.0f;
+  const float theta = RandomFraction(w) * 2.0f * kPi;
+  const float phi = RandomFraction(w) * 2.0f * kPi;
   Spark s;
   s.vx = static_cast<float>(std::sin(static_cast<double>(phi)) * std::cos(static_cast<double>(theta)) * speed / 8.0);
   s.vy = static_cast<float>(std::sin(static_cast<double>(phi)) * std::sin(static_cast<double>(theta)) * speed / 8.0);
@@ -54,7 +53,7 @@ void SpawnEffect(World& w, float x, float y, float vx, float vy, int size, int l
   e.size = size;
   e.life = life;
   e.type = type;
-  if (HasRandomLife(type) && life == 0) e.life = static_cast<int>(Fraction(w) * 32.0) + 24;
+  if (HasRandomLife(type) && life == 0) e.life = static_cast<int>(RandomFraction(w) * 32.0f) + 24;
   e.initial_life = e.life;
 }
 
@@ -72,15 +71,16 @@ void SparkBurst(World& w, float x, float y, int count, int spread, int type) {
 void LongSparkBurst(World& w, float x, float y, int count, int spread) {
   for (int i = 0; i < count; ++i) {
     const Spark s = DrawSpark(w, spread);
-    const int life = static_cast<int>(Fraction(w) * 32.0 + 24.0) * 3;
+    const int life = static_cast<int>(RandomFraction(w) * 32.0f + 24.0f) * 3;
     SpawnEffect(w, x, y, s.vx, s.vy, s.size, life, kEffectSpark);
   }
 }
 
 void SpawnScorePopup(World& w, float x, float y, int value) {
   // 32768 here, not 32767: the angle stays below 90 degrees.
-  const double t = Rand(w) / 32768.0 * 3.141592 / 3.0 + 3.141592 / 6.0;
-  SpawnEffect(w, x, y, static_cast<float>(2.0 * std::cos(t)), static_cast<float>(-2.0 * std::sin(t)), value * 10, 90,
+  const float t = RandomFraction32768(w) * kPi / 3.0f + kPi / 6.0f;
+  SpawnEffect(w, x, y, static_cast<float>(2.0 * std::cos(static_cast<double>(t))),
+              static_cast<float>(-2.0 * std::sin(static_cast<double>(t))), value * 10, 90,
               kEffectScorePopup);
 }
 

@@ -73,26 +73,19 @@ void UpdateCharge(World& w) {
   Player& p = w.player;
   const float tf = TimeFactor(w);
   const bool shooting = IsHeld(w, kButtonShot);
-  // The three cases are judged on the state before this step: a charge that
-  // completes now starts the attack's steps on the next frame.
-  if (p.charged) {
-    p.charge -= 2.0f * tf;
-    StepChargedAttack(w);
-    if (p.charged_shots > kChargedAttackSteps) {
-      p.charged = false;
-      p.charged_shots = 0;
+  // Three tests in order, each on the state the one before left: on the
+  // frame a full charge turns into the attack, the attack's first step runs
+  // too, so its 65 steps count from that frame.
+  if (shooting && p.charge > 0.0f && !p.charged) {
+    if (p.charge > 127.0f) {
+      p.charged = true;
+      p.charge = 128.0f;
+      PlaySound(platform::kSoundPassive);
+    } else {
+      p.charge -= 0.2f * tf;
     }
-  } else if (shooting) {
-    if (p.charge > 0.0f) {
-      if (p.charge > 127.0f) {
-        p.charged = true;
-        p.charge = 128.0f;
-        PlaySound(platform::kSoundPassive);
-      } else {
-        p.charge -= 0.2f * tf;
-      }
-    }
-  } else {
+  }
+  if (!shooting && !p.charged) {
     p.charge += 0.4f * tf;
     if (p.charge > 128.0f) {
       p.charge = 128.0f;
@@ -100,6 +93,14 @@ void UpdateCharge(World& w) {
       p.charge_full = true;
     } else {
       p.charge_full = false;
+    }
+  }
+  if (p.charged) {
+    p.charge -= 2.0f * tf;
+    StepChargedAttack(w);
+    if (p.charged_shots > kChargedAttackSteps) {
+      p.charged = false;
+      p.charged_shots = 0;
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cfloat>
 #include <cstdint>
 
 #include "platform/input.h"
@@ -10,6 +11,11 @@
 // manager; tests and the headless runner build their own.
 
 namespace world {
+
+// The world's float arithmetic must give the same bits everywhere: every
+// float operation is done in float (no wider evaluation), and the build turns
+// off fused multiply-add contraction.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -216,6 +222,11 @@ struct World {
 // The shared generator: 0..32767.
 int Rand(World& w);
 void SeedRandom(World& w, uint32_t seed);
+// A random fraction from the next draw: value / 32767, 0 to 1 inclusive,
+// formed in float like every other float quantity of the world.
+inline float RandomFraction(World& w) { return static_cast<float>(Rand(w)) / 32767.0f; }
+// The few places that divide by 32768 instead: 0 up to just below 1.
+inline float RandomFraction32768(World& w) { return static_cast<float>(Rand(w)) / 32768.0f; }
 
 // Slow motion and the frame divider.
 void SetSlowMotion(World& w, bool on);

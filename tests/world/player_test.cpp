@@ -112,17 +112,27 @@ TEST_F(PlayerTest, ChargedAttackFiresSevenOpeningPairsOverSixtyFiveFrames) {
   w().player.charge = 127.5f;
   Feed({.b0 = true});
   world::UpdatePlayer(w());
+  // The frame that turns the charge into the attack also runs its first step:
+  // the charge is set to 128 and drained at once, the counter goes 0 to 1 and
+  // nothing is fired yet.
   ASSERT_TRUE(w().player.charged);
-  EXPECT_FLOAT_EQ(w().player.charge, 128.0f);
+  EXPECT_FLOAT_EQ(w().player.charge, 126.0f);
+  EXPECT_EQ(w().player.charged_shots, 1);
+  EXPECT_EQ(CountBullets(w(), world::kBulletHoming), 0);
   EXPECT_EQ(CountSound(platform::kSoundPassive), 1);
 
-  int frames = 0;
+  // The first pair leaves on the next frame.
+  Feed({});
+  world::UpdatePlayer(w());
+  EXPECT_EQ(CountBullets(w(), world::kBulletHoming), 2);
+
+  int frames = 1;
   while (w().player.charged && frames < 200) {
     Feed({});
     world::UpdatePlayer(w());
     ++frames;
   }
-  EXPECT_EQ(frames, 65);
+  EXPECT_EQ(frames, 64);  // 65 steps in all, counting the starting frame
   EXPECT_EQ(CountBullets(w(), world::kBulletHoming), 14);
   // Pairs open from 15 to 105 degrees either side of straight back; with no
   // enemy to chase the shots keep their launch velocity cos*6-3, sin*6.
