@@ -3,16 +3,16 @@
 // alone into row 1).
 #include "platform/input.h"
 
-#include <SDL_scancode.h>
+#include <SDL_scancode.h>  // the key numbering only
 
 #include "platform/backend.h"
+#include "platform/input_devices.h"
+#include "platform/input_headless.h"
+#include "platform/input_sdl.h"
 #include "platform/message_box.h"
-#include "platform/sdl_input.h"
 
 namespace platform {
 namespace {
-
-using sdl_input::KeyboardTable;
 
 // Physical keys of the rows, fixed at start-up.
 struct KeyTable {
@@ -27,36 +27,46 @@ constexpr KeyTable kKeyTable = {
     .buttons = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V, SDL_SCANCODE_P},
 };
 
-// Scancodes of the headless keyboard's keys, in headless::Key order.
-constexpr std::array<int, static_cast<int>(headless::Key::Count)> kHeadlessScancodes = {
-    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
-    SDL_SCANCODE_Z,    SDL_SCANCODE_X,     SDL_SCANCODE_C,  SDL_SCANCODE_V,
-    SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
-};
-
 constexpr std::array<int, kLogicalButtons> kDefaultJoyButtons = {0, 1, 2, 3, 4};
 
+// The devices of one platform form, chosen when input starts.
+struct DeviceForm {
+  bool (*start)();
+  int (*open_joysticks)(std::array<bool, kJoystickSlots>& holds);
+  void (*update)();
+  bool (*read_keyboard)(KeyboardTable& keys);
+  bool (*read_joystick)(int slot, JoystickState& state);
+  void (*stop)();
+};
+constexpr DeviceForm kSdlDevices = {
+    .start = sdl::StartInputDevices,
+    .open_joysticks = sdl::OpenJoysticks,
+    .update = sdl::UpdateInputDevices,
+    .read_keyboard = sdl::ReadKeyboard,
+    .read_joystick = sdl::ReadJoystick,
+    .stop = sdl::StopInputDevices,
+};
+constexpr DeviceForm kHeadlessDevices = {
+    .start = headless::StartInputDevices,
+    .open_joysticks = headless::OpenJoysticks,
+    .update = headless::UpdateInputDevices,
+    .read_keyboard = headless::ReadKeyboard,
+    .read_joystick = headless::ReadJoystick,
+    .stop = headless::StopInputDevices,
+};
+
 struct Devices {
+  const DeviceForm* form = &kHeadlessDevices;
   bool started = false;
-  bool real = false;                             // SDL devices were opened
   int joystick_count = 0;                        // slots filled at start-up
   std::array<bool, kJoystickSlots> holds{};      // slot still holds a device
   std::array<JoystickState, kJoystickSlots> joysticks{};  // last raw records
   KeyboardTable keys{};                          // last keyboard read
 };
 
-// The headless machine: what is plugged in and held down right now.
-struct HeadlessMachine {
-  KeyboardTable keys{};
-  std::array<bool, kJoystickSlots> attached{};
-  std::array<JoystickState, kJoystickSlots> joysticks{};
-  bool fail_next_read = false;
-};
-
 InputState g_state;
 std::array<int, kLogicalButtons> g_joy_buttons = kDefaultJoyButtons;
 Devices g_devices;
-HeadlessMachine g_machine;
 
 bool ValidRow(int row) { return row == 0 || row == 1; }
 bool ValidButton(int button) { return button >= 0 && button < kLogicalButtons; }
@@ -64,32 +74,13 @@ bool ValidButton(int button) { return button >= 0 && button < kLogicalButtons; }
 // Reads the keyboard and every joystick slot into g_devices. A failed read
 // leaves that device all released for this poll.
 void ReadDevices() {
-  const bool headless = !g_devices.real;
-  const bool fail = headless && g_machine.fail_next_read;
-  g_machine.fail_next_read = false;
-
-  bool keys_ok = false;
-  if (headless) {
-    keys_ok = !fail;
-    if (keys_ok) g_devices.keys = g_machine.keys;
-  } else {
-    sdl_input::Update();
-    keys_ok = sdl_input::ReadKeyboard(g_devices.keys);
-  }
-  if (!keys_ok) g_devices.keys.fill(0);
-
+  const DeviceForm& form = *g_devices.form;
+  form.update();
+  if (!form.read_keyboard(g_devices.keys)) g_devices.keys.fill(0);
   for (int slot = 0; slot < g_devices.joystick_count; ++slot) {
     if (!g_devices.holds[slot]) continue;
     JoystickState& state = g_devices.joysticks[slot];
-    bool ok = false;
-    if (headless) {
-      ok = !fail;
-      // An unplugged pad keeps its slot and reads centred with nothing held.
-      if (ok) state = g_machine.attached[slot] ? g_machine.joysticks[slot] : JoystickState{};
-    } else {
-      ok = sdl_input::ReadJoystick(slot, state);
-    }
-    if (!ok) state = JoystickState{};
+    if (!form.read_joystick(slot, state)) state = JoystickState{};
   }
 }
 
@@ -124,30 +115,17 @@ void RefreshRow(int r, const KeyboardTable& keys) {
   // never was one).
 }
 
-void AppendBytes(std::string& out, const std::array<uint8_t, kLogicalButtons>& bytes) {
-  out += '[';
-  for (int j = 0; j < kLogicalButtons; ++j) {
-    if (j) out += ',';
-    out += std::to_string(bytes[j]);
-  }
-  out += ']';
-}
-
 }  // namespace
 
 bool InitInput() {
   if (g_devices.started) ShutdownInput();  // a second start begins afresh
-  if (IsHeadless()) {
-    g_devices.joystick_count = kJoystickSlots;
-    g_devices.holds = g_machine.attached;
-  } else {
-    if (!sdl_input::Start()) {
-      ShowErrorBox("DirectInputの初期化に失敗", "WinMain");
-      return false;
-    }
-    g_devices.real = true;
-    g_devices.joystick_count = sdl_input::OpenJoysticks(g_devices.holds);
+  g_devices.form = IsHeadless() ? &kHeadlessDevices : &kSdlDevices;
+  if (!g_devices.form->start()) {
+    g_devices.form = &kHeadlessDevices;  // nothing real to read
+    ShowErrorBox("DirectInputの初期化に失敗", "WinMain");
+    return false;
   }
+  g_devices.joystick_count = g_devices.form->open_joysticks(g_devices.holds);
   g_devices.started = true;
   g_state = InputState{};
   g_joy_buttons = kDefaultJoyButtons;
@@ -156,7 +134,7 @@ bool InitInput() {
 }
 
 void ShutdownInput() {
-  if (g_devices.real) sdl_input::Stop();
+  if (g_devices.started) g_devices.form->stop();
   g_devices = Devices{};
 }
 
@@ -194,45 +172,4 @@ std::optional<JoystickState> GetJoystickState(int slot) {
 
 const InputState& GetInputState() { return g_state; }
 
-void AppendInputJson(std::string& out) {
-  out += ",\"input\":[";
-  for (int r = 0; r < 2; ++r) {
-    const InputRow& row = g_state.rows[r];
-    if (r) out += ',';
-    out += "{\"x\":" + std::to_string(row.x) + ",\"y\":" + std::to_string(row.y) + ",\"held\":";
-    AppendBytes(out, row.held);
-    out += ",\"prev\":";
-    AppendBytes(out, row.previous);
-    out += '}';
-  }
-  out += ']';
-}
-
-namespace headless {
-
-void SetKey(Key key, bool down) {
-  const int k = static_cast<int>(key);
-  if (k < 0 || k >= static_cast<int>(Key::Count)) return;
-  g_machine.keys[kHeadlessScancodes[k]] = down ? 1 : 0;
-}
-
-bool IsKeyDown(Key key) {
-  const int k = static_cast<int>(key);
-  if (k < 0 || k >= static_cast<int>(Key::Count)) return false;
-  return g_machine.keys[kHeadlessScancodes[k]] != 0;
-}
-
-void ReleaseAllKeys() { g_machine.keys.fill(0); }
-
-void AttachJoystick(int slot, bool attached) {
-  if (slot >= 0 && slot < kJoystickSlots) g_machine.attached[slot] = attached;
-}
-
-void SetJoystick(int slot, const JoystickState& state) {
-  if (slot >= 0 && slot < kJoystickSlots) g_machine.joysticks[slot] = state;
-}
-
-void FailNextRead() { g_machine.fail_next_read = true; }
-
-}  // namespace headless
 }  // namespace platform

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 // Keyboard and joystick input, read once per frame into two controller rows.
 // Row 0 is the keyboard merged with the first joystick, row 1 the second
@@ -15,7 +14,8 @@
 // (A 0, B 1, X 2, Y 3, Start 4, left shoulder 5, right shoulder 6, Back 7;
 // left stick and D-pad give X and Y); any other joystick is read raw (axes 0
 // and 1, its first hat, buttons 0 to 7) and is refused, its slot emptied, when
-// it has fewer than two axes or eight buttons.
+// it has fewer than two axes or eight buttons. The headless platform's
+// devices and their controls are in input_headless.h.
 
 namespace platform {
 
@@ -77,25 +77,5 @@ int GetJoyButton(int button);
 std::optional<JoystickState> GetJoystickState(int slot);
 
 const InputState& GetInputState();
-
-namespace headless {
-// Physical keys of the headless keyboard.
-enum class Key { Left, Right, Up, Down, Z, X, C, V, P, Escape, Count };
-void SetKey(Key key, bool down);
-bool IsKeyDown(Key key);
-void ReleaseAllKeys();
-// Attach (or detach) a joystick in a slot. Attaching is only seen when
-// InitInput runs, as devices are only seen at start-up on the real platform;
-// detaching a device that InitInput took is an unplugged pad: it keeps its
-// slot and reads centred with nothing held.
-void AttachJoystick(int slot, bool attached);
-void SetJoystick(int slot, const JoystickState& state);
-// The next poll's reads fail (keyboard and joysticks read as all released).
-void FailNextRead();
-}  // namespace headless
-
-// Appends the input rows to a krv-sim dump line as one JSON member with a
-// leading comma: ,"input":[{"x":0,"y":0,"held":[0,0,0,0,0],"prev":[...]},{...}]
-void AppendInputJson(std::string& out);
 
 }  // namespace platform

@@ -10,7 +10,8 @@
 // pieces are Ogg Vorbis). When a piece reaches its end, the audio thread only
 // queues WindowEvent::MusicStopped; the main loop answers that event with
 // RestartMusic. A piece halted by StopMusic or replaced by PlayMusic sends no
-// such notice. A file that cannot be opened is simply not heard.
+// such notice. A file that cannot be opened is simply not heard. The
+// headless player and its controls are in music_headless.h.
 
 namespace platform {
 
@@ -36,12 +37,8 @@ bool IsMusicPlaying();
 using MusicStoppedNotifier = void (*)();
 MusicStoppedNotifier SetMusicStoppedNotifier(MusicStoppedNotifier notifier);
 
-namespace headless {
-// Music commands since the last TakeMusicCommands: "open:FILE", "play",
-// "stop", "close", "restart".
-std::vector<std::string> TakeMusicCommands();
-// The open piece reaches its end (headless pieces never end by themselves).
-void FinishMusicPiece();
-}  // namespace headless
+// The player's forms call this when the open piece ends by itself: it runs
+// the notifier (on the audio thread on the real platform).
+void ReportMusicStopped();
 
 }  // namespace platform

@@ -2,11 +2,11 @@
 #include "platform/sound.h"
 
 #include <array>
-#include <utility>
 
 #include "platform/backend.h"
-#include "platform/mixer.h"
 #include "platform/music.h"
+#include "platform/sound_headless.h"
+#include "platform/sound_sdl.h"
 #include "platform/wave_sound.h"
 
 namespace platform {
@@ -14,8 +14,6 @@ namespace {
 
 uint32_t g_initialised = 0;
 std::array<WaveSound*, kSoundCount> g_effects{};
-std::vector<int> g_started;
-bool g_no_audio_device = false;
 
 bool ValidId(int id) { return id >= 0 && id < kSoundCount; }
 
@@ -28,22 +26,7 @@ bool InitSound() {
     TraceSound("すでに初期化は完了しています\n");
     return false;
   }
-  if (IsHeadless()) {
-    if (g_no_audio_device) {
-      TraceSound("DirectSound8 オブジェクトの初期化が出来ませんでした\n");
-      return false;
-    }
-  } else {
-    switch (OpenMixer()) {
-      case MixerResult::Ok: break;
-      case MixerResult::NoAudio:
-        TraceSound("DirectX8が正しくインストールされていない可能性があります\n");
-        return false;
-      case MixerResult::NoDevice:
-        TraceSound("DirectSound8 オブジェクトの初期化が出来ませんでした\n");
-        return false;
-    }
-  }
+  if (!(IsHeadless() ? headless::OpenAudioDevice() : sdl::OpenAudioDevice())) return false;
   g_initialised = 1;
   return true;
 }
@@ -53,7 +36,7 @@ void ShutdownSound() {
   g_effects.fill(nullptr);
   g_initialised = 0;
   CloseMusicPlayer();  // music plays on the same device
-  CloseMixer();
+  if (!IsHeadless()) sdl::CloseAudioDevice();
 }
 
 void LoadSounds() {
@@ -76,7 +59,7 @@ void ReleaseSounds() {
 
 void PlaySoundEffect(int id) {
   if (!ValidId(id)) return;
-  if (IsHeadless()) g_started.push_back(id);
+  if (IsHeadless()) headless::NoteEffectStarted(id);
   if (WaveSound* effect = g_effects[id]) {
     effect->Stop();
     effect->Play(0);
@@ -92,10 +75,5 @@ void StopSoundEffect(int id) {
 }
 
 WaveSound* GetSoundEffect(int id) { return ValidId(id) ? g_effects[id] : nullptr; }
-
-namespace headless {
-std::vector<int> TakeStartedSounds() { return std::exchange(g_started, {}); }
-void SetNoAudioDevice(bool no_device) { g_no_audio_device = no_device; }
-}  // namespace headless
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // The twenty sound effects, addressed by SoundId. Playing an effect that still
 // sounds cuts it off and starts it again; different effects mix freely.
@@ -57,13 +55,5 @@ void StopSoundEffect(int id);  // negative: all
 class WaveSound;
 // The object of a SoundId between LoadSounds and ReleaseSounds, else nullptr.
 WaveSound* GetSoundEffect(int id);
-
-namespace headless {
-// Every effect started (by PlaySoundEffect) since the last TakeStartedSounds,
-// in order. The runner takes them once per frame.
-std::vector<int> TakeStartedSounds();
-// Make the next InitSound fail as on a machine without an audio device.
-void SetNoAudioDevice(bool no_device);
-}  // namespace headless
 
 }  // namespace platform

@@ -26,19 +26,20 @@ enum class WindowEvent {
 bool InitVideo();
 bool CreateMainWindow();
 bool PollEvent(WindowEvent& event);
+// Blocks until an event waits in the queue or timeout_ms have passed, and
+// leaves the event there for PollEvent; true when one waits. The main loop
+// waits here instead of spinning while its next frame is not due. The
+// headless queue does not wait: its clock only moves when the runner says.
+bool WaitForEvent(uint32_t timeout_ms);
 void ShowCursor(bool show);
 void DestroyMainWindow();
 void ShutdownVideo();
 
-// Queue an event from the game's own code (used by the music player).
+// Queue an event from the game's own code (used by the music player); safe
+// from any thread.
 void PostEvent(WindowEvent event);
 
 // The native window for the real graphics device; nullptr when headless.
 void* NativeWindow();
-
-namespace headless {
-// Make InitVideo fail, as on a machine with no display.
-void SetNoDisplay(bool no_display);
-}  // namespace headless
 
 }  // namespace platform

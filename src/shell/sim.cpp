@@ -22,6 +22,10 @@
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
+#include "platform/clock_headless.h"
+#include "platform/input_headless.h"
+#include "platform/music_headless.h"
+#include "platform/sound_headless.h"
 
 namespace shell {
 namespace {
@@ -42,6 +46,33 @@ void AppendJsonString(std::string& out, const std::string& s) {
   }
   out += '"';
 }
+
+void AppendBytes(std::string& out, const std::array<uint8_t, platform::kLogicalButtons>& bytes) {
+  out += '[';
+  for (int j = 0; j < platform::kLogicalButtons; ++j) {
+    if (j) out += ',';
+    out += std::to_string(bytes[j]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+void AppendInputJson(const platform::InputState& input, std::string& out) {
+  out += ",\"input\":[";
+  for (int r = 0; r < 2; ++r) {
+    const platform::InputRow& row = input.rows[r];
+    if (r) out += ',';
+    out += "{\"x\":" + std::to_string(row.x) + ",\"y\":" + std::to_string(row.y) + ",\"held\":";
+    AppendBytes(out, row.held);
+    out += ",\"prev\":";
+    AppendBytes(out, row.previous);
+    out += '}';
+  }
+  out += ']';
+}
+
+namespace {
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -91,7 +122,7 @@ class SimRun {
         line = buf;
       } else {
         line = BeginSimDumpLine(frame_, scene, sounds, music);
-        platform::AppendInputJson(line);
+        AppendInputJson(platform::GetInputState(), line);
         world::AppendWorldJson(GameWorld(), line, options_.brief);
       }
       line += "}\n";

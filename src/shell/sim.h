@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/input_headless.h"
 
 // krv-sim: the game on the headless platform. The same start-up, scenes and
 // world as the game, a virtual clock moved one frame period per pass of the
@@ -65,5 +66,9 @@ int RunSim(const SimOptions& options);
 // {"frame":F,"scene":S,"sounds":[...],"music":[...]
 std::string BeginSimDumpLine(int64_t frame, int32_t scene, const std::vector<int>& sounds,
                              const std::vector<std::string>& music);
+
+// Appends the input rows as one member with a leading comma:
+// ,"input":[{"x":0,"y":0,"held":[0,0,0,0,0],"prev":[...]},{...}]
+void AppendInputJson(const platform::InputState& input, std::string& out);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "shell/sim.h"
+#include "platform/input_headless.h"
 
 namespace shell {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/input_headless.h"
 
 namespace platform {
 
@@ -20,7 +21,6 @@ void PrintTo(const InputRow& r, std::ostream* os) {
   for (int v : r.previous) *os << ' ' << v;
   *os << '}';
 }
-
 
 namespace {
 
@@ -215,22 +215,6 @@ TEST_F(InputTest, StartUpPollsOnce) {
   PollInput();
   EXPECT_FALSE(IsPressed(4));
   EXPECT_TRUE(IsHeld(4));
-}
-
-TEST_F(InputTest, DumpMemberListsBothRows) {
-  headless::AttachJoystick(1, true);
-  ASSERT_TRUE(InitInput());
-  headless::SetKey(Key::Z, true);
-  PollInput();
-  headless::SetKey(Key::Left, true);
-  headless::SetJoystick(1, Stick(0, 9000, {1}));
-  PollInput();
-  std::string out = "{\"frame\":3";
-  AppendInputJson(out);
-  EXPECT_EQ(out,
-            "{\"frame\":3,\"input\":["
-            "{\"x\":-1,\"y\":0,\"held\":[1,0,0,0,0],\"prev\":[1,0,0,0,0]},"
-            "{\"x\":0,\"y\":1,\"held\":[0,1,0,0,0],\"prev\":[0,0,0,0,0]}]");
 }
 
 TEST(RealInput, StartsWithoutJoysticks) {

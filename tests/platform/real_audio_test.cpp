@@ -19,6 +19,7 @@
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
 #include "test_files.h"
+#include "platform/music_headless.h"
 
 namespace platform {
 namespace {

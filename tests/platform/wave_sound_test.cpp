@@ -12,6 +12,8 @@
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
 #include "test_files.h"
+#include "platform/music_headless.h"
+#include "platform/sound_headless.h"
 
 namespace platform {
 namespace {

@@ -18,6 +18,12 @@
 #include "shell/scenes.h"
 #include "shell/test_support.h"
 #include "world/play.h"
+#include "platform/clock_headless.h"
+#include "platform/input_headless.h"
+#include "platform/message_box_headless.h"
+#include "platform/music_headless.h"
+#include "platform/sound_headless.h"
+#include "platform/window_headless.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input_headless.h"
 #include "shell/sim.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST(SimInput, NamesTheLineOfAnError) {
     EXPECT_FALSE(shell::ParseSimInput(c.text, script, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(SimInput, DumpMemberListsBothRows) {
+  platform::InputState input;
+  input.rows[0] = {.x = -1, .y = 0, .held = {1, 0, 0, 0, 0}, .previous = {1, 0, 0, 0, 0}};
+  input.rows[1] = {.x = 0, .y = 1, .held = {0, 1, 0, 0, 0}, .previous = {0, 0, 0, 0, 0}};
+  std::string out = "{\"frame\":3";
+  shell::AppendInputJson(input, out);
+  EXPECT_EQ(out,
+            "{\"frame\":3,\"input\":["
+            "{\"x\":-1,\"y\":0,\"held\":[1,0,0,0,0],\"prev\":[1,0,0,0,0]},"
+            "{\"x\":0,\"y\":1,\"held\":[0,1,0,0,0],\"prev\":[0,0,0,0,0]}]");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "world/dump.h"
 #include "world/play.h"
 #include "world/world.h"
+#include "platform/clock_headless.h"
+#include "platform/input_headless.h"
 
 namespace {
 

@@ -3,18 +3,15 @@
 #include <cstdint>
 
 #include "platform/input.h"
+#include "platform/input_devices.h"
 
 // The real keyboard and joysticks behind the input rows (SDL). Only input.cpp
-// uses this; the headless platform never touches it.
+// uses this.
 
-namespace platform::sdl_input {
-
-// One byte per physical key (SDL scancode), 1 while down.
-constexpr int kKeyboardKeys = 512;
-using KeyboardTable = std::array<uint8_t, kKeyboardKeys>;
+namespace platform::sdl {
 
 // Starts SDL's joystick and game-controller subsystems; false when they fail.
-bool Start();
+bool StartInputDevices();
 // Opens the joysticks attached now into slots 0, 1, ... in SDL's device order,
 // up to kJoystickSlots; stops at the first one that will not open. A device
 // that cannot deliver the JoystickState (fewer than two axes or eight buttons
@@ -22,13 +19,13 @@ bool Start();
 // number of slots used, empty ones included; holds[i] tells which hold a device.
 int OpenJoysticks(std::array<bool, kJoystickSlots>& holds);
 // Brings the joystick states up to date; once per poll, before the reads.
-void Update();
+void UpdateInputDevices();
 // The keyboard state by scancode; false when it cannot be read.
 bool ReadKeyboard(KeyboardTable& keys);
 // The current record of the joystick in a slot; false when the slot holds no
 // device. An unplugged pad reads centred with nothing held.
 bool ReadJoystick(int slot, JoystickState& state);
 // Closes every device and the subsystems.
-void Stop();
+void StopInputDevices();
 
-}  // namespace platform::sdl_input
+}  // namespace platform::sdl

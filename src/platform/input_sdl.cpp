@@ -1,12 +1,12 @@
 // SDL keyboard and joysticks for the input rows.
-#include "platform/sdl_input.h"
+#include "platform/input_sdl.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::sdl_input {
+namespace platform::sdl {
 namespace {
 
 // Joystick buttons of a game-controller pad in the game's numbering: the
@@ -71,7 +71,7 @@ void CloseSlot(Slot& slot) {
 
 }  // namespace
 
-bool Start() {
+bool StartInputDevices() {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
   g_started = true;
   return true;
@@ -103,7 +103,7 @@ int OpenJoysticks(std::array<bool, kJoystickSlots>& holds) {
   return count;
 }
 
-void Update() {
+void UpdateInputDevices() {
   if (g_started) SDL_JoystickUpdate();
 }
 
@@ -131,10 +131,10 @@ bool ReadJoystick(int slot_index, JoystickState& state) {
   return true;
 }
 
-void Stop() {
+void StopInputDevices() {
   for (Slot& slot : g_slots) CloseSlot(slot);
   if (g_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
   g_started = false;
 }
 
-}  // namespace platform::sdl_input
+}  // namespace platform::sdl

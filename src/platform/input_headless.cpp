@@ -1,0 +1,76 @@
+// The headless machine's keyboard and joysticks.
+#include "platform/input_headless.h"
+
+#include <SDL_scancode.h>  // the key numbering only
+
+namespace platform::headless {
+namespace {
+
+// Scancodes of the headless keyboard's keys, in Key order.
+constexpr std::array<int, static_cast<int>(Key::Count)> kScancodes = {
+    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
+    SDL_SCANCODE_Z,    SDL_SCANCODE_X,     SDL_SCANCODE_C,  SDL_SCANCODE_V,
+    SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
+};
+
+// What is plugged in and held down right now.
+struct Machine {
+  KeyboardTable keys{};
+  std::array<bool, kJoystickSlots> attached{};
+  std::array<JoystickState, kJoystickSlots> joysticks{};
+  bool fail_next_read = false;
+  bool failing = false;  // this poll's reads fail
+};
+Machine g_machine;
+
+bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && key < Key::Count; }
+
+}  // namespace
+
+bool StartInputDevices() { return true; }
+
+// Every slot counts; the attached ones hold a device.
+int OpenJoysticks(std::array<bool, kJoystickSlots>& holds) {
+  holds = g_machine.attached;
+  return kJoystickSlots;
+}
+
+void UpdateInputDevices() {
+  g_machine.failing = g_machine.fail_next_read;
+  g_machine.fail_next_read = false;
+}
+
+bool ReadKeyboard(KeyboardTable& keys) {
+  if (g_machine.failing) return false;
+  keys = g_machine.keys;
+  return true;
+}
+
+bool ReadJoystick(int slot, JoystickState& state) {
+  if (g_machine.failing || slot < 0 || slot >= kJoystickSlots) return false;
+  // An unplugged pad keeps its slot and reads centred with nothing held.
+  state = g_machine.attached[slot] ? g_machine.joysticks[slot] : JoystickState{};
+  return true;
+}
+
+void StopInputDevices() {}
+
+void SetKey(Key key, bool down) {
+  if (ValidKey(key)) g_machine.keys[kScancodes[static_cast<int>(key)]] = down ? 1 : 0;
+}
+
+bool IsKeyDown(Key key) { return ValidKey(key) && g_machine.keys[kScancodes[static_cast<int>(key)]] != 0; }
+
+void ReleaseAllKeys() { g_machine.keys.fill(0); }
+
+void AttachJoystick(int slot, bool attached) {
+  if (slot >= 0 && slot < kJoystickSlots) g_machine.attached[slot] = attached;
+}
+
+void SetJoystick(int slot, const JoystickState& state) {
+  if (slot >= 0 && slot < kJoystickSlots) g_machine.joysticks[slot] = state;
+}
+
+void FailNextRead() { g_machine.fail_next_read = true; }
+
+}  // namespace platform::headless

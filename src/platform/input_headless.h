@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+
+#include "platform/input.h"
+#include "platform/input_devices.h"
+
+// The headless keyboard and joysticks: what is plugged in and held down is
+// set by tests and krv-sim through the controls below.
+
+namespace platform::headless {
+
+// The devices' form for the rows (see input_sdl.h for the real one); only
+// input.cpp calls these.
+bool StartInputDevices();
+int OpenJoysticks(std::array<bool, kJoystickSlots>& holds);
+void UpdateInputDevices();
+bool ReadKeyboard(KeyboardTable& keys);
+bool ReadJoystick(int slot, JoystickState& state);
+void StopInputDevices();
+
+// Physical keys of the headless keyboard.
+enum class Key { Left, Right, Up, Down, Z, X, C, V, P, Escape, Count };
+void SetKey(Key key, bool down);
+bool IsKeyDown(Key key);
+void ReleaseAllKeys();
+// Attach (or detach) a joystick in a slot. Attaching is only seen when
+// InitInput runs, as devices are only seen at start-up on the real platform;
+// detaching a device that InitInput took is an unplugged pad: it keeps its
+// slot and reads centred with nothing held.
+void AttachJoystick(int slot, bool attached);
+void SetJoystick(int slot, const JoystickState& state);
+// The next poll's reads fail (keyboard and joysticks read as all released).
+void FailNextRead();
+
+}  // namespace platform::headless

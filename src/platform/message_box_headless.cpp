@@ -1,0 +1,13 @@
+#include "platform/message_box_headless.h"
+
+namespace platform::headless {
+namespace {
+std::vector<ShownBox> g_boxes;
+}  // namespace
+
+void ShowErrorBox(const char* text, const char* caption) { g_boxes.push_back({text, caption}); }
+
+const std::vector<ShownBox>& MessageBoxes() { return g_boxes; }
+void ClearMessageBoxes() { g_boxes.clear(); }
+
+}  // namespace platform::headless

@@ -1,0 +1,60 @@
+// SDL_mixer's music stream on the device that InitSound opened.
+#include "platform/music_sdl.h"
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+
+#include "platform/mixer.h"
+#include "platform/music.h"
+
+namespace platform::sdl {
+namespace {
+
+Mix_Music* g_music = nullptr;
+// Set while the open piece plays and its end should be reported. Cleared
+// before any halt of our own, so Mix_HaltMusic (which runs the finished hook
+// at once, on this thread) reports nothing.
+std::atomic<bool> g_armed{false};
+
+// Runs on the audio thread when the piece stops.
+void OnMusicFinished() {
+  if (g_armed.exchange(false)) ReportMusicStopped();
+}
+
+}  // namespace
+
+void CreateMusicPlayer() {
+  if (IsMixerOpen()) Mix_HookMusicFinished(OnMusicFinished);
+}
+
+void CloseMusicPlayer() {
+  if (IsMixerOpen()) Mix_HookMusicFinished(nullptr);
+}
+
+bool OpenMusicPiece(const std::string& file) {
+  if (!IsMixerOpen() || file.empty()) return false;
+  g_music = Mix_LoadMUS(file.c_str());
+  return g_music != nullptr;
+}
+
+void StartMusicPiece() {
+  if (!g_music) return;
+  g_armed = false;
+  Mix_HaltMusic();
+  g_armed = true;
+  if (Mix_PlayMusic(g_music, 0) != 0) g_armed = false;
+}
+
+void CloseMusicPiece() {
+  g_armed = false;
+  if (g_music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(g_music);
+    g_music = nullptr;
+  }
+}
+
+bool IsMusicPiecePlaying() { return g_music && Mix_PlayingMusic(); }
+
+}  // namespace platform::sdl

@@ -1,0 +1,42 @@
+// No window; the queue holds what PostEvent put there (from any thread).
+#include "platform/window_headless.h"
+
+#include <deque>
+#include <mutex>
+
+namespace platform::headless {
+namespace {
+bool g_no_display = false;
+std::mutex g_mutex;
+std::deque<WindowEvent> g_queue;
+}  // namespace
+
+bool InitVideo() { return !g_no_display; }
+bool CreateMainWindow() { return true; }
+
+bool PollEvent(WindowEvent& event) {
+  std::lock_guard lock(g_mutex);
+  if (g_queue.empty()) return false;
+  event = g_queue.front();
+  g_queue.pop_front();
+  return true;
+}
+
+bool WaitForEvent(uint32_t) {
+  std::lock_guard lock(g_mutex);
+  return !g_queue.empty();
+}
+
+void ShutdownVideo() {
+  std::lock_guard lock(g_mutex);
+  g_queue.clear();
+}
+
+void PostEvent(WindowEvent event) {
+  std::lock_guard lock(g_mutex);
+  g_queue.push_back(event);
+}
+
+void SetNoDisplay(bool no_display) { g_no_display = no_display; }
+
+}  // namespace platform::headless

@@ -1,0 +1,154 @@
+// The main window and its event queue over SDL.
+#include "platform/window_sdl.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::sdl {
+namespace {
+
+SDL_Window* g_window = nullptr;
+bool g_video_started = false;
+bool g_had_focus = false;
+Uint32 g_user_event = static_cast<Uint32>(-1);
+
+// The window icon, drawn in code: the player's craft flying right, on a
+// transparent ground. '#' hull, '+' cockpit, '*' engine flame.
+constexpr int kIconSize = 16;
+constexpr const char* kIconRows[kIconSize] = {
+    "................",
+    "................",
+    "...##...........",
+    "...###..........",
+    "....####........",
+    "....#######.....",
+    "*..###########..",
+    "**#####++#######",
+    "**#####++#######",
+    "*..###########..",
+    "....#######.....",
+    "....####........",
+    "...###..........",
+    "...##...........",
+    "................",
+    "................",
+};
+
+uint32_t IconPixel(char c) {
+  switch (c) {
+    case '#': return 0xFFC8D0E0;  // ARGB
+    case '+': return 0xFF3070F0;
+    case '*': return 0xFFFF9020;
+    default: return 0x00000000;
+  }
+}
+
+void SetWindowIcon(SDL_Window* window) {
+  static uint32_t pixels[kIconSize * kIconSize];
+  for (int y = 0; y < kIconSize; ++y)
+    for (int x = 0; x < kIconSize; ++x) pixels[y * kIconSize + x] = IconPixel(kIconRows[y][x]);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// SDL falls back to drivers that show nothing when there is no display; those
+// only count when the user chose them on purpose.
+bool IsInvisibleDriverByDefault() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return invisible && (asked == nullptr || asked[0] == '\0');
+}
+
+WindowEvent Translate(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) return WindowEvent::Close;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return WindowEvent::EscapeKey;
+  if (e.type == g_user_event) return static_cast<WindowEvent>(e.user.code);
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        g_had_focus = true;
+        return WindowEvent::Other;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A window that never had the focus has not been deactivated.
+        return g_had_focus ? WindowEvent::FocusLost : WindowEvent::Other;
+      case SDL_WINDOWEVENT_CLOSE:
+        return WindowEvent::Close;
+      default:
+        return WindowEvent::Other;
+    }
+  }
+  return WindowEvent::Other;
+}
+
+}  // namespace
+
+bool InitVideo() {
+  g_had_focus = false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (IsInvisibleDriverByDefault() || SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  g_video_started = true;
+  g_user_event = SDL_RegisterEvents(1);
+  return true;
+}
+
+bool CreateMainWindow() {
+  g_had_focus = false;
+  g_window = SDL_CreateWindow("Project-KRV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (g_window == nullptr) return false;
+  SetWindowIcon(g_window);
+  return true;
+}
+
+bool PollEvent(WindowEvent& event) {
+  if (!g_video_started) return false;
+  SDL_Event e;
+  if (SDL_PollEvent(&e) == 0) return false;
+  event = Translate(e);
+  return true;
+}
+
+bool WaitForEvent(uint32_t timeout_ms) {
+  if (!g_video_started) return false;
+  // With no event given, SDL leaves the event it finds in the queue.
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms)) == 1;
+}
+
+void ShowCursor(bool show) {
+  if (g_video_started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void DestroyMainWindow() {
+  if (g_window != nullptr) SDL_DestroyWindow(g_window);
+  g_window = nullptr;
+}
+
+void ShutdownVideo() {
+  DestroyMainWindow();
+  if (g_video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_video_started = false;
+}
+
+void PostEvent(WindowEvent event) {
+  if (!g_video_started) return;
+  // SDL_PushEvent may be called from any thread.
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = g_user_event;
+  e.user.code = static_cast<Sint32>(event);
+  SDL_PushEvent(&e);
+}
+
+void* NativeWindow() { return g_window; }
+
+}  // namespace platform::sdl
