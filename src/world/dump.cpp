@@ -70,9 +70,9 @@ auto FieldsOf(const Boss1Work& b) {
 static_assert(sizeof(Boss1Work) == 13 * 4);
 auto FieldsOf(const Boss2Work& b) {
   return std::tie(b.state, b.step, b.rest, b.last_attack, b.phase, b.summon_timer, b.cadence1, b.cadence4,
-                  b.spiral_angle, b.target_x, b.target_y, b.aim2, b.aim6);
+                  b.parity, b.spiral_angle, b.target_x, b.target_y, b.aim2, b.aim6);
 }
-static_assert(sizeof(Boss2Work) == 13 * 4);
+static_assert(sizeof(Boss2Work) == 14 * 4);
 
 void HashInput(Hasher& h, const platform::InputState& in) {
   for (const platform::InputRow& row : in.rows) {

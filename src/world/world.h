@@ -176,8 +176,8 @@ struct Boss1Work {
   int32_t rage = 0;         // 1 once below 400 hit points
   int32_t cadence1 = 0;
   int32_t cadence4 = 0;
-  float spiral_angle = 0;   // attack 1
-  int32_t spiral_turn = 0;  // attack 1
+  float spiral_angle = 0;   // attack 1: the cross's start angle, in degrees
+  float spiral_turn = 0;    // attack 1: degrees per volley, -1.5 or +1.5
   float target_x = 0, target_y = 0;  // attack 3
   float aim6 = 0, aim7 = 0;
   bool operator==(const Boss1Work&) const = default;
@@ -192,6 +192,7 @@ struct Boss2Work {
   int32_t summon_timer = 0;
   int32_t cadence1 = 0;
   int32_t cadence4 = 0;
+  int32_t parity = 0;                // attack 4: acts on every other step
   float spiral_angle = 0;            // attack 1
   float target_x = 0, target_y = 0;  // attacks 3, 5, 8
   float aim2 = 0, aim6 = 0;
