@@ -9,7 +9,9 @@
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/input_headless.h"
 #include "platform/music.h"
+#include "platform/music_headless.h"
 #include "render/recording_device.h"
 #include "shell/options.h"
 #include "shell/scenes.h"

@@ -192,7 +192,9 @@ TEST_F(BossTest, ChoosingNeverRepeatsTheLastAttack) {
       seen[state] += 1;
     }
     for (int k = 1; k <= (type == world::kBossFirst ? 7 : 8); ++k) {
-      if (k != 2) EXPECT_GT(seen[k], 0) << type << " never chose " << k;
+      if (k != 2) {
+        EXPECT_GT(seen[k], 0) << type << " never chose " << k;
+      }
     }
   }
 }
