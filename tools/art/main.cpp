@@ -1,0 +1,75 @@
+// krv-art: draws every picture sheet of the game and writes it as the DDS
+// file the game loads, plus a PNG contact sheet per sheet for people.
+//
+//   krv-art DATA_DIR CONTACT_DIR
+//
+// The output is the same bytes on every run: nothing depends on the time,
+// the machine's font configuration or a random seed.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "output.h"
+#include "sheets.h"
+
+namespace {
+
+struct Output {
+  std::string file;
+  render::Sheet sheet;
+  std::function<void(art::Canvas&)> paint;
+};
+
+std::string StageFile(render::Sheet sheet, int stage) {
+  std::string name = render::GetSheetInfo(sheet).file;
+  name[name.find('0')] = char('0' + stage);
+  return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: krv-art DATA_DIR CONTACT_DIR\n");
+    return 2;
+  }
+  const std::string data_dir = argv[1], contact_dir = argv[2];
+  if (!art::LoadFonts()) return 1;
+
+  using render::Sheet;
+  std::vector<Output> outputs = {
+      {"system.dds", Sheet::System, art::PaintSystem},
+      {"system2.dds", Sheet::System2, art::PaintSystem2},
+      {"back.dds", Sheet::Back, art::PaintBack},
+      {"enemy.dds", Sheet::Enemy, art::PaintEnemy},
+      {"effect.dds", Sheet::Effect, art::PaintEffect},
+      {"credit.dds", Sheet::Credit, art::PaintCredit},
+      {"title.dds", Sheet::Title, art::PaintTitle},
+      {"titlec.dds", Sheet::TitleC, art::PaintTitleCharacter},
+      {"menu.dds", Sheet::Menu, art::PaintMenu},
+      {"option.dds", Sheet::Option, art::PaintOption},
+      {"option2.dds", Sheet::Option2, art::PaintOption2},
+  };
+  for (int stage = 1; stage <= 2; ++stage) {
+    outputs.push_back({StageFile(Sheet::Boss, stage), Sheet::Boss,
+                       [stage](art::Canvas& c) { art::PaintBoss(c, stage); }});
+    outputs.push_back({StageFile(Sheet::BossPlus, stage), Sheet::BossPlus,
+                       [stage](art::Canvas& c) { art::PaintBossPlus(c, stage); }});
+    outputs.push_back({StageFile(Sheet::BossC, stage), Sheet::BossC,
+                       [stage](art::Canvas& c) { art::PaintBossCaution(c, stage); }});
+    outputs.push_back({StageFile(Sheet::Chapter, stage), Sheet::Chapter,
+                       [stage](art::Canvas& c) { art::PaintChapter(c, stage); }});
+  }
+
+  bool ok = true;
+  for (const Output& o : outputs) {
+    const render::SheetInfo& info = render::GetSheetInfo(o.sheet);
+    art::Canvas canvas(info.width, info.height, !info.alpha);
+    o.paint(canvas);
+    std::string base = o.file.substr(0, o.file.size() - 4);
+    ok = art::WriteDds(canvas, info.alpha, data_dir + "/" + o.file) && ok;
+    ok = art::WriteContactSheet(canvas, o.sheet, o.file, contact_dir + "/" + base + ".png") && ok;
+  }
+  art::ReleaseFonts();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "paint.h"
+
+// What the generator writes for one sheet: the DDS file the game loads and a
+// contact sheet for people.
+
+namespace art {
+
+// Uncompressed DDS: 32-bit A8R8G8B8 for sheets with alpha, 24-bit R8G8B8
+// for the others. False (with a message on stderr) when the file cannot be
+// written.
+bool WriteDds(const Canvas& canvas, bool alpha, const std::string& path);
+
+// A PNG of the sheet at twice its size over a checkerboard, beside the same
+// picture reduced to four bits per channel (what the 16-bit colour mode
+// shows), with every cell of the sheet outlined and named.
+bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::string& title,
+                       const std::string& path);
+
+}  // namespace art

@@ -1,0 +1,308 @@
+// The stage sheets: the bosses (boss1.dds, boss1+.dds and stage 2's), their
+// caution pictures (boss1c.dds, boss2c.dds) and the chapter banners.
+#include <cmath>
+#include <string>
+
+#include "render/cells.h"
+#include "sheets.h"
+
+namespace art {
+namespace {
+
+using namespace render;
+
+// A jagged crack from (x0, y0) toward (x1, y1), glowing when `hot`.
+void Crack(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb glow) {
+  const double jag[] = {0, 0.25, -0.2, 0.3, -0.15, 0.1, 0};
+  cairo_new_path(cr);
+  for (int i = 0; i <= 6; ++i) {
+    double t = i / 6.0;
+    double nx = -(y1 - y0), ny = x1 - x0;
+    double len = std::hypot(nx, ny);
+    double off = jag[i] * 8;
+    cairo_line_to(cr, x0 + (x1 - x0) * t + nx / len * off, y0 + (y1 - y0) * t + ny / len * off);
+  }
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  SetColor(cr, kOutline);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, glow);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+}
+
+void Smoke(cairo_t* cr, double x, double y, double r) {
+  Ellipse(cr, x, y, r, r * 0.8);
+  Ellipse(cr, x + r * 0.7, y - r * 0.5, r * 0.7, r * 0.6);
+  SetColor(cr, Hex(0x3A3440), 0.75);
+  cairo_fill(cr);
+}
+
+// Stage 1's boss: a great clay guardian, a haniwa warrior in a helmet with
+// hollow, glowing eyes. Frames pulse the glow; the damaged look is cracked,
+// chipped and smoking.
+void ClayGuardian(cairo_t* cr, int frame, bool damaged) {
+  const Rgb clay = damaged ? Hex(0xA86040) : Hex(0xC87548);
+  const Rgb glow = frame == 1 ? Hex(0xFFE070) : Hex(0xFF9A30);
+  // Shoulders and body armour.
+  cairo_move_to(cr, 22, 124);
+  cairo_curve_to(cr, 18, 96, 30, 82, 64, 80);
+  cairo_curve_to(cr, 98, 82, 110, 96, 106, 124);
+  cairo_close_path(cr);
+  FillLit(cr, clay, 3, 0.3, 0.4);
+  cairo_set_line_width(cr, 1.5);
+  SetColor(cr, Darker(clay, 0.45));
+  for (double y : {96.0, 106.0, 116.0}) {
+    cairo_move_to(cr, 26, y);
+    cairo_curve_to(cr, 50, y + 4, 78, y + 4, 102, y);
+  }
+  cairo_stroke(cr);
+  // Side hair loops.
+  for (int side = -1; side <= 1; side += 2) {
+    Ellipse(cr, 64 + side * 33, 64, 7, 13);
+    FillLit(cr, Darker(clay, 0.08), 2.6);
+  }
+  // Head.
+  Ellipse(cr, 64, 56, 30, 32);
+  FillLit(cr, clay, 3, 0.38, 0.35);
+  // Helmet with brim and crest.
+  cairo_move_to(cr, 30, 44);
+  cairo_curve_to(cr, 32, 14, 96, 14, 98, 44);
+  cairo_line_to(cr, 106, 48);
+  cairo_line_to(cr, 22, 48);
+  cairo_close_path(cr);
+  FillLit(cr, Hex(0x8A6A58), 3, 0.35, 0.4);
+  cairo_move_to(cr, 58, 22);
+  cairo_curve_to(cr, 56, 6, 70, 2, 78, 6);
+  cairo_curve_to(cr, 72, 10, 70, 16, 70, 22);
+  cairo_close_path(cr);
+  FillLit(cr, Hex(0xC8A040), 2.6);
+  // Hollow eyes and mouth, glowing inside.
+  for (int side = -1; side <= 1; side += 2) {
+    Ellipse(cr, 64 + side * 12, 60, 6.5, 8.5);
+    SetColor(cr, Hex(0x200804));
+    cairo_fill(cr);
+    Ellipse(cr, 64 + side * 12, 61, 3.5, 5);
+    SetColor(cr, glow);
+    cairo_fill(cr);
+  }
+  Ellipse(cr, 64, 77, 7, 4.5);
+  SetColor(cr, Hex(0x200804));
+  cairo_fill(cr);
+  Ellipse(cr, 64, 77.5, 4, 2.2);
+  SetColor(cr, glow, 0.8);
+  cairo_fill(cr);
+  if (damaged) {
+    Crack(cr, 44, 30, 58, 70, Hex(0xFF6020));
+    Crack(cr, 90, 60, 76, 90, Hex(0xFF6020));
+    Crack(cr, 30, 100, 54, 122, Hex(0xFF6020));
+    // A chip out of the helmet.
+    cairo_move_to(cr, 88, 24);
+    cairo_line_to(cr, 100, 30);
+    cairo_line_to(cr, 92, 38);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Smoke(cr, frame ? 100 : 96, 16, 8);
+    Smoke(cr, 26, frame ? 84 : 88, 6);
+  }
+}
+
+// Stage 2's boss: a mechanical panda head of riveted plates with glowing
+// eyes; its picture numbers 0 to 2 move the eye glow and open the jaw vents.
+void MechaPanda(cairo_t* cr, int frame, bool damaged) {
+  const Rgb plate = damaged ? Hex(0xB8B4B8) : Hex(0xE4E2E6), black = Hex(0x2E2A36);
+  const Rgb eye = damaged ? (frame == 1 ? Hex(0xFF4030) : Hex(0xFF8A20))
+                          : (frame == 1 ? Hex(0x80FFA0) : frame == 2 ? Hex(0x40E0FF) : Hex(0x40E070));
+  // Ears.
+  for (int side = -1; side <= 1; side += 2) {
+    if (damaged && side == 1) {
+      cairo_move_to(cr, 86, 30);
+      cairo_line_to(cr, 100, 14);
+      cairo_line_to(cr, 106, 24);
+      cairo_line_to(cr, 100, 34);
+      cairo_close_path(cr);
+      FillLit(cr, black, 3, 0.3, 0.3);
+      continue;
+    }
+    Ellipse(cr, 64 + side * 36, 26, 17, 16);
+    FillLit(cr, black, 3, 0.3, 0.3);
+    Ellipse(cr, 64 + side * 36, 26, 8, 7.5);
+    SetColor(cr, Hex(0x5A5668));
+    cairo_fill(cr);
+  }
+  // Head.
+  Ellipse(cr, 64, 68, 52, 48);
+  FillLit(cr, plate, 3, 0.35, 0.45);
+  // Plate seams and rivets.
+  cairo_set_line_width(cr, 1.4);
+  SetColor(cr, Hex(0x8A8898));
+  cairo_move_to(cr, 64, 21);
+  cairo_line_to(cr, 64, 48);
+  cairo_move_to(cr, 22, 58);
+  cairo_curve_to(cr, 40, 50, 88, 50, 106, 58);
+  cairo_stroke(cr);
+  for (double x : {30.0, 46.0, 82.0, 98.0}) {
+    Ellipse(cr, x, 56 - (std::abs(x - 64) < 20 ? 3 : 0), 1.6, 1.6);
+    SetColor(cr, Hex(0x7A7888));
+    cairo_fill(cr);
+  }
+  // Eye patches and eyes.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_save(cr);
+    cairo_translate(cr, 64 + side * 21, 68);
+    cairo_rotate(cr, side * 0.45);
+    Ellipse(cr, 0, 0, 14, 18);
+    FillLit(cr, black, 2.6, 0.2, 0.2);
+    cairo_restore(cr);
+    Ellipse(cr, 64 + side * 20, 66, 6.5, 6.5);
+    SetColor(cr, Hex(0x101418));
+    cairo_fill(cr);
+    Ellipse(cr, 64 + side * 20, 66, 4.5, 4.5);
+    SetColor(cr, eye);
+    cairo_fill(cr);
+    Ellipse(cr, 64 + side * 20 - 1.5, 64.5, 1.5, 1.5);
+    SetColor(cr, {1, 1, 1});
+    cairo_fill(cr);
+  }
+  // Muzzle with nose and jaw vents.
+  Ellipse(cr, 64, 94, 20, 15);
+  FillLit(cr, Hex(0xCFCCD4), 2.6, 0.3, 0.35);
+  Ellipse(cr, 64, 86, 7, 4.5);
+  FillLit(cr, black, 2, 0.3, 0.2);
+  double open = frame == 2 ? 4 : frame == 1 ? 2 : 0;
+  RoundRect(cr, 52, 96, 24, 5 + open, 2);
+  SetColor(cr, Hex(0x18141C));
+  cairo_fill(cr);
+  for (int k = 0; k < 4; ++k) {
+    cairo_rectangle(cr, 54 + 5.5 * k, 97, 3, 3 + open);
+    SetColor(cr, frame == 0 ? Hex(0x803020) : Hex(0xFF7030));
+    cairo_fill(cr);
+  }
+  if (damaged) {
+    Crack(cr, 30, 40, 46, 92, Hex(0x40E0FF));
+    Crack(cr, 98, 50, 84, 108, Hex(0x40E0FF));
+    // Loose wires with a spark.
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, Hex(0xE04030));
+    cairo_move_to(cr, 96, 34);
+    cairo_curve_to(cr, 104, 40, 108, 36, 112, 44);
+    cairo_stroke(cr);
+    SetColor(cr, Hex(0x3090FF));
+    cairo_move_to(cr, 94, 36);
+    cairo_curve_to(cr, 100, 46, 106, 46, 108, 52);
+    cairo_stroke(cr);
+    double sx = frame == 1 ? 112 : 108, sy = frame == 1 ? 44 : 52;
+    for (int k = 0; k < 4; ++k) {
+      double a = k * M_PI / 2 + 0.4;
+      cairo_move_to(cr, sx, sy);
+      cairo_line_to(cr, sx + 6 * std::cos(a), sy + 6 * std::sin(a));
+    }
+    SetColor(cr, Hex(0xFFF0A0));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Smoke(cr, 24, frame == 1 ? 30 : 34, 8);
+  }
+}
+
+const char* kBossName[3] = {"", "CLAY GUARDIAN", "MECHA PANDA"};
+const char* kChapterTitle[3] = {"", "FIELDS AT DUSK", "NIGHT PASSAGE"};
+
+}  // namespace
+
+void DrawBoss(cairo_t* cr, int stage, int frame, bool damaged, double size) {
+  cairo_save(cr);
+  cairo_scale(cr, size / 128.0, size / 128.0);
+  if (stage == 1) ClayGuardian(cr, frame, damaged);
+  else MechaPanda(cr, frame, damaged);
+  cairo_restore(cr);
+}
+
+// Stage 1 holds the first boss: whole frames on top, damaged below. Stage 2
+// holds the second boss's three whole pictures and its first damaged one; its
+// other two damaged pictures are on boss2+.dds.
+void PaintBoss(Canvas& c, int stage) {
+  auto cell = [&](const Cell& at, int frame, bool damaged) {
+    c.PaintCell(at, [=](cairo_t* cr, double w, double) { DrawBoss(cr, stage, frame, damaged, w); });
+  };
+  if (stage == 1) {
+    cell(kBossQuarterTopLeft, 0, false);
+    cell(kBossQuarterTopRight, 1, false);
+    cell(kBossQuarterBottomLeft, 0, true);
+    cell(kBossQuarterBottomRight, 1, true);
+  } else {
+    cell(kBossQuarterTopLeft, 0, false);
+    cell(kBossQuarterTopRight, 1, false);
+    cell(kBossQuarterBottomLeft, 2, false);
+    cell(kBossQuarterBottomRight, 0, true);
+  }
+}
+
+void PaintBossPlus(Canvas& c, int stage) {
+  // Stage 1's boss never draws from this sheet; it holds its damaged frames
+  // again so that no cell is left blank.
+  c.PaintCell(kBossPlusTopLeft, [=](cairo_t* cr, double w, double) {
+    DrawBoss(cr, stage, stage == 1 ? 0 : 1, true, w);
+  });
+  c.PaintCell(kBossPlusTopRight, [=](cairo_t* cr, double w, double) {
+    DrawBoss(cr, stage, stage == 1 ? 1 : 2, true, w);
+  });
+}
+
+// Drawn five times over the play while the caution opens: the translucent
+// backdrop deepens to about half.
+void PaintBossCaution(Canvas& c, int stage) {
+  c.PaintCell(kBossCautionPicture, [=](cairo_t* cr, double w, double h) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    Rgb tint = stage == 1 ? Hex(0x601810) : Hex(0x201850);
+    cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, 0.0);
+    cairo_pattern_add_color_stop_rgba(g, 0.2, tint.r, tint.g, tint.b, 0.14);
+    cairo_pattern_add_color_stop_rgba(g, 0.8, tint.r, tint.g, tint.b, 0.14);
+    cairo_pattern_add_color_stop_rgba(g, 1, tint.r, tint.g, tint.b, 0.0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 - 84, 4);
+    DrawBoss(cr, stage, 0, false, 168);
+    cairo_restore(cr);
+    std::string name = kBossName[stage];
+    TextStyle s{.face = Face::DisplayBlack, .size = FitTextSize(name, Face::DisplayBlack, w - 40, 26),
+                .top = stage == 1 ? Hex(0xFFD080) : Hex(0xB0E8FF),
+                .bottom = stage == 1 ? Hex(0xFF7030) : Hex(0x4090FF), .outline = 4};
+    DrawText(cr, name, w / 2, h - 14, Align::Centre, s);
+  });
+}
+
+void PaintChapter(Canvas& c, int stage) {
+  c.PaintCell(kChapterBanner, [=](cairo_t* cr, double w, double h) {
+    const Rgb accent = stage == 1 ? Hex(0xFFC050) : Hex(0x80B0FF);
+    const Rgb deep = stage == 1 ? Hex(0x3A1C10) : Hex(0x101838);
+    cairo_move_to(cr, 10, 24);
+    cairo_line_to(cr, w - 2, 24);
+    cairo_line_to(cr, w - 10, h - 24);
+    cairo_line_to(cr, 2, h - 24);
+    cairo_close_path(cr);
+    SetColor(cr, deep, 0.78);
+    cairo_fill_preserve(cr);
+    SetColor(cr, accent, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    std::string chapter = "CHAPTER " + std::to_string(stage);
+    TextStyle small{.face = Face::Display, .size = 18, .top = Lighter(accent, 0.5), .bottom = accent,
+                    .outline = 3};
+    DrawText(cr, chapter, w / 2, 50, Align::Centre, small);
+    std::string title = kChapterTitle[stage];
+    TextStyle big{.face = Face::DisplayBlack, .size = FitTextSize(title, Face::DisplayBlack, w - 30, 34),
+                  .top = {1, 1, 1}, .bottom = Lighter(accent, 0.3), .outline = 4};
+    DrawText(cr, title, w / 2, 88, Align::Centre, big);
+    cairo_rectangle(cr, w / 2 - 60, 58, 120, 2);
+    SetColor(cr, accent);
+    cairo_fill(cr);
+  });
+}
+
+}  // namespace art
