@@ -1,28 +1,123 @@
 #include "screens/menu.h"
 
+#include <array>
+
 #include "platform/input.h"
+#include "platform/sound.h"
+#include "render/game_scene.h"
+#include "render/primitives.h"
+#include "screens/cursor.h"
+#include "screens/front_textures.h"
+#include "screens/option_screen.h"
+#include "screens/title.h"
 #include "world/play.h"
 
 namespace screens {
 namespace {
-constexpr int kConfirmButton = 0;
-int g_menu_stage = 1;
-}  // namespace
 
-SceneId UpdateMenu(world::World& backdrop, Options& options) {
-  world::SetBackdrop(backdrop);  // the menu keeps its play in the backdrop state
-  // A backdrop play never ends, so it never asks to leave.
-  (void)world::UpdatePlay(backdrop, nullptr);
-  platform::PollInput();
-  if (!platform::IsPressed(kConfirmButton)) return kSceneNone;
-  g_menu_stage = 1;
-  options.games_started += 1;
-  return kSceneGame;
+constexpr int kConfirmButton = 0;
+constexpr int kEntryFrames = 30;
+constexpr uint32_t kVeil = 0x80000000u;  // half-transparent black over the backdrop
+
+struct MainMenuItem {
+  render::Cell picture;
+  bool unavailable;  // can be selected, does nothing, carries the mark
+};
+constexpr std::array<MainMenuItem, kMainMenuItems> kMainMenu = {{
+    {.picture = render::kMenuStage1, .unavailable = false},
+    {.picture = render::kMenuStage2, .unavailable = false},
+    {.picture = render::kMenuUnavailable[0], .unavailable = true},
+    {.picture = render::kMenuUnavailable[1], .unavailable = true},
+    {.picture = render::kMenuUnavailable[2], .unavailable = true},
+    {.picture = render::kMenuOptions, .unavailable = false},
+}};
+
+void DrawBackdrop(world::World& backdrop) {
+  // The backdrop play as the game scene shows it.
+  render::DrawGameScene(backdrop);
 }
 
-void DrawMenu(world::World&) {}
-void LoadTitleTextures(bool) {}
-void ReleaseTitleTextures() {}
-int GetMenuStage() { return g_menu_stage; }
+}  // namespace
+
+SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options) {
+  if (f.main_entry_delay < kEntryFrames) {  // input waits while the list slides in
+    f.main_entry_delay += 1;
+    return kSceneNone;
+  }
+  MoveCursor(f, kMainMenuItems - 1);
+  if (platform::IsPressed(kConfirmButton) && f.menu_cursor == kMainMenuOptionsItem) {
+    f.menu_state = kMenuOptions;
+    f.option_entry_delay = 0;
+    f.menu_cursor = kOptionExitItem;  // the option screen opens on its way out
+    platform::PlaySoundEffect(platform::kSoundClick);
+    return kSceneNone;
+  }
+  const bool confirmed = platform::IsPressed(kConfirmButton, 0) || platform::IsPressed(kConfirmButton, 1);
+  if (!confirmed || (f.menu_cursor != 0 && f.menu_cursor != 1)) return kSceneNone;
+  // Button 0 of the second controller held as the play starts hands the
+  // companion to that controller, whichever controller confirmed.
+  if (platform::IsHeld(kConfirmButton, 1)) {
+    world::SetTwoControllerMode(backdrop, true);
+    platform::PlaySoundEffect(platform::kSoundFakeShot);
+  } else {
+    world::SetTwoControllerMode(backdrop, false);
+    platform::PlaySoundEffect(platform::kSoundClick);
+  }
+  options.games_started += 1;
+  return kSceneGame;  // the scene manager starts stage GetMenuStage()
+}
+
+void DrawMainMenu(const FrontEnd& f) {
+  const float s = GetSlideIn(f.main_entry_delay);
+  DrawCell(render::kMainMenuHeader, 512.0f + s, 232.0f, 256.0f, 32.0f);
+  for (int i = 0; i < kMainMenuItems; ++i) {
+    const Highlight h = GetHighlight(f, i);
+    const float x = 512.0f + h.offset + s;
+    const float y = 280.0f + 32.0f * float(i);
+    DrawCellFaded(kMainMenu[i].picture, x, y, 256.0f, 32.0f, h.alpha);
+    if (kMainMenu[i].unavailable) DrawCellFaded(render::kUnavailableMark, x, y, 256.0f, 32.0f, h.alpha);
+  }
+}
+
+SceneId UpdateMenu(world::World& backdrop, Options& options) {
+  world::SetBackdrop(backdrop);
+  (void)world::UpdatePlay(backdrop, nullptr);  // a backdrop play never asks to leave
+  platform::PollInput();
+  FrontEnd& f = GetFrontEnd();
+  switch (f.menu_state) {
+    case kMenuTitle:
+      UpdateTitle(f);
+      return kSceneNone;
+    case kMenuMain:
+      return UpdateMainMenu(f, backdrop, options);
+    case kMenuOptions:
+      UpdateOptionScreen(f, options);
+      return kSceneNone;
+    default:
+      return kSceneNone;
+  }
+}
+
+void DrawMenu(world::World& backdrop, const Options& options) {
+  DrawBackdrop(backdrop);
+  FrontEnd& f = GetFrontEnd();
+  switch (f.menu_state) {
+    case kMenuTitle:
+      DrawTitle(f);
+      break;
+    case kMenuMain:
+      render::DrawRect(0.0f, 0.0f, 640.0f, 480.0f, kVeil);
+      DrawMainMenu(f);
+      break;
+    case kMenuOptions:
+      render::DrawRect(0.0f, 0.0f, 640.0f, 480.0f, kVeil);
+      DrawOptionScreen(f, options);
+      break;
+    default:
+      break;
+  }
+}
+
+int GetMenuStage() { return GetFrontEnd().menu_cursor + 1; }
 
 }  // namespace screens

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "screens/front_state.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
 #include "world/world.h"
 
 // The menu scene: the title, the main menu and the option screen, in front of
-// the stage-0 backdrop play. For now it runs the backdrop, waits for logical
-// button 0 and asks for a play of stage 1; it draws nothing and holds no
-// texture yet.
+// the stage-0 play that keeps running as the backdrop.
 
 namespace screens {
 
-// One logic frame: the backdrop play, then the menu. Returns kSceneGame when
-// a play is to start (GetMenuStage tells which stage).
+// One logic frame: the backdrop play, the input poll, then the current
+// screen. Returns kSceneGame when the main menu starts a play (GetMenuStage
+// tells which stage); the backdrop world then carries the two-controller
+// choice into the play.
 SceneId UpdateMenu(world::World& backdrop, Options& options);
-void DrawMenu(world::World& backdrop);
+// One drawn frame: the backdrop play's layers, then the current screen.
+void DrawMenu(world::World& backdrop, const Options& options);
 
-void LoadTitleTextures(bool true_color);
-void ReleaseTitleTextures();
-
-// The stage the player chose (1 or 2).
+// The stage the main menu starts: the item chosen plus one (1 or 2).
 int GetMenuStage();
+
+// The main menu on its own (the menu scene calls them by state).
+SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options);
+void DrawMainMenu(const FrontEnd& f);
+
+constexpr int kMainMenuItems = 6;  // stage 1, stage 2, three unavailable items, options
+constexpr int kMainMenuOptionsItem = 5;
 
 }  // namespace screens

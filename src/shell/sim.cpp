@@ -18,7 +18,9 @@
 #include "platform/window.h"
 #include "render/recording_device.h"
 #include "render/screenshot.h"
+#include "screens/front_state.h"
 #include "shell/game.h"
+#include "shell/options.h"
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
@@ -124,6 +126,7 @@ class SimRun {
         line = BeginSimDumpLine(frame_, scene, sounds, music);
         AppendInputJson(platform::GetInputState(), line);
         world::AppendWorldJson(GameWorld(), line, options_.brief);
+        screens::AppendFrontEndJson(line, GetOptions(), GameWorld());
       }
       line += "}\n";
       if (std::fputs(line.c_str(), dump_) < 0) write_failed_ = true;

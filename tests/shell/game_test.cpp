@@ -174,12 +174,14 @@ TEST_F(GameRun, WindowEventsEndTheRunOrRestartTheMusic) {
 }
 
 TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
-  shell::GameServices services = Services(12);
+  // Z at frame 3 leaves the credits, at frame 8 the title; the main menu then
+  // takes input after its 30 entry frames, so Z at frame 39 starts stage 1.
+  shell::GameServices services = Services(44);
   std::vector<int> scenes;
   std::vector<int> play_states;
   services.before_update = [this] {
-    platform::headless::SetKey(platform::headless::Key::Z, updates_ == 3 || updates_ == 8);
-    return updates_ < 12;
+    platform::headless::SetKey(platform::headless::Key::Z, updates_ == 3 || updates_ == 8 || updates_ == 39);
+    return updates_ < 44;
   };
   services.after_update = [&] {
     ++updates_;
@@ -187,12 +189,15 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
     play_states.push_back(shell::GameWorld().play.state);
   };
   EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
-  EXPECT_EQ(scenes, (std::vector<int>{0, 0, 0, 2, 2, 2, 2, 2, 1, 1, 1, 1}));
+  std::vector<int> expected(44, 2);
+  for (int i = 0; i < 3; ++i) expected[i] = 0;
+  for (int i = 39; i < 44; ++i) expected[i] = 1;
+  EXPECT_EQ(scenes, expected);
   // The frame of the hand-over to the menu already ran the menu's update,
   // which keeps the stage-0 play in the backdrop state.
   EXPECT_EQ(play_states[3], world::kBackdrop);
   EXPECT_EQ(shell::GameWorld().play.stage, 1);
-  EXPECT_EQ(play_states[8], world::kPlaying);
+  EXPECT_EQ(play_states[39], world::kPlaying);
   // One play started from the menu; saved with the options.
   EXPECT_EQ(ReadFile("option.cfg")->at(8), '\x01');
 }
@@ -232,21 +237,31 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   const std::vector<std::string> true_colour_set = {
       "system.dds:21", "system2.dds:21", "back.dds:21",    "enemy.dds:21", "boss1.dds:21",
       "boss1+.dds:21", "boss1c.dds:21",  "chapter1.dds:21", "effect.dds:20"};
+  const std::vector<std::string> title_releases = {"-title.dds", "-titlec.dds", "-menu.dds", "-option.dds",
+                                                   "-option2.dds"};
   TextureCalls();
 
-  // Into the menu: the backdrop play of stage 0 loads the stage 1 pictures.
+  // Into the menu: the credit picture and the title set (loaded at start-up)
+  // go, the backdrop play of stage 0 loads the stage 1 pictures, then the
+  // title set comes back.
   shell::SwitchScene(shell::kSceneMenu);
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
   EXPECT_EQ(shell::GameWorld().play.stage, 0);
-  EXPECT_EQ(TextureCalls(), true_colour_set);
+  std::vector<std::string> into_menu = {"-credit.dds"};
+  into_menu.insert(into_menu.end(), title_releases.begin(), title_releases.end());
+  into_menu.insert(into_menu.end(), true_colour_set.begin(), true_colour_set.end());
+  for (const char* t : {"title.dds:21", "titlec.dds:21", "menu.dds:26", "option.dds:26", "option2.dds:26"})
+    into_menu.push_back(t);
+  EXPECT_EQ(TextureCalls(), into_menu);
 
   // Into a play with 16-bit colour chosen meanwhile.
   shell::SetTrueColor(0);
   shell::SwitchScene(shell::kSceneGame);
   const std::vector<std::string> calls = TextureCalls();
-  ASSERT_EQ(calls.size(), 18u);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(calls[i][0], '-') << calls[i];
-  EXPECT_EQ(std::vector<std::string>(calls.begin() + 9, calls.end()),
+  ASSERT_EQ(calls.size(), 23u);
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(calls[i][0], '-') << calls[i];
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + 9, calls.begin() + 14), title_releases);
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + 14, calls.end()),
             (std::vector<std::string>{"system.dds:26", "system2.dds:26", "back.dds:26", "enemy.dds:26",
                                       "boss1.dds:26", "boss1+.dds:26", "boss1c.dds:26", "chapter1.dds:26",
                                       "effect.dds:23"}));
@@ -254,7 +269,9 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   // Out of the play: the textures go and the music stops.
   shell::SwitchScene(shell::kSceneCredits);
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
-  EXPECT_EQ(TextureCalls().size(), 9u);
+  const std::vector<std::string> out_of_play = TextureCalls();
+  ASSERT_EQ(out_of_play.size(), 10u);
+  EXPECT_EQ(out_of_play.back(), "credit.dds:23");  // the colour option chosen above
   const std::vector<std::string> music = platform::headless::TakeMusicCommands();
   EXPECT_NE(std::find(music.begin(), music.end(), "stop"), music.end());
 }

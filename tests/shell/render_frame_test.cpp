@@ -58,7 +58,14 @@ TEST_F(RenderFrameTest, SetsTheFixedStatesInOrder) {
 TEST_F(RenderFrameTest, ClearsToBlackDrawsAndPresents) {
   shell::RenderFrame();
   const std::vector<RecordedCall>& frame = device_->LastFrame();
-  EXPECT_EQ(Describe(frame), "Clear Begin End Present");
+  // The scene draws between Begin and End (the credit screen, at first).
+  std::vector<RecordedCall> frame_calls;
+  for (const RecordedCall& c : frame)
+    if (c.kind != CallKind::Draw && c.kind != CallKind::SetTexture) frame_calls.push_back(c);
+  EXPECT_EQ(Describe(frame_calls), "Clear Begin End Present");
+  ASSERT_GE(frame.size(), 4u);
+  EXPECT_EQ(frame[1].kind, CallKind::BeginScene);
+  EXPECT_EQ(frame[frame.size() - 2].kind, CallKind::EndScene);
   EXPECT_EQ(frame[0].value, render::kClearTarget | render::kClearZBuffer);
   EXPECT_EQ(frame[0].color, 0xFF000000u);
   EXPECT_EQ(frame[0].z, 1.0f);

@@ -13,6 +13,8 @@
 #include "platform/music.h"
 #include "platform/music_headless.h"
 #include "render/recording_device.h"
+#include "platform/sound.h"
+#include "screens/front_state.h"
 #include "shell/options.h"
 #include "shell/scenes.h"
 #include "world/play.h"
@@ -28,12 +30,14 @@ class SceneCycle : public testing::Test {
     ASSERT_TRUE(platform::InitInput());
     platform::headless::ReleaseAllKeys();
     shell::ResetOptions();
+    screens::ResetFrontEnd();
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
     shell::InitScenes();
     device_->ClearCalls();
     platform::headless::TakeMusicCommands();
+    platform::headless::TakeStartedSounds();
   }
   void TearDown() override {
     shell::ReleaseScenes();
@@ -43,11 +47,20 @@ class SceneCycle : public testing::Test {
     shell::ResetOptions();
   }
 
-  // One logic frame with Z held or not; returns what it did to textures and
-  // music, in order: "-file" a release, "+file" a load, "music:CMD".
+  // One logic frame with Z held or not; returns what it did to textures,
+  // music and sound, in order: "-file" a release, "+file" a load,
+  // "music:CMD", "sound:ID".
   std::vector<std::string> Frame(bool z) {
     platform::headless::SetKey(Key::Z, z);
     shell::UpdateScene();
+    return Took();
+  }
+  // One drawn frame.
+  std::vector<std::string> Draw() {
+    shell::DrawScene();
+    return Took();
+  }
+  std::vector<std::string> Took() {
     std::vector<std::string> out;
     for (const render::RecordedCall& c : device_->Calls()) {
       if (c.kind == render::CallKind::CreateTexture) out.push_back("+" + c.text);
@@ -55,7 +68,16 @@ class SceneCycle : public testing::Test {
     }
     device_->ClearCalls();
     for (const std::string& m : platform::headless::TakeMusicCommands()) out.push_back("music:" + m);
+    for (int id : platform::headless::TakeStartedSounds()) out.push_back("sound:" + std::to_string(id));
     return out;
+  }
+  // Frames with nothing to report, while the scene stays.
+  void QuietFrames(int count, bool z, int32_t scene) {
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(Frame(z).empty());
+      EXPECT_EQ(shell::GetSceneId(), scene);
+    }
   }
 
   static std::vector<std::string> Loads(int digit) {
@@ -68,6 +90,16 @@ class SceneCycle : public testing::Test {
     return {"-system.dds", "-system2.dds", "-back.dds",      "-enemy.dds", "-boss" + d + ".dds",
             "-boss" + d + "+.dds", "-boss" + d + "c.dds", "-effect.dds", "-chapter" + d + ".dds"};
   }
+  static const std::vector<std::string>& TitleLoads() {
+    static const std::vector<std::string> v = {"+title.dds", "+titlec.dds", "+menu.dds", "+option.dds",
+                                               "+option2.dds"};
+    return v;
+  }
+  static const std::vector<std::string>& TitleReleases() {
+    static const std::vector<std::string> v = {"-title.dds", "-titlec.dds", "-menu.dds", "-option.dds",
+                                               "-option2.dds"};
+    return v;
+  }
   static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -78,25 +110,31 @@ class SceneCycle : public testing::Test {
 };
 
 TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
-  EXPECT_TRUE(Frame(false).empty());
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
-
-  // A press on the credits: the stage-0 backdrop starts with the stage-1
-  // pictures, and the menu's first update runs in the same frame (it keeps the
-  // backdrop play in the backdrop state).
-  EXPECT_EQ(Frame(true), Loads(1));
+  // A press on the very first frame of the credits: the credit picture and the
+  // title set go, the stage-0 backdrop starts with the stage-1 pictures, the
+  // title set comes back (fourteen files), and the menu's first update runs
+  // in the same frame (it keeps the backdrop play in the backdrop state).
+  EXPECT_EQ(Frame(true), Join(Join({"-credit.dds"}, TitleReleases()), Join(Loads(1), TitleLoads())));
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
   EXPECT_EQ(w().play.stage, 0);
   EXPECT_EQ(w().play.state, world::kBackdrop);
+  EXPECT_EQ(screens::GetFrontEnd().menu_state, screens::kMenuTitle);
 
-  // Z is still held: no new press, the menu stays.
-  EXPECT_TRUE(Frame(true).empty());
+  // Z is still held: no new press, the title stays. A new press opens the
+  // main menu with the click.
+  QuietFrames(2, true, shell::kSceneMenu);
   EXPECT_TRUE(Frame(false).empty());
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  EXPECT_EQ(Frame(true), std::vector<std::string>{"sound:15"});
+  EXPECT_EQ(screens::GetFrontEnd().menu_state, screens::kMenuMain);
 
-  // A press in the menu starts stage 1; the play's first update runs in the
-  // same frame and polls the held button into the world.
-  EXPECT_EQ(Frame(true), Join(Releases(1), Loads(1)));
+  // The main menu ignores every press for 30 frames, then stage 1 starts on
+  // the 31st: nine files, and the play's first update runs in the same frame
+  // and polls the held button into the world.
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Frame(i % 2 == 0).empty());
+  }
+  EXPECT_EQ(Frame(true), Join(Join(Join(Releases(1), TitleReleases()), Loads(1)), {"sound:15"}));
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneGame);
   EXPECT_EQ(w().play.stage, 1);
   EXPECT_EQ(w().play.state, world::kPlaying);
@@ -104,23 +142,66 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   EXPECT_EQ(shell::GetOptions().games_started, 1);
 
   // The stage is cleared; the ending runs until the timer lets it go, and
-  // the frame that ends the play releases the pictures and then stops the
-  // music, leaving the credits to start with the next frame.
+  // the frame that ends the play releases the pictures, loads the credit
+  // picture and then stops the music, leaving the credits to start with the
+  // next frame. Z is held all along.
   world::SetStageClear(w());
   int frames = 0;
   std::vector<std::string> last;
   while (shell::GetSceneId() == shell::kSceneGame && frames < 1000) {
-    last = Frame(false);
+    last = Frame(true);
     ++frames;
   }
   EXPECT_EQ(frames, 601);
-  EXPECT_EQ(last, Join(Releases(1), {"music:stop", "music:close"}));
+  EXPECT_EQ(last, Join(Releases(1), {"+credit.dds", "music:stop", "music:close"}));
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
   EXPECT_EQ(w().play.state, world::kStageClear);  // the credits' update did not touch the play
+  EXPECT_EQ(screens::GetFrontEnd().credit_timer, 0);
 
-  // And round again: the next press on the credits reaches the menu.
-  EXPECT_EQ(Frame(true), Loads(1));
+  // Z held from the play's end is no press: the credits stay. A new press
+  // goes round again into the menu.
+  QuietFrames(5, true, shell::kSceneCredits);
+  EXPECT_TRUE(Frame(false).empty());
+  EXPECT_EQ(Frame(true), Join({"-credit.dds"}, Join(Loads(1), TitleLoads())));
   EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  EXPECT_EQ(shell::GetOptions().games_started, 1);  // the backdrop play does not count
+}
+
+TEST_F(SceneCycle, TheCreditsEndFromTheirDrawAfter240Pictures) {
+  for (int n = 1; n <= 240; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  }
+  // The 241st draws no credit picture: the switch comes in the middle of the
+  // draw, and the menu draws its first picture in the same frame.
+  EXPECT_EQ(Draw(), Join(Join({"-credit.dds"}, TitleReleases()), Join(Loads(1), TitleLoads())));
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  EXPECT_EQ(screens::GetFrontEnd().title_wobble, 0.052359868f);  // the title drew once
+}
+
+TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRead) {
+  // As at start-up: the first scene's textures, then the options read from
+  // the file (here 16-bit colour).
+  shell::ReleaseScenes();
+  shell::InitScenes();
+  shell::SetTrueColor(0);
+  auto formats = [this] {
+    std::vector<std::string> out;
+    for (const render::RecordedCall& c : device_->Calls())
+      if (c.kind == render::CallKind::CreateTexture) out.push_back(c.text + ":" + std::to_string(c.value));
+    device_->ClearCalls();
+    return out;
+  };
+  EXPECT_EQ(formats(), (std::vector<std::string>{"credit.dds:20", "title.dds:21", "titlec.dds:21", "menu.dds:26",
+                                                 "option.dds:26", "option2.dds:26"}));
+  platform::headless::SetKey(Key::Z, true);
+  shell::UpdateScene();
+  EXPECT_EQ(formats(), (std::vector<std::string>{"system.dds:26", "system2.dds:26", "back.dds:26",
+                                                 "enemy.dds:26", "boss1.dds:26", "boss1+.dds:26",
+                                                 "boss1c.dds:26", "chapter1.dds:26", "effect.dds:23",
+                                                 "title.dds:26", "titlec.dds:26", "menu.dds:26",
+                                                 "option.dds:26", "option2.dds:26"}));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ class Sim : public testing::Test {
 
 TEST_F(Sim, Runs300FramesAndLeavesTheFolderAsFoundPlusTheOptions) {
   const auto r = Run({"--dir", game_.path().string(), "--frames", "300", "--dump", "dump.jsonl"},
-                     "10 Z\n12\n20 Z\n22\n");
+                     "10 Z\n12\n20 Z\n22\n60 Z\n62\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ListDir(game_.path()), (std::vector<std::string>{"data.prs", "option.cfg"}));
   EXPECT_EQ(ReadFile(game_ / "data.prs"), archive_);
@@ -74,19 +74,20 @@ TEST_F(Sim, Runs300FramesAndLeavesTheFolderAsFoundPlusTheOptions) {
   for (int i = 0; i < 300; ++i) {
     const auto [frame, scene] = FrameAndScene(lines[i]);
     ASSERT_EQ(frame, i) << lines[i].substr(0, 120);
-    // Z pressed at frame 10 leaves the credits, at frame 20 the menu.
-    EXPECT_EQ(scene, i < 10 ? 0 : i < 20 ? 2 : 1) << "frame " << i;
+    // Z pressed at frame 10 leaves the credits, at frame 20 the title for the
+    // main menu, and at frame 60 (once the main menu takes input) starts a play.
+    EXPECT_EQ(scene, i < 10 ? 0 : i < 60 ? 2 : 1) << "frame " << i;
   }
 }
 
 TEST_F(Sim, DumpsEveryKFramesAndAtEverySceneSwitch) {
   const auto r = Run({"--dir", game_.path().string(), "--frames", "300", "--dump", "dump.jsonl", "--every",
                       "50", "--brief"},
-                     "10 Z\n12\n20 Z\n22\n");
+                     "10 Z\n12\n20 Z\n22\n60 Z\n62\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<int> frames;
   for (const std::string& line : Lines(*ReadFile(work_ / "dump.jsonl"))) frames.push_back(FrameAndScene(line).first);
-  EXPECT_EQ(frames, (std::vector<int>{0, 10, 20, 50, 100, 150, 200, 250}));
+  EXPECT_EQ(frames, (std::vector<int>{0, 10, 50, 60, 100, 150, 200, 250}));
 }
 
 TEST_F(Sim, HashRunsAreRepeatable) {

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "screens/options.h"
+#include "world/world.h"
+
+// The state of the front-end screens: the credit screen's timer, the title's
+// animation counters and the menu's state, cursor and entry delays. One
+// process-wide record, none of it saved; it lives beside the world, not in
+// it, since no play reads it.
+
+namespace screens {
+
+enum MenuStateId : int32_t {
+  kMenuTitle = 0,
+  kMenuMain = 1,
+  kMenuOptions = 2,
+};
+
+struct FrontEnd {
+  // Credit screen: drawn frames since credit.dds was loaded.
+  int32_t credit_timer = 0;
+  // Title: the bobbing phase (radians) and the prompt's blink; never reset.
+  float title_wobble = 0.0f;
+  int32_t prompt_blink = 0;  // 0..120
+  int32_t prompt_row = 0;    // which of the two prompts, 0 or 1
+  // Menu.
+  int32_t menu_state = kMenuTitle;
+  int32_t menu_cursor = 0;      // 0..5 main menu, 0..8 option screen
+  int32_t previous_cursor = 0;  // the item before the last cursor step
+  int32_t repeat_counter = 0;   // frames since the last step, 0..20 (30 after a switch)
+  int32_t main_entry_delay = 0;    // frames since the main menu opened, 0..30
+  int32_t option_entry_delay = 0;  // frames since the option screen opened, 0..30
+  bool operator==(const FrontEnd&) const = default;
+};
+
+FrontEnd& GetFrontEnd();
+// Back to the values at program start (for tests).
+void ResetFrontEnd();
+
+// Appends the front end's members to a krv-sim dump line, each with a leading
+// comma: menu_state, menu_cursor, credit_timer, the two entry delays, the
+// options, games_started and two_controller.
+void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w);
+
+}  // namespace screens

@@ -1,0 +1,74 @@
+#include "screens/front_textures.h"
+
+#include <array>
+
+#include "render/primitives.h"
+#include "screens/front_state.h"
+
+namespace screens {
+namespace {
+
+render::TextureSlot g_credit;
+
+struct TitleSheetEntry {
+  render::Sheet sheet;
+  render::TextureFormat true_color;
+  render::TextureFormat high_color;
+};
+
+// In loading (and release) order. The three word sheets stay 16-bit even
+// with the true-colour option.
+constexpr std::array<TitleSheetEntry, 5> kTitleSheets = {{
+    {.sheet = render::Sheet::Title, .true_color = render::kFmtA8R8G8B8, .high_color = render::kFmtA4R4G4B4},
+    {.sheet = render::Sheet::TitleC, .true_color = render::kFmtA8R8G8B8, .high_color = render::kFmtA4R4G4B4},
+    {.sheet = render::Sheet::Menu, .true_color = render::kFmtA4R4G4B4, .high_color = render::kFmtA4R4G4B4},
+    {.sheet = render::Sheet::Option, .true_color = render::kFmtA4R4G4B4, .high_color = render::kFmtA4R4G4B4},
+    {.sheet = render::Sheet::Option2, .true_color = render::kFmtA4R4G4B4, .high_color = render::kFmtA4R4G4B4},
+}};
+std::array<render::TextureSlot, kTitleSheets.size()> g_title;
+
+}  // namespace
+
+void LoadCreditTexture(bool true_color) {
+  render::LoadTexture(g_credit, render::GetSheetInfo(render::Sheet::Credit).file,
+                      true_color ? render::kFmtR8G8B8 : render::kFmtR5G6B5);
+  GetFrontEnd().credit_timer = 0;
+}
+
+void ReleaseCreditTexture() { render::ReleaseTexture(g_credit); }
+
+void LoadTitleTextures(bool true_color) {
+  for (size_t i = 0; i < kTitleSheets.size(); ++i) {
+    const TitleSheetEntry& e = kTitleSheets[i];
+    render::LoadTexture(g_title[i], render::GetSheetInfo(e.sheet).file,
+                        true_color ? e.true_color : e.high_color);
+  }
+  FrontEnd& f = GetFrontEnd();
+  f.previous_cursor = f.menu_cursor;
+  f.repeat_counter = 30;
+  f.menu_state = kMenuTitle;
+}
+
+void ReleaseTitleTextures() {
+  for (render::TextureSlot& slot : g_title) render::ReleaseTexture(slot);
+}
+
+const render::TextureSlot& FrontSlot(render::Sheet sheet) {
+  static const render::TextureSlot kNone;
+  if (sheet == render::Sheet::Credit) return g_credit;
+  for (size_t i = 0; i < kTitleSheets.size(); ++i)
+    if (kTitleSheets[i].sheet == sheet) return g_title[i];
+  return kNone;
+}
+
+void DrawCell(const render::Cell& cell, float cx, float cy, float w, float h) {
+  const render::CellUv uv = render::ToUv(cell);
+  render::DrawSprite(uv.u, uv.v, uv.du, uv.dv, cx, cy, w, h, FrontSlot(cell.sheet));
+}
+
+void DrawCellFaded(const render::Cell& cell, float cx, float cy, float w, float h, int alpha) {
+  const render::CellUv uv = render::ToUv(cell);
+  render::DrawSpriteFaded(uv.u, uv.v, uv.du, uv.dv, cx, cy, w, h, alpha, FrontSlot(cell.sheet));
+}
+
+}  // namespace screens

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/cells.h"
+#include "render/textures.h"
+
+// The front end's textures: the credit picture, and the title set of five
+// sheets from which the title, the main menu and the option screen are drawn.
+// Loaded and released only at scene switches and at exit, like every scene
+// texture.
+
+namespace screens {
+
+// credit.dds, without alpha. Loading it restarts the credit screen's timer.
+void LoadCreditTexture(bool true_color);
+void ReleaseCreditTexture();
+
+// title.dds, titlec.dds, menu.dds, option.dds, option2.dds, in this order.
+// Loading the set also opens the menu on its title with the cursor at rest:
+// the previous item is the current one and the first step may come at once.
+// The cursor itself is kept, so the main menu opens on the item chosen last.
+void LoadTitleTextures(bool true_color);
+void ReleaseTitleTextures();
+
+// The slot of a front-end sheet (credit or one of the title set); any other
+// sheet gives an empty slot, which draws untextured.
+const render::TextureSlot& FrontSlot(render::Sheet sheet);
+
+// A cell of a front-end sheet over a w by h quad centred on (cx, cy).
+void DrawCell(const render::Cell& cell, float cx, float cy, float w, float h);
+void DrawCellFaded(const render::Cell& cell, float cx, float cy, float w, float h, int alpha);
+
+}  // namespace screens

@@ -1,0 +1,112 @@
+#include "screens/option_screen.h"
+
+#include <array>
+
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "render/primitives.h"
+#include "screens/cursor.h"
+#include "screens/front_textures.h"
+
+namespace screens {
+namespace {
+
+constexpr int kConfirmButton = 0;
+constexpr int kEntryFrames = 30;
+constexpr int kManyLives = 255;
+
+constexpr std::array<render::Cell, kOptionItems> kLabels = {
+    render::kOptionColourLabel,    render::kOptionPacingLabel,    render::kOptionLivesLabel,
+    render::kOptionButtonLabel[0], render::kOptionButtonLabel[1], render::kOptionButtonLabel[2],
+    render::kOptionButtonLabel[3], render::kOptionButtonLabel[4], render::kOptionExit,
+};
+
+bool IsButtonItem(int item) { return item >= kOptionFirstButtonItem && item <= kOptionLastButtonItem; }
+
+// The highest raw button of joystick 0 held down becomes the cursor's button.
+void CatchJoystickButton(int item) {
+  const std::optional<platform::JoystickState> joy = platform::GetJoystickState(0);
+  if (!joy) return;
+  for (int b = 0; b < platform::kJoystickButtons; ++b)
+    if ((joy->buttons[b] & 0x80) != 0) platform::SetJoyButton(item - kOptionFirstButtonItem, b);
+}
+
+}  // namespace
+
+int NextStartLives(int start_lives, int games_started, bool all_three_held) {
+  int n = start_lives >= kManyLives ? 0 : start_lives + 1;
+  if (n > 7) n = kManyLives;
+  if (n > 7 && games_started < 100) n = 0;
+  if (n > 5 && games_started < 40) n = 0;
+  if (n > 4 && games_started < 20) n = 0;
+  if (n > 3 && games_started < 5) n = 0;
+  if (all_three_held) n = kManyLives;
+  return n;
+}
+
+void UpdateOptionScreen(FrontEnd& f, Options& options) {
+  if (f.option_entry_delay < kEntryFrames) {
+    f.option_entry_delay += 1;
+    return;
+  }
+  MoveCursor(f, kOptionItems - 1);
+  if (platform::IsPressed(kConfirmButton)) {
+    switch (f.menu_cursor) {
+      case kOptionColourItem:
+        options.true_color = options.true_color == 0 ? 1 : 0;
+        platform::PlaySoundEffect(platform::kSoundClick);
+        break;
+      case kOptionPacingItem:
+        // 0, 1, 2, 0; a damaged file's value above 2 steps back to 0.
+        options.pacing_mode = options.pacing_mode >= 2 ? 0 : options.pacing_mode + 1;
+        platform::PlaySoundEffect(platform::kSoundClick);
+        break;
+      case kOptionLivesItem:
+        options.start_lives = NextStartLives(options.start_lives, options.games_started,
+                                             platform::IsHeld(1) && platform::IsHeld(2) && platform::IsHeld(3));
+        platform::PlaySoundEffect(platform::kSoundClick);
+        break;
+      case kOptionExitItem:
+        f.menu_state = kMenuTitle;
+        f.main_entry_delay = 0;
+        f.menu_cursor = 0;
+        platform::PlaySoundEffect(platform::kSoundClick);
+        return;
+      default:
+        break;
+    }
+  }
+  // Caught every frame the cursor rests on a button item, pressed or not.
+  if (IsButtonItem(f.menu_cursor)) CatchJoystickButton(f.menu_cursor);
+}
+
+void DrawOptionScreen(const FrontEnd& f, const Options& options) {
+  const float s = GetSlideIn(f.option_entry_delay);
+  DrawCell(render::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
+  for (int i = 0; i < kOptionItems; ++i) {
+    const Highlight h = GetHighlight(f, i);
+    float x = 128.0f + h.offset - s;
+    if (i == kOptionExitItem) x = x + 32.0f;
+    const float y = 184.0f + 32.0f * float(i);
+    DrawCellFaded(kLabels[i], x, y, 256.0f, 32.0f, h.alpha);
+
+    const float value_x = 320.0f + h.offset - s;
+    const float number_x = 296.0f + h.offset - s;
+    if (i == kOptionColourItem) {
+      DrawCellFaded(render::kColourValue[options.true_color == 1 ? 1 : 0], value_x, y, 128.0f, 32.0f, 255);
+    } else if (i == kOptionPacingItem) {
+      // The row follows the mode even for a damaged file's value; drawn 255
+      // wide, not 256.
+      const int64_t row = int64_t(options.pacing_mode) + 2;
+      const render::CellUv uv = render::ToUv(render::kPacingValue[0]);
+      render::DrawSpriteFaded(uv.u, float(row) * 32.0f / 256.0f, uv.du, uv.dv, value_x, y, 255.0f, 32.0f, 255,
+                              FrontSlot(render::Sheet::Option2));
+    } else if (i == kOptionLivesItem) {
+      render::DrawNumber(number_x, y, options.start_lives);
+    } else if (IsButtonItem(i)) {
+      render::DrawNumber(number_x, y, platform::GetJoyButton(i - kOptionFirstButtonItem));
+    }
+  }
+}
+
+}  // namespace screens
