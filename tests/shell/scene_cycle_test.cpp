@@ -14,6 +14,7 @@
 #include "platform/music_headless.h"
 #include "render/recording_device.h"
 #include "platform/sound.h"
+#include "platform/sound_headless.h"
 #include "screens/front_state.h"
 #include "shell/options.h"
 #include "shell/scenes.h"
