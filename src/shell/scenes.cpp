@@ -6,6 +6,7 @@
 #include "render/textures.h"
 #include "screens/credits.h"
 #include "screens/menu.h"
+#include "script/hooks.h"
 #include "shell/options.h"
 #include "world/play.h"
 
@@ -34,6 +35,7 @@ void SwitchIfAsked(SceneId request) {
 }  // namespace
 
 void InitScenes() {
+  script::InstallScriptHooks();
   g_scene = kSceneCredits;
   screens::LoadCreditTexture(TrueColor());
   screens::LoadTitleTextures(TrueColor());  // not drawn by the credits; loaded again at the switch
