@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/music.h"
+#include "platform/music_headless.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
 #include "shell/test_support.h"
