@@ -13,8 +13,13 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/clock_headless.h"
+#include "platform/input_headless.h"
+#include "platform/json_writer.h"
 #include "platform/music.h"
+#include "platform/music_headless.h"
 #include "platform/sound.h"
+#include "platform/sound_headless.h"
 #include "platform/window.h"
 #include "render/recording_device.h"
 #include "render/screenshot.h"
@@ -24,54 +29,36 @@
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
-#include "platform/clock_headless.h"
-#include "platform/input_headless.h"
-#include "platform/music_headless.h"
-#include "platform/sound_headless.h"
 
 namespace shell {
 namespace {
 
-void AppendJsonString(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-}
-
-void AppendBytes(std::string& out, const std::array<uint8_t, platform::kLogicalButtons>& bytes) {
-  out += '[';
-  for (int j = 0; j < platform::kLogicalButtons; ++j) {
-    if (j) out += ',';
-    out += std::to_string(bytes[j]);
-  }
-  out += ']';
-}
-
 }  // namespace
 
+void AppendDumpLineStart(std::string& out, int64_t frame, int32_t scene, const std::vector<int>& sounds,
+                         const std::vector<std::string>& music) {
+  platform::JsonWriter j(out);
+  j.BeginObject().Key("frame").Int(frame).Key("scene").Int(scene);
+  j.Key("sounds").BeginArray();
+  for (const int id : sounds) j.Int(id);
+  j.EndArray();
+  j.Key("music").BeginArray();
+  for (const std::string& command : music) j.String(command);
+  j.EndArray();
+}
+
 void AppendInputJson(const platform::InputState& input, std::string& out) {
-  out += ",\"input\":[";
-  for (int r = 0; r < 2; ++r) {
-    const platform::InputRow& row = input.rows[r];
-    if (r) out += ',';
-    out += "{\"x\":" + std::to_string(row.x) + ",\"y\":" + std::to_string(row.y) + ",\"held\":";
-    AppendBytes(out, row.held);
-    out += ",\"prev\":";
-    AppendBytes(out, row.previous);
-    out += '}';
+  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  j.Key("input").BeginArray();
+  for (const platform::InputRow& row : input.rows) {
+    j.BeginObject().Key("x").Int(row.x).Key("y").Int(row.y);
+    j.Key("held").BeginArray();
+    for (const uint8_t b : row.held) j.Int(b);
+    j.EndArray().Key("prev").BeginArray();
+    for (const uint8_t b : row.previous) j.Int(b);
+    j.EndArray().EndObject();
   }
-  out += ']';
+  j.EndArray();
 }
 
 namespace {
@@ -116,20 +103,19 @@ class SimRun {
     const bool switched = scene != last_scene_;
     last_scene_ = scene;
     if (dump_ != nullptr && (frame_ % options_.every == 0 || switched)) {
-      std::string line;
+      std::string& line = line_;  // keeps its capacity from line to line
+      line.clear();
       if (options_.hash) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "{\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\"", frame_,
-                      world::HashWorld(GameWorld()));
-        line = buf;
+        platform::JsonWriter j(line);
+        j.BeginObject().Key("frame").Int(frame_).Key("hash").Hex(world::HashWorld(GameWorld()), 16);
       } else {
-        line = BeginSimDumpLine(frame_, scene, sounds, music);
+        AppendDumpLineStart(line, frame_, scene, sounds, music);
         AppendInputJson(platform::GetInputState(), line);
         world::AppendWorldJson(GameWorld(), line, options_.brief);
         screens::AppendFrontEndJson(line, GetOptions(), GameWorld());
       }
       line += "}\n";
-      if (std::fputs(line.c_str(), dump_) < 0) write_failed_ = true;
+      if (std::fwrite(line.data(), 1, line.size(), dump_) != line.size()) write_failed_ = true;
     }
     ++frame_;
   }
@@ -184,26 +170,10 @@ class SimRun {
   uint32_t start_ = 0;
   int32_t last_scene_ = kSceneCredits;  // the scene after the last update
   bool write_failed_ = false;
+  std::string line_;
 };
 
 }  // namespace
-
-std::string BeginSimDumpLine(int64_t frame, int32_t scene, const std::vector<int>& sounds,
-                             const std::vector<std::string>& music) {
-  std::string line = "{\"frame\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(scene) +
-                     ",\"sounds\":[";
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    if (i > 0) line += ',';
-    line += std::to_string(sounds[i]);
-  }
-  line += "],\"music\":[";
-  for (size_t i = 0; i < music.size(); ++i) {
-    if (i > 0) line += ',';
-    AppendJsonString(line, music[i]);
-  }
-  line += ']';
-  return line;
-}
 
 int RunSim(const SimOptions& options) {
   SimInputScript script;

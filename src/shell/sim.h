@@ -62,10 +62,10 @@ const char* SimUsage();
 // 2 bad arguments or a bad input file.
 int RunSim(const SimOptions& options);
 
-// One dump line's leading members for a frame, without the closing brace:
-// {"frame":F,"scene":S,"sounds":[...],"music":[...]
-std::string BeginSimDumpLine(int64_t frame, int32_t scene, const std::vector<int>& sounds,
-                             const std::vector<std::string>& music);
+// Appends one dump line's leading members for a frame, without the closing
+// brace: {"frame":F,"scene":S,"sounds":[...],"music":[...]
+void AppendDumpLineStart(std::string& out, int64_t frame, int32_t scene, const std::vector<int>& sounds,
+                         const std::vector<std::string>& music);
 
 // Appends the input rows as one member with a leading comma:
 // ,"input":[{"x":0,"y":0,"held":[0,0,0,0,0],"prev":[...]},{...}]

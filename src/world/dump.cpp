@@ -1,8 +1,9 @@
 #include "world/dump.h"
 
 #include <bit>
-#include <cstdio>
 #include <tuple>
+
+#include "platform/json_writer.h"
 
 namespace world {
 namespace {
@@ -88,17 +89,9 @@ void HashTable(Hasher& h, const std::array<T, N>& table) {
   for (const T& item : table) h.Fields(FieldsOf(item));
 }
 
-void Append(std::string& out, const char* fmt, auto... args) {
-  char buf[256];
-  const int n = std::snprintf(buf, sizeof buf, fmt, args...);
-  if (n > 0) out.append(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
-}
-
-double D(float v) { return static_cast<double>(v); }
-
 // Counts by type as {"type":count,...}, types in rising order.
 template <typename T, size_t N>
-void AppendCounts(std::string& out, const std::array<T, N>& table) {
+void WriteCounts(platform::JsonWriter& j, const std::array<T, N>& table) {
   std::array<int, 256> counts{};
   int other = 0;
   for (const T& item : table) {
@@ -109,56 +102,48 @@ void AppendCounts(std::string& out, const std::array<T, N>& table) {
       other += 1;
     }
   }
-  out += '{';
-  bool first = true;
+  j.BeginObject();
   for (int t = 1; t < 256; ++t) {
-    if (counts[t] == 0) continue;
-    Append(out, "%s\"%d\":%d", first ? "" : ",", t, counts[t]);
-    first = false;
+    if (counts[t] != 0) j.Key(t).Int(counts[t]);
   }
-  if (other > 0) Append(out, "%s\"other\":%d", first ? "" : ",", other);
-  out += '}';
+  if (other > 0) j.Key("other").Int(other);
+  j.EndObject();
 }
 
-void AppendBullets(std::string& out, const World& w) {
-  out += '[';
-  bool first = true;
+void WriteBullets(platform::JsonWriter& j, const World& w) {
+  j.BeginArray();
   for (int i = 0; i < kBulletSlots; ++i) {
     const Bullet& b = w.bullets[i];
     if (b.type == 0) continue;
-    Append(out, "%s{\"i\":%d,\"type\":%d,\"x\":%.3f,\"y\":%.3f,\"vx\":%.3f,\"vy\":%.3f,\"damage\":%d,\"timer\":%d",
-           first ? "" : ",", i, b.type, D(b.x), D(b.y), D(b.vx), D(b.vy), b.damage, b.timer);
-    if (b.type == 2) Append(out, ",\"target\":%d", b.target);
-    out += '}';
-    first = false;
+    j.BeginObject().Key("i").Int(i).Key("type").Int(b.type);
+    j.Key("x").Fixed(b.x).Key("y").Fixed(b.y).Key("vx").Fixed(b.vx).Key("vy").Fixed(b.vy);
+    j.Key("damage").Int(b.damage).Key("timer").Int(b.timer);
+    if (b.type == 2) j.Key("target").Int(b.target);
+    j.EndObject();
   }
-  out += ']';
+  j.EndArray();
 }
 
-void AppendEffects(std::string& out, const World& w) {
-  out += '[';
-  bool first = true;
+void WriteEffects(platform::JsonWriter& j, const World& w) {
+  j.BeginArray();
   for (int i = 0; i < kEffectSlots; ++i) {
     const Effect& e = w.effects[i];
     if (e.type == 0) continue;
-    Append(out, "%s{\"i\":%d,\"type\":%d,\"x\":%.3f,\"y\":%.3f,\"size\":%d,\"life\":%d}", first ? "" : ",", i, e.type,
-           D(e.x), D(e.y), e.size, e.life);
-    first = false;
+    j.BeginObject().Key("i").Int(i).Key("type").Int(e.type).Key("x").Fixed(e.x).Key("y").Fixed(e.y);
+    j.Key("size").Int(e.size).Key("life").Int(e.life).EndObject();
   }
-  out += ']';
+  j.EndArray();
 }
 
-void AppendEnemies(std::string& out, const World& w) {
-  out += '[';
-  bool first = true;
+void WriteEnemies(platform::JsonWriter& j, const World& w) {
+  j.BeginArray();
   for (int i = 0; i < kEnemySlots; ++i) {
     const Enemy& e = w.enemies[i];
     if (e.type == 0) continue;
-    Append(out, "%s{\"i\":%d,\"type\":%d,\"x\":%.3f,\"y\":%.3f,\"hp\":%d,\"age\":%d,\"dying\":%d}", first ? "" : ",",
-           i, e.type, D(e.x), D(e.y), e.hp, e.age, e.dying);
-    first = false;
+    j.BeginObject().Key("i").Int(i).Key("type").Int(e.type).Key("x").Fixed(e.x).Key("y").Fixed(e.y);
+    j.Key("hp").Int(e.hp).Key("age").Int(e.age).Key("dying").Int(e.dying).EndObject();
   }
-  out += ']';
+  j.EndArray();
 }
 
 }  // namespace
@@ -166,31 +151,27 @@ void AppendEnemies(std::string& out, const World& w) {
 void AppendWorldJson(const World& w, std::string& out, bool brief) {
   const Player& p = w.player;
   const Companion& c = w.companion;
-  Append(out, ",\"play_state\":%d,\"stage\":%d,\"end_timer\":%d", w.play.state, w.play.stage, w.play.end_timer);
-  Append(out, ",\"slow_motion\":{\"on\":%s,\"divider\":%d}", w.slow.on ? "true" : "false", w.slow.divider);
-  Append(out, ",\"freeze_flash\":{\"active\":%s,\"timer\":%d}", w.flash.active ? "true" : "false", w.flash.timer);
-  Append(out,
-         ",\"player\":{\"x\":%.3f,\"y\":%.3f,\"lives\":%d,\"score\":%d,\"gauge\":%.3f,\"charge\":%.3f,"
-         "\"charged\":%s,\"invuln\":%d,\"chain_level\":%d,\"hits\":%d}",
-         D(p.x), D(p.y), p.lives, p.score, D(p.gauge), D(p.charge), p.charged ? "true" : "false", p.invuln,
-         p.chain_level, p.hit_count);
-  Append(out,
-         ",\"companion\":{\"x\":%.3f,\"y\":%.3f,\"vx\":%.3f,\"vy\":%.3f,\"held\":%s,\"bounces\":%d,\"chain\":%d}",
-         D(c.x), D(c.y), D(c.vx), D(c.vy), c.held ? "true" : "false", c.bounces, c.chain);
+  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  j.Key("play_state").Int(w.play.state).Key("stage").Int(w.play.stage).Key("end_timer").Int(w.play.end_timer);
+  j.Key("slow_motion").BeginObject().Key("on").Bool(w.slow.on).Key("divider").Int(w.slow.divider).EndObject();
+  j.Key("freeze_flash").BeginObject().Key("active").Bool(w.flash.active).Key("timer").Int(w.flash.timer).EndObject();
+  j.Key("player").BeginObject();
+  j.Key("x").Fixed(p.x).Key("y").Fixed(p.y).Key("lives").Int(p.lives).Key("score").Int(p.score);
+  j.Key("gauge").Fixed(p.gauge).Key("charge").Fixed(p.charge).Key("charged").Bool(p.charged);
+  j.Key("invuln").Int(p.invuln).Key("chain_level").Int(p.chain_level).Key("hits").Int(p.hit_count);
+  j.EndObject();
+  j.Key("companion").BeginObject();
+  j.Key("x").Fixed(c.x).Key("y").Fixed(c.y).Key("vx").Fixed(c.vx).Key("vy").Fixed(c.vy);
+  j.Key("held").Bool(c.held).Key("bounces").Int(c.bounces).Key("chain").Int(c.chain);
+  j.EndObject();
   if (brief) {
-    out += ",\"bullets\":";
-    AppendCounts(out, w.bullets);
-    out += ",\"effects\":";
-    AppendCounts(out, w.effects);
-    out += ",\"enemies\":";
-    AppendCounts(out, w.enemies);
+    WriteCounts(j.Key("bullets"), w.bullets);
+    WriteCounts(j.Key("effects"), w.effects);
+    WriteCounts(j.Key("enemies"), w.enemies);
   } else {
-    out += ",\"bullets\":";
-    AppendBullets(out, w);
-    out += ",\"effects\":";
-    AppendEffects(out, w);
-    out += ",\"enemies\":";
-    AppendEnemies(out, w);
+    WriteBullets(j.Key("bullets"), w);
+    WriteEffects(j.Key("effects"), w);
+    WriteEnemies(j.Key("enemies"), w);
   }
 }
 

@@ -19,6 +19,8 @@
 #include "shell/options.h"
 #include "shell/scenes.h"
 #include "world/play.h"
+#include "platform/input_headless.h"
+#include "platform/music_headless.h"
 
 namespace {
 

@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A small JSON writer for krv-sim's dump lines: it appends to the caller's
+// string and allocates nothing of its own (the string grows as it must, and
+// keeps its capacity from line to line when the caller reuses it).
+//
+// Commas are the writer's business: a value or a key written after another
+// in the same object or array gets one. A writer made with kMembers writes
+// into an object that someone else opened and already gave members, so its
+// first member gets a comma too: that is how the parts of a dump line are
+// joined without knowing one another.
+//
+//   JsonWriter w(line, JsonWriter::kMembers);
+//   w.Key("player").BeginObject().Key("x").Fixed(x).Key("lives").Int(3).EndObject();
+//   // appends ,"player":{"x":12.500,"lives":3}
+
+namespace platform {
+
+class JsonWriter {
+ public:
+  enum Start {
+    kValue,    // at the start of a value (a whole line, say)
+    kMembers,  // inside an object that already has members
+  };
+  explicit JsonWriter(std::string& out, Start start = kValue);
+
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  // The name of the next member, escaped as a string; the value follows.
+  JsonWriter& Key(std::string_view key);
+  // A member name made of a number ("12").
+  JsonWriter& Key(int64_t key);
+
+  JsonWriter& Int(int64_t value);
+  JsonWriter& Bool(bool value);
+  // A number with a fixed count of decimals, exactly as printf's "%.Nf"
+  // writes it (so -0.0004 gives "-0.000").
+  JsonWriter& Fixed(double value, int decimals = 3);
+  // The value in hexadecimal, in a string, padded with zeros to `digits`.
+  JsonWriter& Hex(uint64_t value, int digits);
+  // A string; quotes, backslashes and control characters are escaped.
+  JsonWriter& String(std::string_view value);
+
+ private:
+  void BeforeValue();
+  void Open(char bracket);
+  void Close(char bracket);
+
+  static constexpr int kMaxDepth = 16;
+  std::string& out_;
+  // Per open container: whether nothing has been written in it yet. Level 0
+  // is the container the writer started in.
+  std::array<bool, kMaxDepth + 1> empty_{};
+  int depth_ = 0;
+  bool after_key_ = false;
+};
+
+}  // namespace platform
