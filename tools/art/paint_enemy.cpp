@@ -33,7 +33,7 @@ void AngryEyes(cairo_t* cr, double x0, double x1, double y, double r) {
 // A tofu block in three-quarter view; frame 1 squashes it.
 void Tofu(cairo_t* cr, int frame) {
   double sq = frame == 1 ? 2.5 : 0;
-  double l = 5 - sq / 2, r = 37 + sq / 2, t = 17 + sq, b = 44;
+  double l = 4 - sq / 2, r = 36 + sq / 2, t = 17 + sq, b = 44;
   double d = 8;  // depth offset of the top and side faces
   cairo_move_to(cr, l, t);
   cairo_line_to(cr, l + d, t - d);
@@ -63,7 +63,7 @@ void Daikon(cairo_t* cr, int frame) {
   double sway = frame == 1 ? 3.5 : -1.5;
   for (int k = -1; k <= 1; ++k) {
     double bx = 24 + 3 * k;
-    double tx = 24 + 10 * k + sway, ty = k == 0 ? 1.5 : 4;
+    double tx = 24 + 10 * k + sway, ty = k == 0 ? 3 : 5;
     cairo_move_to(cr, bx - 2, 15);
     cairo_curve_to(cr, tx - 7, ty + 8, tx - 3, ty, tx, ty);
     cairo_curve_to(cr, tx + 3, ty, tx + 7, ty + 8, bx + 2, 15);
@@ -72,8 +72,8 @@ void Daikon(cairo_t* cr, int frame) {
   }
   cairo_move_to(cr, 13, 16);
   cairo_curve_to(cr, 14, 13, 34, 13, 35, 16);
-  cairo_curve_to(cr, 35, 28, 29, 40, 24, 46.5);
-  cairo_curve_to(cr, 19, 40, 13, 28, 13, 16);
+  cairo_curve_to(cr, 35, 28, 29, 39, 24, 45);
+  cairo_curve_to(cr, 19, 39, 13, 28, 13, 16);
   cairo_close_path(cr);
   {
     double x0, y0, x1, y1;
@@ -114,7 +114,7 @@ void Panda(cairo_t* cr, int frame) {
   for (int side = -1; side <= 1; side += 2) {
     Ellipse(cr, 24 + side * 13, 24 - swing * side * 0.3 + (frame ? 2 : -1), 4.5, 6);
     FillLit(cr, black, 2, 0.25, 0.3);
-    Ellipse(cr, 24 + side * 9, 42 + (frame ? -swing * side * 0.5 : 0), 4.5, 4);
+    Ellipse(cr, 24 + side * 9, 40 + (frame ? -swing * side * 0.5 : 0), 4.5, 4);
     FillLit(cr, black, 2, 0.25, 0.3);
   }
   Ellipse(cr, 24, 31, 11.5, 12);
@@ -164,8 +164,8 @@ void Haniwa(cairo_t* cr, int frame) {
   cairo_move_to(cr, 15, 20 + bob);
   cairo_line_to(cr, 33, 20 + bob);
   cairo_line_to(cr, 34, 40);
-  cairo_line_to(cr, 37, 46);
-  cairo_line_to(cr, 11, 46);
+  cairo_line_to(cr, 37, 44.5);
+  cairo_line_to(cr, 11, 44.5);
   cairo_line_to(cr, 14, 40);
   cairo_close_path(cr);
   FillLit(cr, clay, 2.2, 0.3, 0.35);
@@ -201,11 +201,11 @@ void Downpage(cairo_t* cr, int frame) {
   const Rgb steel = Hex(0x8C8CA0), dark = Hex(0x55546A), red = Hex(0xD83A30);
   // Engine flames.
   for (double y : {32.0, 64.0}) {
-    double len = frame == 1 ? 11 : 7;
-    Ellipse(cr, 86, y, len, 4);
+    double len = frame == 1 ? 10 : 7;
+    Ellipse(cr, 84, y, len, 4);
     SetColor(cr, Hex(0xFF8A20));
     cairo_fill(cr);
-    Ellipse(cr, 84, y, len * 0.55, 2);
+    Ellipse(cr, 83, y, len * 0.55, 2);
     SetColor(cr, Hex(0xFFF0A0));
     cairo_fill(cr);
   }

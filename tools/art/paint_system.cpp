@@ -242,7 +242,7 @@ void CautionStrip(cairo_t* cr, double w, double h, const char* text, Rgb colour)
 }
 
 void CautionMarker(cairo_t* cr, double w, double h) {
-  RoundRect(cr, 2, 2, w - 4, h - 4, 9);
+  RoundRect(cr, 3, 3, w - 6, h - 6, 9);
   FillLit(cr, kYellow, 3, 0.3, 0.25);
   RoundRect(cr, 6, 6, w - 12, h - 12, 6);
   SetColor(cr, kOutline);
@@ -295,8 +295,8 @@ void DrawCraft(cairo_t* cr, double size) {
   // Fuselage.
   cairo_move_to(cr, 9, 27);
   cairo_curve_to(cr, 24, 25, 44, 25.5, 52, 28);
-  cairo_curve_to(cr, 57, 29.5, 61, 31, 62, 32);
-  cairo_curve_to(cr, 61, 33, 57, 34.5, 52, 36);
+  cairo_curve_to(cr, 57, 29.5, 60, 31, 61, 32);
+  cairo_curve_to(cr, 60, 33, 57, 34.5, 52, 36);
   cairo_curve_to(cr, 44, 38.5, 24, 39, 9, 37);
   cairo_close_path(cr);
   FillLit(cr, Hex(0xDDE3EE), 2.4, 0.5, 0.4);
@@ -432,8 +432,8 @@ void PaintSystem(Canvas& c) {
                 .outline = 2.5};
     DrawText(cr, "PTS", 3, 20.5, Align::Left, s);
   });
-  c.PaintCell(kBulletRound, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 7.4, kRed); });
-  c.PaintCell(kBulletRound2, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 7.4, kBlue); });
+  c.PaintCell(kBulletRound, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 6.9, kRed); });
+  c.PaintCell(kBulletRound2, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 6.9, kBlue); });
   c.PaintCell(kBulletPellet, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 5.8, kYellow); });
   c.PaintCell(kNeedle11, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kOrange); });
   c.PaintCell(kNeedle10, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kPink); });

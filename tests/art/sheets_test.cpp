@@ -1,0 +1,212 @@
+// The picture sheets that krv-art made for this build, read back through the
+// game's own DDS loader: every named cell holds a picture, nothing is drawn
+// outside the cells, the digits stay apart in 16-bit colour, the charge
+// gauge's frame closes into a full bar, and a second run writes the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/cells_catalogue.h"
+#include "render/dds.h"
+#include "render/texture_convert.h"
+#include "shell/test_support.h"
+
+namespace {
+
+using render::Cell;
+using render::DdsImage;
+using render::Sheet;
+
+const std::string kArtDir = std::string(KRV_BINARY_DIR) + "/generated/art";
+
+struct SheetFile {
+  std::string file;
+  Sheet sheet;
+};
+
+std::string StageFile(Sheet sheet, int stage) {
+  std::string name = render::GetSheetInfo(sheet).file;
+  name[name.find('0')] = char('0' + stage);
+  return name;
+}
+
+// Every file the game loads, the per-stage ones for both stages.
+std::vector<SheetFile> AllFiles() {
+  std::vector<SheetFile> out;
+  for (int s = 0; s < render::kSheetCount; ++s) {
+    Sheet sheet = Sheet(s);
+    const render::SheetInfo& info = render::GetSheetInfo(sheet);
+    if (info.per_stage) {
+      out.push_back({StageFile(sheet, 1), sheet});
+      out.push_back({StageFile(sheet, 2), sheet});
+    } else {
+      out.push_back({info.file, sheet});
+    }
+  }
+  return out;
+}
+
+std::vector<Cell> CellsOf(Sheet sheet) {
+  std::vector<Cell> out;
+  for (const render::NamedCell& n : render::kCellCatalogue)
+    if (n.cell.sheet == sheet) out.push_back(n.cell);
+  return out;
+}
+
+bool Inside(const Cell& c, int x, int y) {
+  return x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
+}
+
+const uint8_t* Texel(const DdsImage& img, int x, int y) {
+  return &img.rgba[(size_t(y) * img.width + x) * 4];
+}
+
+// A texel shows something: some alpha on a sheet with alpha, some light on
+// one without (those are drawn on black).
+bool Shows(const DdsImage& img, bool alpha, int x, int y) {
+  const uint8_t* p = Texel(img, x, y);
+  return alpha ? p[3] != 0 : (p[0] | p[1] | p[2]) != 0;
+}
+
+DdsImage Load(const std::string& file) {
+  DdsImage img;
+  std::string error;
+  EXPECT_TRUE(render::ReadDdsFile((kArtDir + "/" + file).c_str(), img, &error)) << file << ": " << error;
+  return img;
+}
+
+TEST(ArtSheets, EveryCellHoldsAPictureAndNothingLiesOutsideTheCells) {
+  for (const SheetFile& f : AllFiles()) {
+    SCOPED_TRACE(f.file);
+    const render::SheetInfo& info = render::GetSheetInfo(f.sheet);
+    DdsImage img = Load(f.file);
+    ASSERT_EQ(img.width, info.width);
+    ASSERT_EQ(img.height, info.height);
+    EXPECT_EQ(img.has_alpha, info.alpha);
+    std::vector<Cell> cells = CellsOf(f.sheet);
+    ASSERT_FALSE(cells.empty());
+
+    // At least a tenth of every cell shows something (the thinnest pictures,
+    // the needles and the marks over the menu words, cover more than that).
+    for (const Cell& c : cells) {
+      int shown = 0;
+      for (int y = c.top; y < c.top + c.height; ++y)
+        for (int x = c.left; x < c.left + c.width; ++x) shown += Shows(img, info.alpha, x, y);
+      EXPECT_GE(shown * 10, c.width * c.height)
+          << "cell at " << c.left << "," << c.top << " is nearly empty (" << shown << " texels)";
+    }
+
+    // A texel that belongs to no cell is never drawn, so no picture reaches
+    // past its cell into the spare parts of the sheet.
+    int stray = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        bool in_cell = false;
+        for (const Cell& c : cells) in_cell = in_cell || Inside(c, x, y);
+        if (!in_cell && Shows(img, info.alpha, x, y) && stray++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(stray, 0) << "first stray texel at " << first_x << "," << first_y;
+  }
+}
+
+// Sprites drawn turned, scaled or side by side keep a clear edge: the outer
+// ring of texels of every cell that is a sprite (not a full-width word row,
+// strip, panel piece or picture meant to fill its cell) is transparent.
+TEST(ArtSheets, SpritesKeepAClearBorder) {
+  const Cell sprites[] = {
+      render::kBulletPellet, render::kBulletRound, render::kBulletRound2, render::kCraft,
+      render::kCompanionFace[0], render::kCompanionFace[1], render::kCompanionFace[2],
+      render::kCompanionFace[3], render::kCautionMarker, render::kTofu[0], render::kTofu[1],
+      render::kDaikon[0], render::kDaikon[1], render::kPanda[0], render::kPanda[1],
+      render::kHaniwa[0], render::kHaniwa[1], render::kHaniwa[2], render::kHaniwa[3],
+      render::kDownpage[0], render::kDownpage[1], render::kEscort[0], render::kEscort[1],
+      render::kEscort[2], render::kEscort[3], render::kCloud, render::kCloud2,
+      render::kEffectSpark, render::kEffectBlast, render::kEffectRing, render::kEffectFlare,
+  };
+  for (const Cell& c : sprites) {
+    const render::SheetInfo& info = render::GetSheetInfo(c.sheet);
+    DdsImage img = Load(info.file);
+    ASSERT_EQ(img.width, info.width);
+    for (int y = c.top; y < c.top + c.height; ++y)
+      for (int x = c.left; x < c.left + c.width; ++x) {
+        bool edge = x == c.left || y == c.top || x == c.left + c.width - 1 || y == c.top + c.height - 1;
+        if (edge) {
+          EXPECT_FALSE(Shows(img, info.alpha, x, y))
+              << info.file << " cell at " << c.left << "," << c.top << ": texel " << x << "," << y;
+        }
+      }
+  }
+}
+
+// The score and every counter are read off these cells, also in the 16-bit
+// colour mode: no two digits may look alike after the conversion.
+TEST(ArtSheets, DigitsDifferFromEachOtherInSixteenBitColour) {
+  DdsImage img = Load("system.dds");
+  ASSERT_EQ(img.width, 256);
+  render::ConvertedTexture tex;
+  ASSERT_TRUE(render::ConvertTexture(img, render::kFmtA4R4G4B4, tex));
+  const render::TextureLevel& top = tex.levels[0];
+  auto texel = [&](int x, int y) {
+    uint8_t rgba[4];
+    render::UnpackTexel(render::kFmtA4R4G4B4, &top.bytes[(size_t(y) * top.width + x) * 2], rgba);
+    return (rgba[3] >= 128) ? 1 + (rgba[0] + rgba[1] + rgba[2] >= 384) : 0;  // clear, dark, light
+  };
+  for (int a = 0; a < 10; ++a)
+    for (int b = a + 1; b < 10; ++b) {
+      const Cell& ca = render::kDigit[a];
+      const Cell& cb = render::kDigit[b];
+      int differ = 0;
+      for (int y = 0; y < ca.height; ++y)
+        for (int x = 0; x < ca.width; ++x)
+          differ += texel(ca.left + x, ca.top + y) != texel(cb.left + x, cb.top + y);
+      EXPECT_GE(differ, 12) << "digits " << a << " and " << b << " look alike";
+    }
+}
+
+// The charge gauge's frame is also its full bar: drawn over itself one pixel
+// lower, the inside of the tray must close into an opaque bar, while the
+// frame alone lets the play show through every other row.
+TEST(ArtSheets, ChargeFrameDrawnTwiceOnePixelApartIsAFullBar) {
+  DdsImage img = Load("system.dds");
+  ASSERT_EQ(img.width, 256);
+  const Cell& c = render::kChargeGaugeFrame;
+  auto alpha = [&](int x, int y) -> int {
+    if (y < 0 || y >= c.height) return 0;
+    return Texel(img, c.left + x, c.top + y)[3];
+  };
+  int open_rows = 0;
+  for (int y = 4; y < c.height - 4; ++y) {
+    int x = c.width / 2;
+    // Copy one at row y, copy two (one lower) shows its row y - 1 on top.
+    int a1 = alpha(x, y), a2 = alpha(x, y - 1);
+    int combined = a2 + (255 - a2) * a1 / 255;
+    EXPECT_EQ(combined, 255) << "row " << y;
+    open_rows += a1 == 0;
+  }
+  EXPECT_GE(open_rows, 6);
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ArtSheets, ASecondRunWritesTheSameBytes) {
+  krv_test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::string cmd = std::string(KRV_BINARY_DIR) + "/tools/art/krv-art " + dir.path().string() + " " +
+                    dir.path().string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const SheetFile& f : AllFiles()) {
+    std::vector<char> built = ReadBytes(kArtDir + "/" + f.file);
+    std::vector<char> again = ReadBytes(dir / f.file);
+    ASSERT_FALSE(built.empty()) << f.file;
+    EXPECT_TRUE(built == again) << f.file << " differs between runs";
+  }
+}
+
+}  // namespace
