@@ -10,11 +10,14 @@
 
 namespace platform {
 
-void ShowErrorBox(const char* text, const char* caption) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
+void ShowErrorBox(const char* text, const char* caption, const char* detail) {
+  if (detail != nullptr && detail[0] != '\0')
+    std::fprintf(stderr, "%s: %s (%s)\n", caption, text, detail);
+  else
+    std::fprintf(stderr, "%s: %s\n", caption, text);
   std::fflush(stderr);
   if (IsHeadless()) {
-    headless::ShowErrorBox(text, caption);
+    headless::ShowErrorBox(text, caption, detail);
   } else {
     sdl::ShowErrorBox(text, caption);
   }

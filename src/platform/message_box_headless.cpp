@@ -5,7 +5,9 @@ namespace {
 std::vector<ShownBox> g_boxes;
 }  // namespace
 
-void ShowErrorBox(const char* text, const char* caption) { g_boxes.push_back({text, caption}); }
+void ShowErrorBox(const char* text, const char* caption, const char* detail) {
+  g_boxes.push_back({text, caption, detail != nullptr ? detail : ""});
+}
 
 const std::vector<ShownBox>& MessageBoxes() { return g_boxes; }
 void ClearMessageBoxes() { g_boxes.clear(); }

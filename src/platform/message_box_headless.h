@@ -7,11 +7,12 @@
 namespace platform::headless {
 
 // The box's form of message_box.h; message_box.cpp calls it.
-void ShowErrorBox(const char* text, const char* caption);
+void ShowErrorBox(const char* text, const char* caption, const char* detail);
 
 struct ShownBox {
   std::string text;
   std::string caption;
+  std::string detail;  // what standard error said beyond the text
 };
 // Every box shown since the last ClearMessageBoxes, oldest first.
 const std::vector<ShownBox>& MessageBoxes();

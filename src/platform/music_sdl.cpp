@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "platform/mixer.h"
 #include "platform/music.h"
+#include "platform/plain_file.h"
 
 namespace platform::sdl {
 namespace {
@@ -34,7 +36,16 @@ void CloseMusicPlayer() {
 
 bool OpenMusicPiece(const std::string& file) {
   if (!IsMixerOpen() || file.empty()) return false;
-  g_music = Mix_LoadMUS(file.c_str());
+  // Opened here, without waiting on a pipe, and handed to the mixer, which
+  // closes it with the piece.
+  std::FILE* f = OpenPlainFileStream(file.c_str());
+  if (f == nullptr) return false;
+  SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+  if (rw == nullptr) {
+    std::fclose(f);
+    return false;
+  }
+  g_music = Mix_LoadMUS_RW(rw, 1);
   return g_music != nullptr;
 }
 

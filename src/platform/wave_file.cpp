@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/plain_file.h"
+
 namespace platform {
 namespace {
 
@@ -74,7 +76,7 @@ class Reader {
 uint32_t ReadWaveFile(const char* file, std::vector<uint8_t>& samples, WaveFormat& format) {
   samples.clear();
   if (!file) return 0;
-  File f(std::fopen(file, "rb"));
+  File f(OpenPlainFileStream(file));  // a pipe or a folder reads as no file
   if (!f) return 0;
   Reader in(f.get());
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/plain_file.h"
+
 namespace render {
 namespace {
 
@@ -277,8 +279,9 @@ bool DecodeDds(const uint8_t* data, size_t size, DdsImage& image, std::string* e
 
 bool ReadDdsFile(const char* path, DdsImage& image, std::string* error) {
   image = DdsImage{};
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return Fail(error, "cannot open file");
+  std::string why;
+  std::FILE* f = platform::OpenPlainFileStream(path, &why);  // a pipe or a folder is no texture
+  if (!f) return Fail(error, ("cannot open file: " + why).c_str());
   std::vector<uint8_t> bytes;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(f) : -1;

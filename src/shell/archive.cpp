@@ -1,6 +1,6 @@
 #include "shell/archive.h"
 
-#include <fcntl.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +8,20 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/plain_file.h"
+#include "shell/options.h"
 
 namespace shell {
 namespace {
 
 ArchiveTable g_table;
+std::string g_failure;
+
+// The game's programs: an entry of one of these names would replace a program
+// in the folder it runs from (and the clean-up would then delete it).
+constexpr const char* kProgramNames[] = {"project-krv", "krv-sim", "krv-pack"};
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -24,20 +33,34 @@ int SkipSpace(std::FILE* in) {
   return c;
 }
 
+enum class Word { Ok, End, TooLong, Nul };
+
 // One white-space separated word into a 40-byte slot; a word that does not
-// fit is refused. The character that ends the word stays in the stream.
-bool ReadWord(std::FILE* in, std::array<char, kArchiveWordSlot>& slot) {
+// fit is refused, and so is a NUL byte inside it (the name would silently end
+// there). The character that ends the word stays in the stream.
+Word ReadWord(std::FILE* in, std::array<char, kArchiveWordSlot>& slot) {
   int c = SkipSpace(in);
-  if (c == EOF) return false;
+  if (c == EOF) return Word::End;
   int length = 0;
   while (c != EOF && !IsSpace(c)) {
-    if (length == kArchiveWordSlot - 1) return false;
+    if (c == '\0') return Word::Nul;
+    if (length == kArchiveWordSlot - 1) return Word::TooLong;
     slot[length++] = static_cast<char>(c);
     c = std::fgetc(in);
   }
   slot[length] = '\0';
   if (c != EOF) std::ungetc(c, in);
-  return true;
+  return Word::Ok;
+}
+
+const char* WordProblem(Word w) {
+  switch (w) {
+    case Word::End: return "the header is cut short";
+    case Word::TooLong: return "a header word of 40 characters or more";
+    case Word::Nul: return "a NUL byte inside a header word";
+    case Word::Ok: break;
+  }
+  return "";
 }
 
 // A decimal integer as formatted input reads it: leading white space, an
@@ -69,35 +92,67 @@ std::string PathIn(const char* dir, const char* name) {
   return std::string(dir) + "/" + name;
 }
 
-// Creates or truncates a file without following a symbolic link, so that a
-// planted link can never make the unpack write outside the folder. Only a
-// plain file is written: a named pipe in the way fails at once instead of
-// waiting for a reader.
-std::FILE* CreateFileNoFollow(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  std::FILE* f = fdopen(fd, "wb");
-  if (f == nullptr) close(fd);
-  return f;
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool CopyBody(std::FILE* in, std::FILE* out, int32_t size) {
+// The names the running program goes by: the file it was started from and
+// the name it was started as.
+const std::vector<std::string>& RunningProgramNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) out.push_back(BaseName(std::string(buffer, size_t(n))));
+    if (program_invocation_short_name != nullptr && program_invocation_short_name[0] != '\0')
+      out.push_back(program_invocation_short_name);
+    return out;
+  }();
+  return names;
+}
+
+bool IsRunningProgram(const struct stat& info) {
+  struct stat self;
+  return stat("/proc/self/exe", &self) == 0 && self.st_dev == info.st_dev && self.st_ino == info.st_ino;
+}
+
+// Why the entry cannot be written at `path`, or "" when it can: the name is
+// free or holds a plain file of one link, which the unpack replaces.
+std::string TargetProblem(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (S_ISLNK(info.st_mode)) return "a symbolic link is in the way";
+  if (!S_ISREG(info.st_mode)) return std::string(platform::DescribeFileType(info.st_mode)) + " is in the way";
+  if (IsRunningProgram(info)) return "the running program is in the way";
+  if (info.st_nlink > 1) return "a file with other hard links is in the way";
+  return "";
+}
+
+// Copies one body; "" on success, else why not.
+std::string CopyBody(std::FILE* in, std::FILE* out, int32_t size) {
   unsigned char buffer[16384];
   int64_t left = size;
   while (left > 0) {
     const size_t want = left < int64_t(sizeof buffer) ? size_t(left) : sizeof buffer;
     const size_t got = std::fread(buffer, 1, want, in);
     for (size_t i = 0; i < got; ++i) buffer[i] = UnscrambleByte(buffer[i]);
-    if (std::fwrite(buffer, 1, got, out) != got) return false;
-    if (got != want) return false;  // the archive ends before its announced size
+    if (std::fwrite(buffer, 1, got, out) != got) return std::strerror(errno);
+    if (got != want) {
+      if (std::ferror(in)) return std::string("cannot read the archive: ") + std::strerror(errno);
+      return "the archive is cut short " + std::to_string(left - int64_t(got)) + " bytes before the end of this entry";
+    }
     left -= int64_t(got);
   }
-  return true;
+  return "";
+}
+
+int64_t ChangedNs(const struct stat& info) {
+  return int64_t(info.st_ctim.tv_sec) * 1000000000 + int64_t(info.st_ctim.tv_nsec);
+}
+
+std::string EntryText(const ArchiveEntry& entry, const std::string& problem) {
+  return "entry '" + std::string(entry.name.data()) + "': " + problem;
 }
 
 }  // namespace
@@ -111,27 +166,48 @@ bool MatchTag(const char* word, const char* tag) {
   return true;
 }
 
-bool IsPlainFileName(const char* name) {
-  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  if (std::strcmp(name, kArchiveFile) == 0) return false;
+const char* EntryNameProblem(const char* name) {
+  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+    return "not a file name";
   for (const char* p = name; *p != '\0'; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    if (c == '/' || c == '\\') return "a name with a folder in it";
+    if (c < 0x20 || c == 0x7F) return "a control character in the name";
   }
-  return true;
+  if (std::strcmp(name, kArchiveFile) == 0) return "the name of the archive itself";
+  if (std::strcmp(name, kOptionFile) == 0) return "the name of the option file";
+  for (const char* program : kProgramNames)
+    if (std::strcmp(name, program) == 0) return "the name of one of the game's programs";
+  for (const std::string& program : RunningProgramNames())
+    if (program == name) return "the name of the running program";
+  return nullptr;
 }
 
-bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table) {
+bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why) {
   table.count = 0;
+  auto fail = [why](const std::string& text) {
+    if (why != nullptr) *why = text;
+    return false;
+  };
   std::array<char, kArchiveWordSlot> word{};
-  if (!ReadWord(in, word)) return false;  // the first word is not looked at
-  if (!ReadWord(in, word) || !MatchTag(word.data(), kArchiveTag)) return false;
+  Word w = ReadWord(in, word);  // the first word is not looked at
+  if (w == Word::End) return fail("the archive is empty");
+  if (w != Word::Ok) return fail(WordProblem(w));
+  w = ReadWord(in, word);
+  if (w != Word::Ok) return fail(WordProblem(w));
+  if (!MatchTag(word.data(), kArchiveTag)) return fail("the tag word is not " + std::string(kArchiveTag));
   int32_t count = 0;
-  if (!ReadInt(in, count) || count < 0 || count > kMaxArchiveEntries) return false;
+  if (!ReadInt(in, count)) return fail("the entry count is missing or not a number");
+  if (count < 0 || count > kMaxArchiveEntries)
+    return fail("an entry count of " + std::to_string(count) + " (0 to " + std::to_string(kMaxArchiveEntries) +
+                " fit)");
   for (int32_t i = 0; i < count; ++i) {
     ArchiveEntry& entry = table.entries[i];
-    if (!ReadWord(in, entry.name) || !IsPlainFileName(entry.name.data())) return false;
-    if (!ReadInt(in, entry.size)) return false;
+    entry = ArchiveEntry{};
+    w = ReadWord(in, entry.name);
+    if (w != Word::Ok) return fail("entry " + std::to_string(i + 1) + ": " + WordProblem(w));
+    if (const char* problem = EntryNameProblem(entry.name.data())) return fail(EntryText(entry, problem));
+    if (!ReadInt(in, entry.size)) return fail(EntryText(entry, "the size is missing or not a number"));
   }
   std::fgetc(in);  // the one separator byte, thrown away
   table.count = count;
@@ -139,35 +215,80 @@ bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table) {
 }
 
 bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
-                     std::FILE* progress) {
-  table.count = 0;
-  std::FILE* in = std::fopen(archive_path, "rb");
-  if (in == nullptr) return false;
-  bool ok = ReadArchiveHeader(in, table);
+                     std::FILE* progress, std::string* why) {
+  table = ArchiveTable{};
+  std::string problem;
+  std::FILE* in = platform::OpenPlainFileStream(archive_path, &problem);
+  if (in == nullptr) {
+    if (why != nullptr) *why = std::string(archive_path) + ": " + problem;
+    return false;
+  }
+  if (!ReadArchiveHeader(in, table, &problem)) {
+    std::fclose(in);
+    if (why != nullptr) *why = std::string(archive_path) + ": " + problem;
+    return false;
+  }
+  // Every body into a new file beside its name first; the names are only
+  // taken once all of them are complete.
+  std::vector<platform::FileReplacement> files(size_t(table.count));
+  bool ok = true;
   for (int32_t i = 0; ok && i < table.count; ++i) {
     const ArchiveEntry& entry = table.entries[i];
     if (progress) std::fprintf(progress, "Unpacking %s @ %d\n", entry.name.data(), entry.size);
-    std::FILE* out = CreateFileNoFollow(PathIn(dir, entry.name.data()));
-    if (out == nullptr) {
+    const std::string path = PathIn(dir, entry.name.data());
+    problem = TargetProblem(path);
+    ok = problem.empty() && files[i].Begin(path, &problem);
+    if (ok) problem = CopyBody(in, files[i].stream(), entry.size);
+    ok = ok && problem.empty() && files[i].Close(false, &problem);
+    if (!ok) {
+      problem = EntryText(entry, problem);
+      break;
+    }
+    if (progress) std::fprintf(progress, "   Complete.\n");
+  }
+  std::fclose(in);
+  for (int32_t i = 0; ok && i < table.count; ++i) {
+    ArchiveEntry& entry = table.entries[i];
+    if (!files[i].Commit(&problem)) {
+      problem = EntryText(entry, problem);
       ok = false;
       break;
     }
-    ok = CopyBody(in, out, entry.size);
-    if (std::fclose(out) != 0) ok = false;
-    if (ok && progress) std::fprintf(progress, "   Complete.\n");
+    struct stat info;
+    if (lstat(PathIn(dir, entry.name.data()).c_str(), &info) == 0) {
+      entry.written = true;
+      entry.device = uint64_t(info.st_dev);
+      entry.inode = uint64_t(info.st_ino);
+      entry.changed_ns = ChangedNs(info);
+    }
   }
-  std::fclose(in);
+  files.clear();  // the new files that were not renamed go
   if (ok && progress) std::fprintf(progress, "All Complete.\n");
   if (progress) std::fflush(progress);
+  if (!ok && why != nullptr) *why = problem;
   return ok;
 }
 
 void RemoveArchiveFiles(const char* dir, const ArchiveTable& table) {
-  for (int32_t i = 0; i < table.count; ++i) unlink(PathIn(dir, table.entries[i].name.data()).c_str());
+  for (int32_t i = 0; i < table.count; ++i) {
+    const ArchiveEntry& entry = table.entries[i];
+    if (!entry.written) continue;
+    const std::string path = PathIn(dir, entry.name.data());
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (uint64_t(info.st_dev) != entry.device || uint64_t(info.st_ino) != entry.inode ||
+        ChangedNs(info) != entry.changed_ns)
+      continue;
+    unlink(path.c_str());
+  }
 }
 
-bool UnpackArchive() { return UnpackArchiveTo(kArchiveFile, ".", g_table, stdout); }
+bool UnpackArchive() {
+  g_failure.clear();
+  return UnpackArchiveTo(kArchiveFile, ".", g_table, stdout, &g_failure);
+}
 void RemoveUnpackedFiles() { RemoveArchiveFiles(".", g_table); }
 const ArchiveTable& GetArchiveTable() { return g_table; }
+const std::string& GetUnpackFailure() { return g_failure; }
 
 }  // namespace shell

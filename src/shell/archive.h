@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "shell/archive_format.h"
 
@@ -9,17 +10,33 @@
 // the working directory under its own name; at exit (and after a failed
 // start) those files are deleted again.
 //
-// Refused as a failed unpack, before anything is written: a missing archive,
-// a tag word that does not pass MatchTag, a negative count or one above 96, a
-// word of 40 characters or more, a header cut short, and any entry name that
-// is not a plain file name (see IsPlainFileName). An archive that ends before
-// its announced sizes fails at the entry it cuts short.
+// Refused as a failed unpack, before anything is written: a missing archive
+// or anything at data.prs that is not a plain file, a tag word that does not
+// pass MatchTag, a negative count or one above 96, a word of 40 characters or
+// more, a NUL byte inside a word, a header cut short, and any entry name that
+// is not a plain file name (see EntryNameProblem). An archive that ends
+// before its announced sizes fails at the entry it cuts short, and so does an
+// entry whose name in the folder is taken by a folder, a link, a pipe or the
+// running program.
+//
+// Nothing at an entry's name is written through or changed until every body
+// has been read: each entry goes into a new file beside its name, and only
+// when all are complete are they renamed over their names. A failed unpack
+// therefore leaves the folder as it was, and the clean-up only ever removes
+// files this run wrote.
 
 namespace shell {
 
 struct ArchiveEntry {
   std::array<char, kArchiveWordSlot> name{};
   int32_t size = 0;  // 0 or less: an empty file
+  // Set once this run has put its file at the name; the identity (an inode
+  // number may be reused, its change time to the nanosecond hardly) tells
+  // that file from anything put at the name later.
+  bool written = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t changed_ns = 0;
 };
 
 struct ArchiveTable {
@@ -31,27 +48,35 @@ struct ArchiveTable {
 // so the tag and any leading part of it pass; a longer word fails.
 bool MatchTag(const char* word, const char* tag);
 
-// True for a name that stays in the folder it is written to: not empty, not
-// "." or "..", no '/', '\\' or control character, and not the archive's own
-// name (writing data.prs would clobber the archive being read).
-bool IsPlainFileName(const char* name);
+// Why `name` cannot be an entry, or nullptr when it can. An entry name stays
+// in the folder it is written to (not empty, not "." or "..", no '/', '\\'
+// or control character) and is none of the game's own files: not data.prs
+// (the archive being read), not option.cfg (the player's settings), not the
+// name of one of the game's programs or of the program running now.
+const char* EntryNameProblem(const char* name);
+inline bool IsPlainFileName(const char* name) { return EntryNameProblem(name) == nullptr; }
 
 // Reads the header and the separator byte from `in` into `table`. On failure
-// the table's count is left at 0.
-bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table);
+// the table's count is left at 0 and `why` (when given) says what is wrong.
+bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why = nullptr);
 
 // Unpacks the archive at `archive_path` into the folder `dir`, writing the
-// progress lines to `progress` (nullptr: none). `table` keeps the entries for
-// RemoveArchiveFiles, also after a failure in the middle.
+// progress lines to `progress` (nullptr: none). `table` starts afresh and
+// keeps the entries and what was written for RemoveArchiveFiles. On failure
+// `why` says which entry and why.
 bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
-                     std::FILE* progress);
+                     std::FILE* progress, std::string* why = nullptr);
 
-// Deletes every file named in the table from `dir`; failures are ignored.
+// Deletes from `dir` the files this run wrote for the table's entries: a
+// file at such a name that is not the one written (put there since) stays.
+// Failures are ignored.
 void RemoveArchiveFiles(const char* dir, const ArchiveTable& table);
 
 // The game's own calls: data.prs into the working directory, progress on
 // standard output, and the process-wide table that RemoveUnpackedFiles uses.
+// After a failed unpack GetUnpackFailure says which entry and why.
 bool UnpackArchive();
+const std::string& GetUnpackFailure();
 void RemoveUnpackedFiles();
 const ArchiveTable& GetArchiveTable();
 

@@ -20,9 +20,9 @@ int32_t g_quit_requested = 0;
 
 // Every failed start after the unpack removes the unpacked files first, then
 // shows its message.
-void FailStart(const char* text, const char* caption) {
+void FailStart(const char* text, const char* caption, const char* detail = nullptr) {
   RemoveUnpackedFiles();
-  platform::ShowErrorBox(text, caption);
+  platform::ShowErrorBox(text, caption, detail);
 }
 
 void ReleaseVideo() {
@@ -33,7 +33,8 @@ void ReleaseVideo() {
 
 bool StartUp(const GameServices& services) {
   if (!UnpackArchive()) {
-    FailStart(kMsgUnpackFailed, kCaptionGame);
+    // The box keeps its one text; standard error also says which entry and why.
+    FailStart(kMsgUnpackFailed, kCaptionGame, GetUnpackFailure().c_str());
     return false;
   }
   if (!platform::InitVideo()) {

@@ -1,30 +1,16 @@
 #include "shell/options.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/input.h"
+#include "platform/plain_file.h"
 
 namespace shell {
 namespace {
 Options g_options;
 constexpr int kDefaultJoyButtons[platform::kLogicalButtons] = {0, 1, 2, 3, 4};
-
-// The option file opened as a plain file only. A folder of that name opens on
-// this system but is no option file, and a named pipe would hold the game up
-// until someone else opened its other end: both count as no file.
-std::FILE* OpenOptionFile(int flags, const char* mode) {
-  const int fd = open(kOptionFile, flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat info;
-  std::FILE* f = nullptr;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) f = fdopen(fd, mode);
-  if (f == nullptr) close(fd);
-  return f;
-}
 
 }  // namespace
 
@@ -45,7 +31,10 @@ void ResetOptions() {
 }
 
 void LoadOptions() {
-  std::FILE* f = OpenOptionFile(O_RDONLY, "rb");
+  // Only a plain file is read: a folder of that name is no option file, and
+  // a named pipe would hold the game up until someone opened its other end.
+  // Both count as no file.
+  std::FILE* f = platform::OpenPlainFileStream(kOptionFile);
   if (f == nullptr) return;
   // Bytes are read one at a time; past the end each read gives EOF (-1),
   // which is stored as it is.
@@ -57,9 +46,16 @@ void LoadOptions() {
   std::fclose(f);
 }
 
-void SaveOptions() {
-  std::FILE* f = OpenOptionFile(O_WRONLY | O_CREAT | O_TRUNC, "wb");
-  if (f == nullptr) return;
+bool SaveOptions() {
+  // A new file renamed over the name: a link at option.cfg is replaced, not
+  // written through, and a save that fails half way leaves the old file. A
+  // folder, a pipe or a device at the name is not the player's settings and
+  // stays as it is.
+  struct stat info;
+  if (lstat(kOptionFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+  platform::FileReplacement file;
+  if (!file.Begin(kOptionFile)) return false;
+  std::FILE* f = file.stream();
   std::fputc(g_options.true_color == 1 ? 0 : 1, f);
   if (g_options.start_lives > 255) g_options.start_lives = 2;
   std::fputc(g_options.start_lives & 0xFF, f);
@@ -67,7 +63,7 @@ void SaveOptions() {
   for (int b = 0; b < platform::kLogicalButtons; ++b) std::fputc(platform::GetJoyButton(b) & 0xFF, f);
   if (g_options.games_started > 255) g_options.games_started = 255;
   std::fputc(g_options.games_started & 0xFF, f);
-  std::fclose(f);
+  return file.Finish(true);
 }
 
 }  // namespace shell

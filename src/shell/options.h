@@ -38,6 +38,8 @@ void ResetOptions();
 Options& GetOptions();
 
 void LoadOptions();
-void SaveOptions();
+// True when the file was written. A failure loses this run's settings and
+// leaves whatever was at the name as it was; the caller goes on regardless.
+bool SaveOptions();
 
 }  // namespace shell

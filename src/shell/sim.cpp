@@ -18,6 +18,7 @@
 #include "platform/json_writer.h"
 #include "platform/music.h"
 #include "platform/music_headless.h"
+#include "platform/plain_file.h"
 #include "platform/sound.h"
 #include "platform/sound_headless.h"
 #include "platform/window.h"
@@ -63,13 +64,14 @@ void AppendInputJson(const platform::InputState& input, std::string& out) {
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+// The whole of a file named by an option (--input, --script): only a plain
+// file is read, so a folder or a named pipe is refused at once with a message
+// instead of running on nothing or waiting for a writer.
+bool ReadOptionFile(const char* option, const std::string& path, std::string& text) {
+  std::string why;
+  if (platform::ReadPlainFile(path.c_str(), text, &why)) return true;
+  std::fprintf(stderr, "krv-sim: %s %s: %s\n", option, path.c_str(), why.c_str());
+  return false;
 }
 
 class SimRun {
@@ -179,10 +181,7 @@ int RunSim(const SimOptions& options) {
   SimInputScript script;
   if (!options.input_file.empty()) {
     std::string text, error;
-    if (!ReadWholeFile(options.input_file, text)) {
-      std::fprintf(stderr, "krv-sim: cannot read input file %s\n", options.input_file.c_str());
-      return 2;
-    }
+    if (!ReadOptionFile("--input", options.input_file, text)) return 2;
     if (!ParseSimInput(text, script, error)) {
       std::fprintf(stderr, "krv-sim: %s: %s\n", options.input_file.c_str(), error.c_str());
       return 2;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/dds_test_files.h"
+#include "support/dds_files.h"
 #include "render/device.h"
 #include "render/matrix.h"
 #include "render/primitives.h"
@@ -51,7 +51,7 @@ class GlDeviceTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(GetDevice(), nullptr) << "no OpenGL 3.3 context could be made";
-    dir_ = testdds::MakeTempDir();
+    dir_ = krv_test::dds::MakeTempDir();
   }
 
   // The fixed drawing state of the game, as the shell sets it.
@@ -113,7 +113,7 @@ class GlDeviceTest : public ::testing::Test {
         rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)});
       }
     std::string path = dir_ + "/pattern" + std::to_string(serial_++) + ".dds";
-    ASSERT_TRUE(testdds::WriteFile(path, testdds::Argb8888File(w, h, rgba)));
+    ASSERT_TRUE(krv_test::dds::WriteFile(path, krv_test::dds::Argb8888File(w, h, rgba)));
     LoadTexture(slot, path.c_str(), format);
     ASSERT_FALSE(slot.empty());
   }
@@ -414,10 +414,10 @@ TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
 }
 
 TEST_F(GlDeviceTest, FilesThatDoNotLoadLeaveTheSlotEmpty) {
-  std::vector<uint8_t> good = testdds::Argb8888File(4, 4, std::vector<uint8_t>(64, 0xFF));
+  std::vector<uint8_t> good = krv_test::dds::Argb8888File(4, 4, std::vector<uint8_t>(64, 0xFF));
   std::vector<uint8_t> cut(good.begin(), good.end() - 1);
-  ASSERT_TRUE(testdds::WriteFile(dir_ + "/cut.dds", cut));
-  ASSERT_TRUE(testdds::WriteFile(dir_ + "/good.dds", good));
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir_ + "/cut.dds", cut));
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir_ + "/good.dds", good));
   struct Case {
     std::string file;
     uint32_t format;

@@ -18,17 +18,18 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
-#include "test_files.h"
 #include "platform/music_headless.h"
+#include "support/files.h"
+#include "support/riff.h"
 
 namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::Bytes;
-using testing::FmtBody;
-using testing::Riff;
-using testing::TempDir;
+using krv_test::Bytes;
+using krv_test::FmtBody;
+using krv_test::Riff;
+using krv_test::TempDir;
 
 // A quiet sine of the given length as PCM of the given layout.
 std::vector<uint8_t> SineWave(double seconds, uint32_t rate, uint16_t channels, uint16_t bits) {
@@ -72,21 +73,21 @@ class RealAudioTest : public ::testing::Test {
   }
   WaveSound* LoadSine(const char* name, double seconds, uint32_t rate = 22050, uint16_t channels = 1,
                       uint16_t bits = 16) {
-    testing::WriteBytes(dir_.File(name), SineWave(seconds, rate, channels, bits));
+    krv_test::WriteBytes(dir_.File(name), SineWave(seconds, rate, channels, bits));
     WaveSound* s = new WaveSound;
     EXPECT_TRUE(s->Load(dir_.File(name).c_str()));
     return s;
   }
   // A short Ogg Vorbis piece made with sox and oggenc; empty when they are missing.
   std::string MakeOgg(const char* name, double seconds) {
-    if (!testing::HaveTool("sox") || !testing::HaveTool("oggenc")) return {};
+    if (!krv_test::HaveTool("sox") || !krv_test::HaveTool("oggenc")) return {};
     const std::string wav = dir_.File(std::string(name) + ".wav");
     const std::string ogg = dir_.File(name);
-    if (!testing::Run("sox -n -r 22050 -c 1 -b 16 '" + wav + "' synth " + std::to_string(seconds) +
+    if (!krv_test::Run("sox -n -r 22050 -c 1 -b 16 '" + wav + "' synth " + std::to_string(seconds) +
                       " sine 330 vol 0.3")) {
       return {};
     }
-    if (!testing::Run("oggenc -Q -o '" + ogg + "' '" + wav + "'")) return {};
+    if (!krv_test::Run("oggenc -Q -o '" + ogg + "' '" + wav + "'")) return {};
     return ogg;
   }
   template <class F>
@@ -134,7 +135,7 @@ TEST_F(RealAudioTest, EveryLayoutConvertsOrStaysSilent) {
         const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
         std::vector<uint8_t> samples(align * 37u);
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
-        testing::WriteBytes(dir_.File("layout.wav"),
+        krv_test::WriteBytes(dir_.File("layout.wav"),
                             Riff(Bytes{}.Chunk("fmt ", FmtBody(1, channels, rate, bits)).Chunk("data", samples).b));
         WaveSound* s = new WaveSound;
         if (s->Load(dir_.File("layout.wav").c_str())) {
@@ -170,7 +171,7 @@ TEST_F(RealAudioTest, AFileThatWouldConvertBeyondReachStaysSilent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> silence(c.bytes, 128);
-    testing::WriteBytes(dir_.File("long.wav"),
+    krv_test::WriteBytes(dir_.File("long.wav"),
                         Riff(Bytes{}.Chunk("fmt ", FmtBody(1, 1, c.rate, 8)).Chunk("data", silence).b));
     WaveSound* s = new WaveSound;
     EXPECT_EQ(s->Load(dir_.File("long.wav").c_str()), c.loads);
@@ -326,7 +327,7 @@ TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  testing::WriteBytes(dir.File("tone.wav"), SineWave(0.3, 22050, 1, 16));  // peak 0.25 of full scale
+  krv_test::WriteBytes(dir.File("tone.wav"), SineWave(0.3, 22050, 1, 16));  // peak 0.25 of full scale
   WaveSound* s = new WaveSound;
   ASSERT_TRUE(s->Load(dir.File("tone.wav").c_str()));
   s->Play(0);
@@ -342,7 +343,7 @@ TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
 
   ASSERT_EQ(format, AUDIO_S16SYS);
   ASSERT_EQ(channels, 2);
-  const std::vector<uint8_t> bytes = testing::ReadBytes(raw);
+  const std::vector<uint8_t> bytes = krv_test::ReadBytes(raw);
   ASSERT_GT(bytes.size(), size_t(rate) * 4 / 4) << "a quarter second at least";
   int peak_left = 0, peak_right = 0;
   size_t differing = 0;

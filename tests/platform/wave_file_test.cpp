@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "platform/wave_file.h"
-#include "test_files.h"
+#include "support/files.h"
+#include "support/riff.h"
 
 namespace platform {
 namespace {
 
-using testing::Bytes;
-using testing::FmtBody;
-using testing::Riff;
-using testing::TempDir;
+using krv_test::Bytes;
+using krv_test::FmtBody;
+using krv_test::Riff;
+using krv_test::TempDir;
 
 const std::vector<uint8_t> kSamples = {1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<uint8_t> kFmt = FmtBody(1, 1, 22050, 16);
@@ -81,7 +82,7 @@ TEST(ReadWaveFile, ChunkWalkAndFormatRules) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     const std::string file = dir.File("case.wav");
-    testing::WriteBytes(file, c.file);
+    krv_test::WriteBytes(file, c.file);
     std::vector<uint8_t> samples = {42};
     WaveFormat format;
     const uint32_t result = ReadWaveFile(file.c_str(), samples, format);
@@ -110,7 +111,7 @@ TEST(ReadWaveFile, EveryTruncationIsRefused) {
   const std::string file = dir.File("cut.wav");
   for (size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
-    testing::WriteBytes(file, std::vector<uint8_t>(whole.begin(), whole.begin() + length));
+    krv_test::WriteBytes(file, std::vector<uint8_t>(whole.begin(), whole.begin() + length));
     std::vector<uint8_t> samples;
     WaveFormat format;
     EXPECT_EQ(ReadWaveFile(file.c_str(), samples, format), 0u);
@@ -139,7 +140,7 @@ TEST(ReadWaveFile, RandomDamageIsReadSafely) {
     const int hits = 1 + int(next() % 4);
     for (int h = 0; h < hits; ++h) damaged[next() % damaged.size()] = uint8_t(next());
     if (next() % 4 == 0) damaged.resize(next() % damaged.size());
-    testing::WriteBytes(file, damaged);
+    krv_test::WriteBytes(file, damaged);
     std::vector<uint8_t> samples;
     WaveFormat format;
     const uint32_t bytes = ReadWaveFile(file.c_str(), samples, format);
@@ -183,13 +184,13 @@ TEST(ReadWaveFile, FilesWrittenByRealTools) {
   TempDir dir;
   for (const ToolCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!testing::HaveTool(c.tool.c_str())) {
+    if (!krv_test::HaveTool(c.tool.c_str())) {
       GTEST_SKIP() << c.tool << " is not installed";
     }
     const std::string file = dir.File("tool.wav");
     std::string command = c.command;
     command.replace(command.find("{out}"), 5, "'" + file + "'");
-    ASSERT_TRUE(testing::Run(command)) << command;
+    ASSERT_TRUE(krv_test::Run(command)) << command;
     std::vector<uint8_t> samples;
     WaveFormat format;
     const uint32_t bytes = ReadWaveFile(file.c_str(), samples, format);
@@ -202,7 +203,7 @@ TEST(ReadWaveFile, FilesWrittenByRealTools) {
     EXPECT_EQ(samples.size(), bytes);
     EXPECT_EQ(bytes % format.block_align, 0u);
     // The samples are the tail of the file: the data chunk is the last one.
-    const std::vector<uint8_t> whole = testing::ReadBytes(file);
+    const std::vector<uint8_t> whole = krv_test::ReadBytes(file);
     ASSERT_GE(whole.size(), samples.size());
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), whole.end() - samples.size()));
   }

@@ -11,17 +11,18 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
-#include "test_files.h"
 #include "platform/music_headless.h"
 #include "platform/sound_headless.h"
+#include "support/files.h"
+#include "support/riff.h"
 
 namespace platform {
 namespace {
 
-using testing::Bytes;
-using testing::FmtBody;
-using testing::Riff;
-using testing::TempDir;
+using krv_test::Bytes;
+using krv_test::FmtBody;
+using krv_test::Riff;
+using krv_test::TempDir;
 
 std::vector<std::string> g_traces;
 void KeepTrace(const char* text) { g_traces.push_back(text); }
@@ -38,11 +39,11 @@ class SoundTest : public ::testing::Test {
     g_traces.clear();
     old_hook_ = SetSoundTraceHook(KeepTrace);
     ASSERT_FALSE(dir_.path().empty());
-    testing::WriteBytes(dir_.File("a.wav"), Wave(22050, 1, {1, 0, 2, 0}));
-    testing::WriteBytes(dir_.File("b.wav"), Wave(22050, 1, {3, 0, 4, 0, 5, 0}));
-    testing::WriteBytes(dir_.File("stereo.wav"), Wave(22050, 2, {1, 0, 2, 0}));
-    testing::WriteBytes(dir_.File("fast.wav"), Wave(44100, 1, {1, 0}));
-    testing::WriteBytes(dir_.File("float.wav"),
+    krv_test::WriteBytes(dir_.File("a.wav"), Wave(22050, 1, {1, 0, 2, 0}));
+    krv_test::WriteBytes(dir_.File("b.wav"), Wave(22050, 1, {3, 0, 4, 0, 5, 0}));
+    krv_test::WriteBytes(dir_.File("stereo.wav"), Wave(22050, 2, {1, 0, 2, 0}));
+    krv_test::WriteBytes(dir_.File("fast.wav"), Wave(44100, 1, {1, 0}));
+    krv_test::WriteBytes(dir_.File("float.wav"),
                         Riff(Bytes{}.Chunk("fmt ", FmtBody(3, 1, 22050, 32)).Chunk("data", {0, 0, 0, 0}).b));
   }
   void TearDown() override {
@@ -222,7 +223,7 @@ TEST_F(SoundTest, UnusableFormatsStaySilent) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> fmt =
         Bytes{}.U16(1).U16(c.channels).U32(c.rate).U32(c.rate * c.align).U16(c.align).U16(c.bits).b;
-    testing::WriteBytes(File("odd.wav"), Riff(Bytes{}.Chunk("fmt ", fmt).Chunk("data", c.samples).b));
+    krv_test::WriteBytes(File("odd.wav"), Riff(Bytes{}.Chunk("fmt ", fmt).Chunk("data", c.samples).b));
     EXPECT_FALSE(s->Load(File("odd.wav").c_str()));
     EXPECT_FALSE(s->loaded());
     s->Play(0);
@@ -258,8 +259,8 @@ TEST_F(SoundTest, LoadPlayAndReleaseTheTwentyEffects) {
   ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
   ASSERT_EQ(chdir(dir_.path().c_str()), 0);
   // Only two of the files are there; the others stay silent.
-  testing::WriteBytes("click.wav", Wave(22050, 1, {1, 0}));
-  testing::WriteBytes("explode1.wav", Wave(22050, 1, {1, 0}));
+  krv_test::WriteBytes("click.wav", Wave(22050, 1, {1, 0}));
+  krv_test::WriteBytes("explode1.wav", Wave(22050, 1, {1, 0}));
 
   ASSERT_TRUE(InitSound());
   LoadSounds();

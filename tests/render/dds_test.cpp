@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "render/dds.h"
-#include "render/dds_test_files.h"
+#include "support/dds_files.h"
 
 namespace render {
 namespace {
@@ -33,7 +33,7 @@ Bytes Le16s(std::initializer_list<uint16_t> values) {
 
 Bytes Le32s(std::initializer_list<uint32_t> values) {
   Bytes out;
-  for (uint32_t v : values) testdds::Put32(out, v);
+  for (uint32_t v : values) krv_test::dds::Put32(out, v);
   return out;
 }
 
@@ -42,47 +42,47 @@ struct Rgba {
 };
 
 TEST(DdsReader, DecodesEveryKnownPixelFormat) {
-  using testdds::Header;
+  using krv_test::dds::Header;
   struct Case {
     const char* name;
     Bytes file;
     std::vector<Rgba> pixels;  // 2 by 2, rows top first
     bool has_alpha;
   } cases[] = {
-      {"A8R8G8B8", Concat(Header(2, 2, testdds::Argb8888()),
+      {"A8R8G8B8", Concat(Header(2, 2, krv_test::dds::Argb8888()),
                           Le32s({0x40302010, 0xFF0000FF, 0x8000FF00, 0x00FF0000})),
        {{0x30, 0x20, 0x10, 0x40}, {0, 0, 255, 255}, {0, 255, 0, 128}, {255, 0, 0, 0}}, true},
-      {"X8R8G8B8", Concat(Header(2, 2, testdds::Xrgb8888()),
+      {"X8R8G8B8", Concat(Header(2, 2, krv_test::dds::Xrgb8888()),
                           Le32s({0x00302010, 0x120000FF, 0x0000FF00, 0xFFFF0000})),
        {{0x30, 0x20, 0x10, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}}, false},
-      {"R8G8B8", Concat(Header(2, 2, testdds::Rgb888()),
+      {"R8G8B8", Concat(Header(2, 2, krv_test::dds::Rgb888()),
                         Bytes{0x10, 0x20, 0x30, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF}),
        {{0x30, 0x20, 0x10, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}}, false},
-      {"R5G6B5", Concat(Header(2, 2, testdds::Rgb565()), Le16s({0xF800, 0x07E0, 0x001F, 0x8410})),
+      {"R5G6B5", Concat(Header(2, 2, krv_test::dds::Rgb565()), Le16s({0xF800, 0x07E0, 0x001F, 0x8410})),
        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {132, 130, 132, 255}}, false},
-      {"A4R4G4B4", Concat(Header(2, 2, testdds::Argb4444()), Le16s({0x8F42, 0xF000, 0x0FFF, 0x1234})),
+      {"A4R4G4B4", Concat(Header(2, 2, krv_test::dds::Argb4444()), Le16s({0x8F42, 0xF000, 0x0FFF, 0x1234})),
        {{255, 68, 34, 136}, {0, 0, 0, 255}, {255, 255, 255, 0}, {34, 51, 68, 17}}, true},
-      {"A1R5G5B5", Concat(Header(2, 2, testdds::Argb1555()), Le16s({0xFC00, 0x03E0, 0x801F, 0x0000})),
+      {"A1R5G5B5", Concat(Header(2, 2, krv_test::dds::Argb1555()), Le16s({0xFC00, 0x03E0, 0x801F, 0x0000})),
        {{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 255}, {0, 0, 0, 0}}, true},
       {"L8", Concat(Header(2, 2, {.flags = 0x20000, .bit_count = 8, .r = 0xFF, .g = 0, .b = 0, .a = 0}),
                     Bytes{0x80, 0x00, 0xFF, 0x10}),
        {{128, 128, 128, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {16, 16, 16, 255}}, false},
       // Red and blue ends, then the two thirds between them.
-      {"DXT1 four colours", Concat(Header(2, 2, testdds::FourCc("DXT1")),
+      {"DXT1 four colours", Concat(Header(2, 2, krv_test::dds::FourCc("DXT1")),
                                    Concat(Le16s({0xF800, 0x001F}), Le32s({0u | 1u << 2 | 2u << 8 | 3u << 10}))),
        {{255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}}, true},
       // c0 <= c1: three colours and transparent black.
-      {"DXT1 one-bit alpha", Concat(Header(2, 2, testdds::FourCc("DXT1")),
+      {"DXT1 one-bit alpha", Concat(Header(2, 2, krv_test::dds::FourCc("DXT1")),
                                     Concat(Le16s({0x001F, 0xF800}), Le32s({0u | 1u << 2 | 2u << 8 | 3u << 10}))),
        {{0, 0, 255, 255}, {255, 0, 0, 255}, {127, 0, 127, 255}, {0, 0, 0, 0}}, true},
-      {"DXT3", Concat(Header(2, 2, testdds::FourCc("DXT3")),
+      {"DXT3", Concat(Header(2, 2, krv_test::dds::FourCc("DXT3")),
                       Concat(Bytes{0x0F, 0, 0x58, 0, 0, 0, 0, 0}, Concat(Le16s({0xF800, 0xF800}), Le32s({0})))),
        {{255, 0, 0, 255}, {255, 0, 0, 0}, {255, 0, 0, 136}, {255, 0, 0, 85}}, true},
-      {"DXT5 eight alphas", Concat(Header(2, 2, testdds::FourCc("DXT5")),
+      {"DXT5 eight alphas", Concat(Header(2, 2, krv_test::dds::FourCc("DXT5")),
                                    Concat(Bytes{200, 100, 0x08, 0xA0, 0x03, 0, 0, 0},
                                           Concat(Le16s({0x07E0, 0x07E0}), Le32s({0})))),
        {{0, 255, 0, 200}, {0, 255, 0, 100}, {0, 255, 0, 186}, {0, 255, 0, 114}}, true},
-      {"DXT5 six alphas", Concat(Header(2, 2, testdds::FourCc("DXT5")),
+      {"DXT5 six alphas", Concat(Header(2, 2, krv_test::dds::FourCc("DXT5")),
                                  Concat(Bytes{50, 150, 0x08, 0xE0, 0x03, 0, 0, 0},
                                         Concat(Le16s({0x07E0, 0x07E0}), Le32s({0})))),
        {{0, 255, 0, 50}, {0, 255, 0, 150}, {0, 255, 0, 0}, {0, 255, 0, 255}}, true},
@@ -109,8 +109,8 @@ TEST(DdsReader, DecodesEveryKnownPixelFormat) {
 TEST(DdsReader, TakesAnySizeAndSkipsTheFilesMipLevels) {
   // 5 by 3, not a power of two, with its three mip levels (5x3, 2x1, 1x1).
   Bytes body;
-  for (int i = 0; i < 5 * 3 + 2 + 1; ++i) testdds::Put32(body, 0xFF000000u | uint32_t(i));
-  Bytes file = Concat(testdds::Header(5, 3, testdds::Argb8888(), 3), body);
+  for (int i = 0; i < 5 * 3 + 2 + 1; ++i) krv_test::dds::Put32(body, 0xFF000000u | uint32_t(i));
+  Bytes file = Concat(krv_test::dds::Header(5, 3, krv_test::dds::Argb8888(), 3), body);
   DdsImage image;
   ASSERT_TRUE(DecodeDds(file.data(), file.size(), image, nullptr));
   EXPECT_EQ(image.width, 5);
@@ -121,7 +121,7 @@ TEST(DdsReader, TakesAnySizeAndSkipsTheFilesMipLevels) {
 // A valid 4 by 4 A8R8G8B8 file with its full chain of three levels.
 Bytes ValidFile() {
   Bytes body(size_t(16 + 4 + 1) * 4, 0x7F);
-  return Concat(testdds::Header(4, 4, testdds::Argb8888(), 3), body);
+  return Concat(krv_test::dds::Header(4, 4, krv_test::dds::Argb8888(), 3), body);
 }
 
 void Patch32(Bytes& file, size_t offset, uint32_t v) {
@@ -176,7 +176,7 @@ TEST(DdsReader, RefusesFilesThatDoNotFit) {
 }
 
 TEST(DdsReader, RefusesEveryTruncationAndSurvivesCorruption) {
-  for (const Bytes& whole : {ValidFile(), Concat(testdds::Header(8, 8, testdds::FourCc("DXT5"), 4),
+  for (const Bytes& whole : {ValidFile(), Concat(krv_test::dds::Header(8, 8, krv_test::dds::FourCc("DXT5"), 4),
                                                  Bytes(4 * 16 + 16 + 16 + 16, 0x33))}) {
     DdsImage image;
     ASSERT_TRUE(DecodeDds(whole.data(), whole.size(), image, nullptr));
@@ -209,7 +209,7 @@ class ThirdPartyDdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick missing";
-    dir_ = testdds::MakeTempDir();
+    dir_ = krv_test::dds::MakeTempDir();
   }
 
   static Bytes ReadAll(const std::string& path) {
@@ -227,7 +227,7 @@ TEST_F(ThirdPartyDdsTest, DecodesLikeTheWriterDoes) {
     for (int x = 0; x < kW; ++x)
       source.insert(source.end(), {uint8_t(x * 16), uint8_t(y * 20), uint8_t(255 - x * 8),
                                    uint8_t((x / 4 + y / 4) % 2 ? 255 : 40 + x * 10)});
-  ASSERT_TRUE(testdds::WriteFile(dir_ + "/source.rgba", source));
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir_ + "/source.rgba", source));
   struct Case {
     const char* name;
     const char* options;
@@ -267,7 +267,7 @@ TEST(DdsReader, BoundsTheSideEvenWhenTheFileHoldsThePixels) {
   for (int width : {kMaxDdsSide, kMaxDdsSide + 1}) {
     SCOPED_TRACE(width);
     Bytes body(size_t(width) * 4, 0x40);
-    Bytes file = Concat(testdds::Header(width, 1, testdds::Argb8888(), 1), body);
+    Bytes file = Concat(krv_test::dds::Header(width, 1, krv_test::dds::Argb8888(), 1), body);
     DdsImage image;
     EXPECT_EQ(DecodeDds(file.data(), file.size(), image, nullptr), width <= kMaxDdsSide);
   }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "render/dds_test_files.h"
+#include "support/dds_files.h"
 #include "render/screenshot.h"
 #include "render/texture_convert.h"
 
@@ -96,7 +96,7 @@ TEST(TextureConvert, RefusesWhatItCannotHold) {
 
 TEST(FramePng, WritesAPictureOtherToolsRead) {
   if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick missing";
-  std::string dir = testdds::MakeTempDir();
+  std::string dir = krv_test::dds::MakeTempDir();
   // Large enough to need several stored deflate blocks.
   constexpr int kW = 300, kH = 200;
   std::vector<uint8_t> rgb;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/dds_test_files.h"
+#include "support/dds_files.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
 
@@ -91,17 +91,17 @@ TEST_F(GameTexturesTest, ReleasesEffectBeforeChapterAndEmptiesEverySlot) {
 }
 
 TEST_F(GameTexturesTest, AMissingFileLeavesOnlyItsSlotEmpty) {
-  std::string dir = testdds::MakeTempDir();
+  std::string dir = krv_test::dds::MakeTempDir();
   char old_dir[4096];
   ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
   std::vector<uint8_t> pixels(4 * 4 * 4, 0xFF);
   for (int i = 0; i < kGameTextureCount; ++i) {
     if (i == kTexEnemy) continue;
-    ASSERT_TRUE(testdds::WriteFile(dir + "/" + GameTextureFile(GameTexture(i), 1),
-                                   testdds::Argb8888File(4, 4, pixels)));
+    ASSERT_TRUE(krv_test::dds::WriteFile(dir + "/" + GameTextureFile(GameTexture(i), 1),
+                                   krv_test::dds::Argb8888File(4, 4, pixels)));
   }
   // A file that is there but broken counts as missing too.
-  ASSERT_TRUE(testdds::WriteFile(dir + "/back.dds", {'D', 'D', 'S', ' ', 1, 2, 3}));
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir + "/back.dds", {'D', 'D', 'S', ' ', 1, 2, 3}));
   ASSERT_EQ(chdir(dir.c_str()), 0);
   LoadGameTextures(1, true);
   ASSERT_EQ(chdir(old_dir), 0);

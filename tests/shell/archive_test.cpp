@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/test_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -138,6 +138,12 @@ TEST(UnpackArchive, RefusesBadHeadersWithoutWritingAnything) {
       {"name with a backslash", "pack Early1 1 a\\b 1 " + Scramble("q")},
       {"name with a control character", "pack Early1 1 a\x01" "b 1 " + Scramble("q")},
       {"the archive's own name", "pack Early1 1 data.prs 1 " + Scramble("q")},
+      {"the option file's name", "pack Early1 1 option.cfg 1 " + Scramble("q")},
+      {"the game's name", "pack Early1 1 project-krv 1 " + Scramble("q")},
+      {"the running program's name", "pack Early1 1 " + std::string(program_invocation_short_name) + " 1 " + Scramble("q")},
+      {"a NUL byte inside a name", "pack Early1 1 " + std::string("a.txt\0../x", 11) + " 1 " + Scramble("q")},
+      {"a NUL byte inside the tag word", "pack " + std::string("Ear\0ly1", 8) + " 1 a 1 " + Scramble("q")},
+      {"a NUL byte inside the first word", std::string("pa\0ck", 5) + " Early1 1 a 1 " + Scramble("q")},
       {"header cut short", "pack Early1 3 a 1 b"},
       {"size that overflows", "pack Early1 1 a 99999999999 " + Scramble("q")},
   };
@@ -161,14 +167,25 @@ TEST(UnpackArchive, MissingArchiveFails) {
   EXPECT_TRUE(ListDir(".").empty());
 }
 
-TEST(UnpackArchive, ArchiveShorterThanItsSizesFailsAndIsCleanedUp) {
+TEST(UnpackArchive, ArchiveShorterThanItsSizesFailsAndTouchesNoName) {
   InTempDir here;
   WriteFile("data.prs", "pack Early1 2 a 2 b 5 " + Scramble("ab") + Scramble("cd"));
+  WriteFile("a", "my own a");
   shell::ArchiveTable table;
-  EXPECT_FALSE(Unpack(table).ok);
-  EXPECT_EQ(ReadFile("a"), "ab");
+  std::string why;
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* progress = open_memstream(&text, &size);
+  EXPECT_FALSE(shell::UnpackArchiveTo("data.prs", ".", table, progress, &why));
+  std::fclose(progress);
+  EXPECT_EQ(std::string(text, size), "Unpacking a @ 2\n   Complete.\nUnpacking b @ 5\n");
+  std::free(text);
+  EXPECT_EQ(why, "entry 'b': the archive is cut short 3 bytes before the end of this entry");
+  // The bodies read so far never reached their names.
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "data.prs"}));
+  EXPECT_EQ(ReadFile("a"), "my own a");
   shell::RemoveArchiveFiles(".", table);
-  EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
+  EXPECT_EQ(ReadFile("a"), "my own a");
 }
 
 TEST(UnpackArchive, OverwritesFilesOfAnEarlierRun) {
@@ -201,7 +218,8 @@ TEST(UnpackArchive, ANamedPipeInTheWayFailsWithoutWaitingForAReader) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.progress, "Unpacking a @ 1\n   Complete.\nUnpacking b @ 1\n");
   shell::RemoveArchiveFiles(".", table);
-  EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"b", "data.prs"}));
+  EXPECT_TRUE(std::filesystem::is_fifo("b"));
 }
 
 TEST(RemoveUnpackedFiles, RemovesNothingBeforeAHeaderWasRead) {
@@ -212,10 +230,11 @@ TEST(RemoveUnpackedFiles, RemovesNothingBeforeAHeaderWasRead) {
   EXPECT_EQ(ListDir("."), std::vector<std::string>{"a"});
 }
 
-TEST(RemoveUnpackedFiles, AfterAFailureAtTheThirdOfFiveTriesEveryName) {
+TEST(RemoveUnpackedFiles, AfterAFailureAtTheThirdOfFiveRemovesNothingItDidNotWrite) {
   InTempDir here;
   // c cannot be created: a folder of that name is in the way.
   std::filesystem::create_directory("c");
+  WriteFile("a", "an older a");
   WriteFile("e", "an older e");
   WriteFile("data.prs", "pack Early1 5 a 1 b 1 c 1 d 1 e 1 " + Scramble("abcde"));
   shell::ArchiveTable table;
@@ -223,10 +242,24 @@ TEST(RemoveUnpackedFiles, AfterAFailureAtTheThirdOfFiveTriesEveryName) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.progress,
             "Unpacking a @ 1\n   Complete.\nUnpacking b @ 1\n   Complete.\nUnpacking c @ 1\n");
-  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "b", "c", "data.prs", "e"}));
   shell::RemoveArchiveFiles(".", table);
-  // a and b removed; the folder c stays; e, a name of the table, goes too.
-  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"c", "data.prs"}));
+  // Everything as it was before: the older a and e, the folder c.
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "c", "data.prs", "e"}));
+  EXPECT_EQ(ReadFile("a"), "an older a");
+  EXPECT_EQ(ReadFile("e"), "an older e");
+}
+
+TEST(RemoveUnpackedFiles, RemovesWhatItWroteButNotWhatWasPutAtTheNameSince) {
+  InTempDir here;
+  WriteFile("data.prs", "pack Early1 3 a 1 b 1 a 1 " + Scramble("xyz"));
+  shell::ArchiveTable table;
+  ASSERT_TRUE(Unpack(table).ok);
+  EXPECT_EQ(ReadFile("a"), "z");  // a second entry of one name replaces the first
+  std::filesystem::remove("b");
+  WriteFile("b", "someone else's b");
+  shell::RemoveArchiveFiles(".", table);
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"b", "data.prs"}));
+  EXPECT_EQ(ReadFile("b"), "someone else's b");
 }
 
 TEST(UnpackArchive, TheGameFormUsesTheWorkingDirectoryAndItsOwnTable) {

@@ -16,7 +16,7 @@
 #include "shell/archive_format.h"
 #include "shell/options.h"
 #include "shell/scenes.h"
-#include "shell/test_support.h"
+#include "support/files.h"
 #include "world/play.h"
 #include "platform/clock_headless.h"
 #include "platform/input_headless.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/input.h"
-#include "shell/test_support.h"
+#include "support/files.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/test_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <cstdlib>
 
 #include "shell/archive_format.h"
-#include "shell/test_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 

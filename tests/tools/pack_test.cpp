@@ -1,11 +1,18 @@
 // krv-pack as a program: its archives are what the game unpacks, and it
 // refuses what the game could not unpack.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <optional>
 
 #include <string>
 
 #include "shell/archive.h"
-#include "shell/test_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 
@@ -124,6 +131,71 @@ TEST(KrvPack, DamagedArchivesFailListAndExtract) {
     EXPECT_TRUE(ListDir(dir / "x").empty()) << c.name;
     EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"bad.prs", "x"})) << c.name;
   }
+}
+
+TEST(KrvPack, AFailedExtractLeavesTheTargetFolderAsItWas) {
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::function<void(const TempDir&)> plant;  // what the target folder holds first
+    std::vector<std::string> left;
+    const char* message;
+  };
+  const std::string abc = "PRS Early1 3 a 1 b 4 c 1 ";
+  const Case cases[] = {
+      // The user's own b and c in the target, an archive cut inside b.
+      {"a cut archive", abc + "ab",
+       [](const TempDir& x) {
+         WriteFile(x / "b", "my b");
+         WriteFile(x / "c", "my c");
+       },
+       {"b", "c"}, "entry 'b': the archive is cut short"},
+      {"a symbolic link at a name", abc + "abbbbc",
+       [](const TempDir& x) { ASSERT_EQ(symlink((x / "b").c_str(), (x / "c").c_str()), 0); }, {"c"},
+       "entry 'c': a symbolic link is in the way"},
+      {"a hard link at a name", abc + "abbbbc",
+       [](const TempDir& x) {
+         WriteFile(x / "b", "my b");
+         ASSERT_EQ(link((x / "b").c_str(), (x / "c").c_str()), 0);
+       },
+       {"b", "c"}, "entry 'b': a file with other hard links is in the way"},
+      {"a named pipe at a name", abc + "abbbbc", [](const TempDir& x) { ASSERT_EQ(mkfifo((x / "c").c_str(), 0600), 0); },
+       {"c"}, "entry 'c': a named pipe is in the way"},
+      {"an entry named like the game", "PRS Early1 1 project-krv 1 q", [](const TempDir&) {}, {},
+       "entry 'project-krv': the name of one of the game's programs"},
+      {"an entry named like the option file", "PRS Early1 1 option.cfg 1 q", [](const TempDir&) {}, {},
+       "entry 'option.cfg': the name of the option file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, target;
+    WriteFile(dir / "bad.prs", c.archive);
+    c.plant(target);
+    // The plain files' contents (reading a pipe would wait for a writer).
+    std::map<std::string, std::optional<std::string>> before;
+    for (const std::string& name : c.left)
+      if (std::filesystem::is_regular_file(target / name)) before[name] = ReadFile(target / name);
+    const auto r = RunProcess({kPack, "extract", "bad.prs", target.path().string()}, dir.path().string());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("missing, damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(ListDir(target.path()), c.left);
+    for (const auto& [name, contents] : before) EXPECT_EQ(ReadFile(target / name), contents) << name;
+    if (std::string(c.name) == "a named pipe at a name") EXPECT_TRUE(std::filesystem::is_fifo(target / "c"));
+  }
+}
+
+TEST(KrvPack, CreateWritesThroughAUniqueNameAndRemovesNoInput) {
+  TempDir dir;
+  // Inputs named as a fixed temporary name would be: the output's name with
+  // a suffix.
+  WriteFile(dir / "out.prs.part", "input one");
+  WriteFile(dir / "out.prs.tmp", "input two");
+  const auto r = RunProcess({kPack, "create", "out.prs", "out.prs.part", "out.prs.tmp"}, dir.path().string());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"out.prs", "out.prs.part", "out.prs.tmp"}));
+  EXPECT_EQ(ReadFile(dir / "out.prs.part"), "input one");
+  EXPECT_EQ(ReadFile(dir / "out.prs.tmp"), "input two");
 }
 
 TEST(KrvPack, UsageAndHelp) {

@@ -1,12 +1,14 @@
 // krv-sim end to end: the real data.prs, the game's start-up and shut-down,
 // input from a file and the dump lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <string>
 
 #include "platform/single_instance.h"
-#include "shell/test_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 
@@ -126,9 +128,11 @@ TEST_F(Sim, BadArgumentsAndInputFilesExitWith2) {
     const char* name;
     std::vector<std::string> args;
     std::string input;
-    const char* message;
+    std::string message;
   };
   const std::string dir = game_.path().string();
+  std::filesystem::create_directory(work_ / "folder");
+  ASSERT_EQ(mkfifo((work_ / "pipe").c_str(), 0600), 0);
   const Case cases[] = {
       {"no folder", {"--frames", "10"}, "", "--dir"},
       {"no frame count", {"--dir", dir}, "", "--frames"},
@@ -140,6 +144,11 @@ TEST_F(Sim, BadArgumentsAndInputFilesExitWith2) {
       {"shots without the GL device", {"--dir", dir, "--frames", "10", "--shot", "3", "--shots", "s"}, "", "--gl"},
       {"folder that does not exist", {"--dir", dir + "/nope", "--frames", "10"}, "", "nope"},
       {"input file missing", {"--dir", dir, "--frames", "10", "--input", "/nonexistent/in.txt"}, "", "in.txt"},
+      {"input file is a folder", {"--dir", dir, "--frames", "10", "--input", work_ / "folder"}, "",
+       "--input " + (work_ / "folder") + ": a folder, not a plain file"},
+      // Nobody writes to the pipe: the run must not wait for a writer.
+      {"input file is a named pipe", {"--dir", dir, "--frames", "10", "--input", work_ / "pipe"}, "",
+       "--input " + (work_ / "pipe") + ": a named pipe, not a plain file"},
       {"unknown key", {"--dir", dir, "--frames", "10"}, "0 Z\n4 Q\n", "line 2"},
       {"frames going back", {"--dir", dir, "--frames", "10"}, "5 Z\n5 X\n", "line 2"},
       {"no frame number", {"--dir", dir, "--frames", "10"}, "Z 5\n", "line 1"},

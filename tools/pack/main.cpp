@@ -5,6 +5,7 @@
 // Exit status 0 on success, 1 on any failure (with a message), 2 on bad use.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/plain_file.h"
 #include "shell/archive.h"
 
 namespace {
@@ -50,8 +52,10 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
     Input in{path, fs::path(path).filename().string(), 0};
     if (in.name.size() >= size_t(shell::kArchiveWordSlot))
       return Fail(path + ": name longer than 39 characters");
-    if (!shell::IsPlainFileName(in.name.c_str()) || in.name.find_first_of(" \t\r\n\v\f") != std::string::npos)
-      return Fail(path + ": '" + in.name + "' cannot be an entry name");
+    if (const char* problem = shell::EntryNameProblem(in.name.c_str()))
+      return Fail(path + ": '" + in.name + "' cannot be an entry name (" + problem + ")");
+    if (in.name.find_first_of(" \t\r\n\v\f") != std::string::npos)
+      return Fail(path + ": '" + in.name + "' cannot be an entry name (white space in the name)");
     if (!names.insert(in.name).second) return Fail(path + ": a second file named '" + in.name + "'");
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return Fail(path + ": not a readable file");
@@ -60,20 +64,22 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
     inputs.push_back(in);
   }
 
-  // Written beside the target and renamed at the end, so a failure never
-  // leaves a broken archive under the real name.
-  const std::string temp_path = out_path + ".part";
-  std::FILE* out = std::fopen(temp_path.c_str(), "wb");
-  if (out == nullptr) return Fail("cannot write " + temp_path + ": " + std::strerror(errno));
+  // Written as a new file of a unique name beside the target and renamed
+  // over it at the end: a failure never leaves a broken archive under the
+  // real name, and no other file (an input among them) is ever in the way.
+  std::string why;
+  platform::FileReplacement archive;
+  if (!archive.Begin(out_path, &why)) return Fail("cannot write " + out_path + ": " + why);
+  std::FILE* out = archive.stream();
   bool ok = std::fprintf(out, "%s %s %zu", kHeaderWord, shell::kArchiveTag, inputs.size()) > 0;
   for (const Input& in : inputs) ok = ok && std::fprintf(out, " %s %lld", in.name.c_str(), (long long)in.size) > 0;
   ok = ok && std::fputc(' ', out) != EOF;  // the one separator byte
   std::string error;
   for (const Input& in : inputs) {
     if (!ok) break;
-    std::FILE* f = std::fopen(in.path.c_str(), "rb");
+    std::FILE* f = platform::OpenPlainFileStream(in.path.c_str(), &why);
     if (f == nullptr) {
-      error = in.path + ": cannot open";
+      error = in.path + ": " + why;
       ok = false;
       break;
     }
@@ -82,37 +88,35 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
       for (size_t i = 0; i < got; ++i) buffer[i] = shell::ScrambleByte(buffer[i]);
-      if (std::fwrite(buffer, 1, got, out) != got) ok = false;
+      if (std::fwrite(buffer, 1, got, out) != got) {
+        error = "cannot write " + out_path + ": " + std::strerror(errno);
+        ok = false;
+        break;
+      }
       total += int64_t(got);
     }
-    if (std::ferror(f) || total != in.size) {
+    if (ok && (std::ferror(f) || total != in.size)) {
       error = in.path + ": changed or unreadable while packing";
       ok = false;
     }
     std::fclose(f);
   }
-  if (std::fclose(out) != 0) ok = false;
-  if (ok && std::rename(temp_path.c_str(), out_path.c_str()) != 0) {
-    error = "cannot rename " + temp_path + " to " + out_path;
-    ok = false;
-  }
-  if (!ok) {
-    std::remove(temp_path.c_str());
-    return Fail(error.empty() ? "cannot write " + out_path : error);
-  }
+  if (!ok) return Fail(error.empty() ? "cannot write " + out_path + ": " + std::strerror(errno) : error);
+  if (!archive.Finish(true, &why)) return Fail("cannot write " + out_path + ": " + why);
   return 0;
 }
 
 int List(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return Fail("cannot open " + path);
+  std::string why;
+  std::FILE* in = platform::OpenPlainFileStream(path.c_str(), &why);
+  if (in == nullptr) return Fail("cannot open " + path + ": " + why);
   shell::ArchiveTable table;
-  const bool ok = shell::ReadArchiveHeader(in, table);
+  const bool ok = shell::ReadArchiveHeader(in, table, &why);
   int64_t body_start = std::ftell(in);
   std::fseek(in, 0, SEEK_END);
   const int64_t length = std::ftell(in);
   std::fclose(in);
-  if (!ok) return Fail(path + ": not a valid archive header");
+  if (!ok) return Fail(path + ": not a valid archive header: " + why);
   int64_t total = 0;
   for (int32_t i = 0; i < table.count; ++i) {
     const shell::ArchiveEntry& e = table.entries[i];
@@ -129,10 +133,13 @@ int Extract(const std::string& path, const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) return Fail("cannot make folder " + dir);
+  // Only what this run wrote is ever removed: a failed unpack has not yet
+  // touched any name in DIR, and the files it did write go again.
   shell::ArchiveTable table;
-  if (!shell::UnpackArchiveTo(path.c_str(), dir.c_str(), table, nullptr)) {
+  std::string why;
+  if (!shell::UnpackArchiveTo(path.c_str(), dir.c_str(), table, nullptr, &why)) {
     shell::RemoveArchiveFiles(dir.c_str(), table);
-    return Fail("cannot unpack " + path + " (missing, damaged or cut short)");
+    return Fail("cannot unpack " + path + ": " + why);
   }
   return 0;
 }

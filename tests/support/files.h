@@ -1,16 +1,16 @@
 #pragma once
-// Small helpers for tests that work with real folders and processes: a
-// private temporary folder (tests run in parallel), the working directory
-// moved into it for the test's length, and running a program as a child.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// Helpers for tests that work with real files and folders: a private
+// temporary folder (tests run in parallel), the working directory moved into
+// one for a test's length, whole-file reading and writing, and the outside
+// tools some tests use to make real-world files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,6 +34,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const fs::path& path() const { return path_; }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string File(const std::string& name) const { return *this / name; }
 
  private:
   fs::path path_;
@@ -63,6 +64,16 @@ inline std::optional<std::string> ReadFile(const std::string& path) {
   return s.str();
 }
 
+inline void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The names in a folder, sorted.
 inline std::vector<std::string> ListDir(const fs::path& dir) {
   std::vector<std::string> names;
@@ -71,42 +82,18 @@ inline std::vector<std::string> ListDir(const fs::path& dir) {
   return names;
 }
 
-struct ProcessResult {
-  int exit_code = -1;  // -1: did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Runs `argv` in `cwd` with the environment changed by `env` (a value of
-// nullopt removes the variable); waits for it and returns what it wrote.
-inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
-                                const std::map<std::string, std::optional<std::string>>& env = {}) {
-  TempDir capture;
-  const std::string out_path = capture / "out", err_path = capture / "err";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    for (const auto& [name, value] : env) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  ProcessResult result;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.out = ReadFile(out_path).value_or("");
-  result.err = ReadFile(err_path).value_or("");
-  return result;
+inline bool HaveTool(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+// Runs a shell command, quiet; true when it succeeded.
+inline bool Run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+#define KRV_REQUIRE_TOOL(tool)                                                       \
+  do {                                                                               \
+    if (!::krv_test::HaveTool(tool)) GTEST_SKIP() << tool " is not installed"; \
+  } while (0)
 
 }  // namespace krv_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace testdds {
+namespace krv_test::dds {
 
 struct PixelFormat {
   uint32_t flags = 0x40 | 0x1;  // RGB with alpha
@@ -90,4 +90,4 @@ inline std::string MakeTempDir() {
   return dir ? dir : "/tmp";
 }
 
-}  // namespace testdds
+}  // namespace krv_test::dds

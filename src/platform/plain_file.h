@@ -1,0 +1,67 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The game's files live in its working folder under fixed names, and anything
+// may sit at such a name: a folder, a named pipe that would hold the game up
+// until someone opened its other end, a link to a file elsewhere. These
+// helpers read only plain files and write only by replacing the name, never
+// through what is there.
+
+namespace platform {
+
+// Opens `path` for reading without waiting on it. Anything but a plain file
+// (after symbolic links) is closed again at once and counts as no file.
+// Returns the descriptor, or -1 with `why` (when given) set to a short
+// reason: "no such file", "a named pipe, not a plain file", ...
+int OpenPlainFileForReading(const char* path, std::string* why = nullptr);
+
+// The same as a stdio stream in mode "rb"; nullptr when it is no plain file.
+std::FILE* OpenPlainFileStream(const char* path, std::string* why = nullptr);
+
+// The whole of a plain file; false with `why` when it is none or cannot be
+// read.
+bool ReadPlainFile(const char* path, std::string& bytes, std::string* why = nullptr);
+
+// What a file type is, for messages: "a folder", "a named pipe", ...
+const char* DescribeFileType(mode_t mode);
+
+// Writes the file `path` as a new file in the same folder that is renamed
+// over the name at the end. A link, a file or a pipe at the name is replaced,
+// never written through; a write that fails or is cut short leaves whatever
+// was at the name whole, and the new file is removed again.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement() { Abandon(); }
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+
+  // Creates the new file (mode 0644) beside `path`.
+  bool Begin(const std::string& path, std::string* why = nullptr);
+  // Where to write, between Begin and Close.
+  std::FILE* stream() const { return stream_; }
+  // Flushes and closes the new file (with `sync`, waits until it is on the
+  // disk); false when any write to it failed. The name is not touched yet.
+  bool Close(bool sync, std::string* why = nullptr);
+  // Renames the closed new file over the name. On failure the new file is
+  // removed and the name is left as it was.
+  bool Commit(std::string* why = nullptr);
+  // Close(sync) and Commit in one.
+  bool Finish(bool sync, std::string* why = nullptr) { return Close(sync, why) && Commit(why); }
+  // Removes the new file if it was not committed.
+  void Abandon();
+
+ private:
+  std::string path_;
+  std::string temp_;
+  std::FILE* stream_ = nullptr;
+  bool closed_ = false;
+};
+
+}  // namespace platform
