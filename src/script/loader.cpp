@@ -1,11 +1,11 @@
 #include "script/loader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/plain_file.h"
 
 namespace script {
 namespace {
@@ -161,13 +161,9 @@ ScriptLine ParseScriptLine(std::string_view line) {
 int LoadScript(world::World& w, ScriptTable& table, const char* file_name) {
   ResetInterpreter(w);
   if (file_name == nullptr) return -1;
-  const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A folder or a named pipe at the name counts as no script.
+  const int fd = platform::OpenPlainFileForReading(file_name);
   if (fd < 0) return -1;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return -1;
-  }
   ByteReader in(fd);
   const int kept = LoadFrom(table, in);
   close(fd);

@@ -12,7 +12,7 @@
 #include "platform/music.h"
 #include "platform/music_headless.h"
 #include "script/hooks.h"
-#include "shell/test_support.h"
+#include "support/files.h"
 #include "world/effects.h"
 #include "world/enemies.h"
 #include "world/play.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/test_support.h"
+#include "support/files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/music_headless.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
-#include "shell/test_support.h"
+#include "support/files.h"
 #include "world/enemies.h"
 
 namespace {
