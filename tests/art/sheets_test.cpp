@@ -13,7 +13,7 @@
 #include "render/cells_catalogue.h"
 #include "render/dds.h"
 #include "render/texture_convert.h"
-#include "shell/test_support.h"
+#include "support/files.h"
 
 namespace {
 
