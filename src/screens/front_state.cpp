@@ -1,8 +1,7 @@
 #include "screens/front_state.h"
 
-#include <cstdio>
-
 #include "platform/input.h"
+#include "platform/json_writer.h"
 
 namespace screens {
 namespace {
@@ -13,24 +12,23 @@ FrontEnd& GetFrontEnd() { return g_front; }
 void ResetFrontEnd() { g_front = FrontEnd{}; }
 
 void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf,
-                ",\"menu_state\":%d,\"menu_cursor\":%d,\"previous_cursor\":%d,\"repeat_counter\":%d,"
-                "\"credit_timer\":%d,\"menu_entry_delay\":%d,\"option_entry_delay\":%d",
-                g_front.menu_state, g_front.menu_cursor, g_front.previous_cursor,
-                g_front.repeat_counter, g_front.credit_timer, g_front.main_entry_delay,
-                g_front.option_entry_delay);
-  out += buf;
-  std::snprintf(buf, sizeof buf,
-                ",\"options\":{\"true_color\":%d,\"start_lives\":%d,\"pacing_mode\":%d,"
-                "\"joy_buttons\":[%d,%d,%d,%d,%d]}",
-                options.true_color, options.start_lives, options.pacing_mode,
-                platform::GetJoyButton(0), platform::GetJoyButton(1), platform::GetJoyButton(2),
-                platform::GetJoyButton(3), platform::GetJoyButton(4));
-  out += buf;
-  std::snprintf(buf, sizeof buf, ",\"games_started\":%d,\"two_controller\":%d", options.games_started,
-                w.play.two_controllers ? 1 : 0);
-  out += buf;
+  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  j.Key("menu_state").Int(g_front.menu_state);
+  j.Key("menu_cursor").Int(g_front.menu_cursor);
+  j.Key("previous_cursor").Int(g_front.previous_cursor);
+  j.Key("repeat_counter").Int(g_front.repeat_counter);
+  j.Key("credit_timer").Int(g_front.credit_timer);
+  j.Key("menu_entry_delay").Int(g_front.main_entry_delay);
+  j.Key("option_entry_delay").Int(g_front.option_entry_delay);
+  j.Key("options").BeginObject();
+  j.Key("true_color").Int(options.true_color);
+  j.Key("start_lives").Int(options.start_lives);
+  j.Key("pacing_mode").Int(options.pacing_mode);
+  j.Key("joy_buttons").BeginArray();
+  for (int b = 0; b < platform::kLogicalButtons; ++b) j.Int(platform::GetJoyButton(b));
+  j.EndArray().EndObject();
+  j.Key("games_started").Int(options.games_started);
+  j.Key("two_controller").Int(w.play.two_controllers ? 1 : 0);
 }
 
 }  // namespace screens
