@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/test_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 
