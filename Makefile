@@ -14,7 +14,7 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
              libcairo2-dev fonts-league-spartan
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools
 
-.PHONY: run test build setup setup-test configure bench clean
+.PHONY: run test build setup setup-test configure bench screenshots clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -34,6 +34,10 @@ configure:
 
 bench: build
 	@for b in $(BUILD)/bench/krv-bench-*; do echo "== $$b"; $$b; done
+
+# The screens as pictures, in build/screenshots/ (see tools/screenshots/take.sh).
+screenshots: setup-test build
+	./tools/screenshots/take.sh $(BUILD)/run $(BUILD)/screenshots
 
 setup:
 	@./tools/setup/install-packages.sh $(BUILD_PKGS)
