@@ -86,6 +86,15 @@ void ClayGuardian(cairo_t* cr, int frame, bool damaged) {
     SetColor(cr, glow);
     cairo_fill(cr);
   }
+  // Heavy brows slanting down to the middle: a stern face.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 64 + side * 3, 52);
+    cairo_line_to(cr, 64 + side * 22, 44);
+    cairo_line_to(cr, 64 + side * 23, 49);
+    cairo_line_to(cr, 64 + side * 4, 56);
+    cairo_close_path(cr);
+    FillLit(cr, Darker(clay, 0.25), 2.4);
+  }
   Ellipse(cr, 64, 77, 7, 4.5);
   SetColor(cr, Hex(0x200804));
   cairo_fill(cr);

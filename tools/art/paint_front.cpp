@@ -120,10 +120,6 @@ void PaintTitle(Canvas& c) {
                   .outline = 6, .shadow = 4};
     krv.size = FitTextSize("-KRV", krv.face, w - 20, 96);
     DrawText(cr, "-KRV", w / 2, 138, Align::Centre, krv);
-    cairo_save(cr);
-    cairo_translate(cr, w - 70, 132);
-    DrawCraft(cr, 56);
-    cairo_restore(cr);
     TextStyle tag{.face = Face::Bold, .size = 12, .top = Hex(0xD0E0FF), .bottom = Hex(0xA0B8E8),
                   .outline = 3};
     DrawText(cr, "A SHOOT-'EM-UP", w / 2, h - 12, Align::Centre, tag);

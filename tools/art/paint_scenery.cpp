@@ -15,7 +15,7 @@ using namespace render;
 // rows 9 to 32, each stretched over many pixels near the bottom: broad,
 // quiet furrows that fade into haze toward the horizon.
 void Ground(cairo_t* cr, double w, double h) {
-  const Rgb near_a = Hex(0x3E5A34), near_b = Hex(0x46633A);
+  const Rgb near_a = Hex(0x36502F), near_b = Hex(0x3D5934);
   const Rgb haze = Hex(0x8A8C8E);
   for (int y = 0; y < int(h); ++y) {
     double t = std::clamp((y - 8) / 26.0, 0.0, 1.0);  // 0 at the horizon, 1 near
@@ -38,7 +38,7 @@ void Ground(cairo_t* cr, double w, double h) {
 // Low scenery: soft-edged, muted shapes without black outlines, so that
 // they stay behind the sprites.
 void Tree(cairo_t* cr, double w, double h) {
-  const Rgb leaf = Hex(0x3C5E3C), trunk = Hex(0x4A3A30);
+  const Rgb leaf = Hex(0x2E4438), trunk = Hex(0x3A302C);
   cairo_rectangle(cr, w / 2 - 3, 30, 6, h - 30);
   SetColor(cr, trunk);
   cairo_fill(cr);
@@ -46,14 +46,14 @@ void Tree(cairo_t* cr, double w, double h) {
   // Outline first, a little wider than the crown, then the crown over it,
   // so the overlapping blobs show one outer edge.
   for (const auto& b : blobs) Ellipse(cr, b[0], b[1], b[2], b[2] * 0.9);
-  SetColor(cr, Hex(0x1C2A22), 0.9);
-  cairo_set_line_width(cr, 3);
+  SetColor(cr, Hex(0x16201E), 0.85);
+  cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
   for (const auto& b : blobs) Ellipse(cr, b[0], b[1], b[2], b[2] * 0.9);
   cairo_pattern_t* g = cairo_pattern_create_linear(14, 4, 50, 42);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.38, 0.52, 0.36);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.30, 0.40, 0.32);
   cairo_pattern_add_color_stop_rgb(g, 0.5, leaf.r, leaf.g, leaf.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.14, 0.22, 0.18);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.18, 0.17);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -61,7 +61,7 @@ void Tree(cairo_t* cr, double w, double h) {
 
 void Cedar(cairo_t* cr, double w, double h) {
   cairo_rectangle(cr, w / 2 - 2.5, 40, 5, h - 40);
-  SetColor(cr, Hex(0x4A3A30));
+  SetColor(cr, Hex(0x3A302C));
   cairo_fill(cr);
   auto tiers = [&] {
     for (int tier = 0; tier < 4; ++tier) {
@@ -73,14 +73,14 @@ void Cedar(cairo_t* cr, double w, double h) {
     }
   };
   tiers();
-  SetColor(cr, Hex(0x16241E), 0.9);
-  cairo_set_line_width(cr, 3);
+  SetColor(cr, Hex(0x121C1A), 0.85);
+  cairo_set_line_width(cr, 2.5);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
   tiers();
   cairo_pattern_t* g = cairo_pattern_create_linear(18, 4, 46, 52);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.30, 0.45, 0.36);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.20, 0.18);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.24, 0.36, 0.32);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.15, 0.14);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -100,9 +100,9 @@ void Cloud(cairo_t* cr, double w, double h, int kind) {
   };
   blobs(0, 0);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 12, 0, 54);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.90, 0.86, 0.92);
-  cairo_pattern_add_color_stop_rgba(g, 0.55, 0.86, 0.76, 0.84, 0.88);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.58, 0.52, 0.68, 0.82);
+  cairo_pattern_add_color_stop_rgba(g, 0, 0.84, 0.72, 0.74, 0.78);
+  cairo_pattern_add_color_stop_rgba(g, 0.55, 0.68, 0.60, 0.68, 0.72);
+  cairo_pattern_add_color_stop_rgba(g, 1, 0.46, 0.42, 0.56, 0.66);
   cairo_set_source(l.cr, g);
   cairo_fill(l.cr);
   cairo_pattern_destroy(g);

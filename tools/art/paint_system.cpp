@@ -170,6 +170,15 @@ void PaintPlate(Layer& p) {
   for (int r = 0; r < p.height; ++r)
     for (int c = 0; c < 47; ++c)
       std::memcpy(d + size_t(r) * stride + size_t(c) * 4, d + size_t(r) * stride + size_t(93 - c) * 4, 4);
+  // Columns 46 and 47 show twice, one piece over the other, at screen x 46
+  // and 47: thin their alpha so that the two layers add up to the plate's.
+  for (int r = 0; r < p.height; ++r)
+    for (int c = 46; c <= 47; ++c) {
+      uint8_t* px = d + size_t(r) * stride + size_t(c) * 4;  // premultiplied B, G, R, A
+      if (px[3] == 0) continue;
+      double a = px[3] / 255.0, thin = 1 - std::sqrt(1 - std::min(a, 0.999));
+      for (int k = 0; k < 4; ++k) px[k] = uint8_t(std::lround(px[k] * thin / a));
+    }
   cairo_surface_mark_dirty(p.surface);
 }
 
