@@ -1,23 +1,25 @@
-// Cost of one full game frame through the device layer: 256 scenery quads,
-// 256 bullets with trails, 256 effects, 64 enemies and the heads-up display,
-// submitted as the game draws them (one primitive per quad, the blend mode
-// switched around groups). Reports CPU time per frame and the device's draw
-// calls per frame, on the OpenGL device (offscreen driver or Xvfb) and on the
-// recording device (the primitive layer alone, no GL; its device draw calls
-// are the primitives submitted, one per quad).
+// Cost of one full-load play frame through DrawGameScene: every scenery,
+// bullet, effect and enemy slot in use, a boss with its bar and seconds, the
+// boss caution and the chapter banner, and the heads-up display. Reports CPU
+// time per frame and the device's draw calls per frame, on the OpenGL device
+// (Xvfb with Mesa's software renderer, or SDL's offscreen driver) and on the
+// recording device (the drawing code alone, no GL; its draw calls are the
+// primitives submitted). The "slow" variants add slow motion, whose hit boxes
+// and tint are the heaviest the picture gets.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "render/cells.h"
 #include "render/device.h"
-#include "render/matrix.h"
-#include "render/primitives.h"
+#include "render/game_scene.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
+#include "world/effects.h"
+#include "world/world.h"
 
 namespace {
 
@@ -63,96 +65,93 @@ void SetFixedStates(Device* d) {
   d->SetRenderState(kRsCullMode, kCullNone);
 }
 
-void SubmitFrame(Device* d, int frame) {
-  int primitives = 0;  // as the frame is built, for reading the code
-  const TextureSlot& system = GameTextureSlot(kTexSystem);
-  const TextureSlot& back = GameTextureSlot(kTexBack);
-  const TextureSlot& enemy = GameTextureSlot(kTexEnemy);
-  const TextureSlot& effect = GameTextureSlot(kTexEffect);
-  float t = float(frame % 600);
+// Every table full. Bullets: 160 homing shots (nine pictures each, the most a
+// slot draws), 48 beam segments (eight glows each) and 48 enemy bullets of
+// every kind. Effects: 240 of the five sprite kinds, the caution marker, the
+// boss caution, the chapter banner, score popups and a flash. Enemies: a boss
+// of stage 1 and 63 of the ordinary kinds.
+world::World FullLoadWorld(bool slow) {
+  world::World w;
+  w.play.state = world::kPlaying;
+  w.play.stage = 1;
+  w.slow.on = slow;
+  w.player.x = 200;
+  w.player.y = 260;
+  w.player.gauge = 50;
+  w.player.charge = 80;
+  w.player.lives = 5;
+  w.player.score = 123456;
+  w.companion.held = false;
+  w.companion.x = 300;
+  w.companion.y = 200;
 
-  // Scenery: the sky gradient, then 255 textured quads far to near.
-  d->SetVertexShader(kFvfScenery);
-  d->SetTransform(TransformType::World, MatrixTranslation(0.1f, -0.05f, 0));
-  d->SetTransform(TransformType::View, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-  d->SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(3.141592f / 2, 1.0f, 0.01f, 50.0f));
-  SetBlendMode(BlendMode::Normal);
-  for (int i = 0; i < 256; ++i) {
-    float x = float(i % 16) - 8.0f, z = 40.0f - float(i) * 0.15f, y = -1.5f;
-    uint32_t top = i == 0 ? 0xFF463C55 : 0xFFFFFFFF, bottom = i == 0 ? 0xFFFFFCF8 : 0xFFFFFFFF;
-    SceneryVertex q[4] = {{x - 0.5f, y, z + 0.5f, top, 0.25f, 0.0f},
-                          {x + 0.5f, y, z + 0.5f, top, 0.5f, 0.0f},
-                          {x + 0.5f, y, z - 0.5f, bottom, 0.5f, 0.25f},
-                          {x - 0.5f, y, z - 0.5f, bottom, 0.25f, 0.25f}};
-    d->SetTexture(0, i == 0 ? nullptr : back.get());
-    d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
-    ++primitives;
+  // The ground and the sky as a play lays them out, then 254 objects of the
+  // two rows where the play puts its 72: across x -40 to 40, 5 to 35 deep,
+  // far first.
+  w.scenery[0] = {.x = 0, .y = -10, .z = 10, .w = 85, .h = 85, .active = 2, .kind = 1};
+  w.scenery[1] = {.x = 0, .y = 0, .z = 40, .w = 85, .h = 85, .active = 1, .kind = 0};
+  constexpr int kRowKinds[] = {2, 3, 6, 7};
+  for (int i = 2; i < world::kScenerySlots; ++i) {
+    int kind = kRowKinds[i % 4];
+    bool high = kind >= 6;
+    float depth = 35.0f - float(i - 2) * (30.0f / 254.0f);
+    float y = high ? float((i * 7) % 20) : -5.0f - float((i * 3) % 8);
+    w.scenery[size_t(i)] = {.x = float((i * 29) % 80) - 40.0f, .y = y, .z = depth,
+                            .w = high ? 8.0f : 10.0f, .h = high ? 4.0f : 10.0f, .active = 1,
+                            .kind = kind};
   }
-  d->SetVertexShader(kFvfScreen);
-  SetBlendMode(BlendMode::Multiply);
-  DrawRect(0, 0, 640, 480, 0x00FF8080);
-  SetBlendMode(BlendMode::Normal);
-  ++primitives;
 
-  // Heads-up display.
-  DrawSpriteAt(0, 0.5f, 1, 0.125f, 0, 448, 640, 32, system);
-  DrawRect(20, 456, 100 + t / 10, 8, 0xFF40C0FF);
-  DrawRectOutline(20, 456, 160, 8, 0xFFFFFFFF);
-  DrawRect(200, 456, 60, 8, 0xFFFF8040);
-  DrawRectOutline(200, 456, 100, 8, 0xFFFFFFFF);
-  for (int i = 0; i < 5; ++i) DrawSprite(0.75f, 0.5f, 0.0625f, 0.0625f, 340.0f + 18 * i, 460, 16, 16, system);
-  DrawNumber(600, 20, frame);
-  DrawNumberEx(400, 20, 123456 + frame, 255, 1);
-  primitives += 1 + 4 + 5 + 6 + 8;
-
-  // 128 player shots with six trail images each, additive.
-  SetBlendMode(BlendMode::Additive);
-  for (int b = 0; b < 128; ++b) {
-    float x = float((b * 37 + frame * 12) % 640), y = float((b * 53) % 448), vx = 12, vy = 0;
-    for (int k = 0; k < 6; ++k) {
-      DrawSpriteFaded(0.5f, 0.5f, 0.5f, 0.5f, x - k * vx / 1.8f, y - k * vy / 1.8f, 24, 24, (6 - k) * 32, effect);
-      ++primitives;
+  constexpr int kEnemyBulletTypes[] = {3, 4, 6, 6, 10, 11};
+  for (int i = 0; i < world::kBulletSlots; ++i) {
+    world::Bullet& b = w.bullets[size_t(i)];
+    b.x = float((i * 37) % 600 + 20);
+    b.y = float((i * 53) % 440 + 20);
+    if (i < 160) {
+      b.type = 2;
+      b.vx = 9;
+      b.vy = float(i % 7) - 3.0f;
+    } else if (i < 208) {
+      b.type = i % 2 ? 98 : 99;
+      b.vx = 1.5f;
+      b.vy = 0.5f;
+      b.timer = i % 50;
+    } else {
+      b.type = kEnemyBulletTypes[i % 6];
+      b.vx = -3;
+      b.vy = 1;
+      b.timer = 60 + (i % 2) * 60;
     }
   }
-  // The player: aura, craft, hit boxes.
-  SetBlendMode(BlendMode::PlainAdditive);
-  DrawSprite(0, 0.5f, 0.5f, 0.5f, 200, 240, 96, 96, effect);
-  SetBlendMode(BlendMode::Normal);
-  DrawSpriteRotated(0, 0.5f, 0.25f, 0.25f, 200, 240, 64, 64, 0.1f, system);
-  DrawRectOutline(180, 220, 40, 40, 0xC0FFC040);
-  DrawRectOutline(197, 237, 6, 6, 0xFF00FF00);
-  primitives += 4;
 
-  // 128 enemy bullets, each with three trail images and its head.
-  for (int b = 0; b < 128; ++b) {
-    float x = float((b * 71 + frame * 3) % 640), y = float((b * 29 + frame) % 448);
-    for (int k = 0; k < 3; ++k) DrawSpriteFaded(0.0f, 0.25f, 0.0625f, 0.0625f, x + k * 4, y, 16, 16, 160 - 40 * k, system);
-    DrawSpriteRotated(0.0f, 0.25f, 0.0625f, 0.0625f, x, y, 16, 16, float(b), system);
-    primitives += 4;
+  for (int i = 0; i < world::kEffectSlots; ++i) {
+    world::Effect& e = w.effects[size_t(i)];
+    e.x = float((i * 13) % 640);
+    e.y = float((i * 31) % 480);
+    e.size = 32 + i % 64;
+    e.type = 1 + i % 5;
+    e.initial_life = 40;
+    e.life = 1 + i % 40;
   }
-  // 64 enemies, one with a hit-point bar.
-  for (int e = 0; e < 64; ++e) {
-    DrawSpriteRotated(float(e % 4) * 0.25f, 0, 0.25f, 0.25f, float((e * 97) % 640), float((e * 61) % 448), 64, 64,
-                      float(e) * 0.1f, enemy);
-    ++primitives;
-  }
-  DrawRect(100, 10, 300, 6, 0xFFFF4040);
-  DrawNumber(420, 12, 59);
-  primitives += 3;
+  w.effects[240] = {.x = 320, .y = 120, .type = world::kEffectCautionMarker, .life = 12};
+  w.effects[241] = {.type = world::kEffectBossCaution, .life = 100};
+  w.effects[242] = {.type = world::kEffectChapter, .life = 60};
+  for (int i = 243; i < 255; ++i)
+    w.effects[size_t(i)] = {.x = float(i * 2), .y = 300, .size = 100 + i, .type = world::kEffectScorePopup,
+                            .life = 45, .initial_life = 90};
+  w.effects[255] = {.type = world::kEffectFlash, .life = 10, .initial_life = 20};
 
-  // 256 effects: additive sparks and explosions, then a few normal overlays.
-  SetBlendMode(BlendMode::Additive);
-  for (int e = 0; e < 240; ++e) {
-    DrawSpriteFaded(0, 0, 0.5f, 0.5f, float((e * 13) % 640), float((e * 31) % 448), 8.0f + e % 32, 8.0f + e % 32,
-                    255 - e, effect);
-    ++primitives;
+  w.enemies[0] = {.x = 500, .y = 240, .hp = 450, .radius = 48, .type = 20, .age = 3000};
+  constexpr int kEnemyTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 23};
+  for (int i = 1; i < world::kEnemySlots; ++i) {
+    world::Enemy& e = w.enemies[size_t(i)];
+    e.type = kEnemyTypes[i % 11];
+    e.x = float((i * 97) % 640);
+    e.y = float((i * 61) % 448);
+    e.vx = -2;
+    e.vy = 1;
+    e.frame = i % 2;
   }
-  SetBlendMode(BlendMode::Normal);
-  for (int e = 0; e < 16; ++e) {
-    DrawSpriteFaded(0.5f, 0.875f, 0.25f, 0.125f, 320, float(40 + e * 20), 128, 32, 200, system);
-    ++primitives;
-  }
-  (void)primitives;
+  return w;
 }
 
 struct Textures {
@@ -178,15 +177,20 @@ struct Textures {
   std::string dir;
 };
 
-void RunFrames(benchmark::State& state) {
+void RunFrames(benchmark::State& state, bool slow) {
   Device* d = GetDevice();
-  int frame = 0;
+  world::World w = FullLoadWorld(slow);
+  const world::World start = w;
   uint64_t draw_calls = 0;
+  int frame = 0;
   SetFixedStates(d);
   for (auto _ : state) {
+    // The banners keep their place: the caution's random draws only come at
+    // its first frame, so the world is put back every few frames.
+    if (++frame % 64 == 0) w = start;
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
-    SubmitFrame(d, frame++);
+    DrawGameScene(w, 1);
     d->EndScene();
     d->Present();
     draw_calls += d->DrawCallsLastFrame();
@@ -195,7 +199,7 @@ void RunFrames(benchmark::State& state) {
       benchmark::Counter(double(draw_calls) / double(state.iterations() ? state.iterations() : 1));
 }
 
-void BM_FullFrameGl(benchmark::State& state) {
+void FullFrameGl(benchmark::State& state, bool slow) {
   SetDevice(CreateGlDevice());
   if (!GetDevice()) {
     state.SkipWithError("no OpenGL 3.3 context");
@@ -203,22 +207,47 @@ void BM_FullFrameGl(benchmark::State& state) {
   }
   {
     Textures textures(false);
-    RunFrames(state);
+    RunFrames(state, slow);
   }
   ReleaseDevice();
 }
-BENCHMARK(BM_FullFrameGl)->Unit(benchmark::kMicrosecond);
 
-void BM_FullFrameRecording(benchmark::State& state) {
+void FullFrameRecording(benchmark::State& state, bool slow) {
   SetDevice(CreateRecordingDevice());
   GetRecordingDevice()->SetAcceptAnyTexture(true);
   {
     Textures textures(true);
-    RunFrames(state);
+    RunFrames(state, slow);
   }
   ReleaseDevice();
 }
+
+void BM_FullFrameGl(benchmark::State& state) { FullFrameGl(state, false); }
+void BM_FullFrameGlSlow(benchmark::State& state) { FullFrameGl(state, true); }
+void BM_FullFrameRecording(benchmark::State& state) { FullFrameRecording(state, false); }
+void BM_FullFrameRecordingSlow(benchmark::State& state) { FullFrameRecording(state, true); }
+// Wall time for the GL device: the driver's work happens on its own threads.
+BENCHMARK(BM_FullFrameGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FullFrameGlSlow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FullFrameRecording)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullFrameRecordingSlow)->Unit(benchmark::kMicrosecond);
+// For comparison: a frame that only clears and presents.
+void BM_EmptyFrameGl(benchmark::State& state) {
+  SetDevice(CreateGlDevice());
+  Device* d = GetDevice();
+  if (!d) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  for (auto _ : state) {
+    d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
+    d->BeginScene();
+    d->EndScene();
+    d->Present();
+  }
+  ReleaseDevice();
+}
+BENCHMARK(BM_EmptyFrameGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -24,11 +24,11 @@ void BuildQuad(ScreenVertex (&q)[4], float x0, float y0, float x1, float y1, uin
   q[3] = {x0, y1, 0.0f, 1.0f, color, u, v + dv};
 }
 
-void DrawCentred(float u, float v, float du, float dv, float cx, float cy, float w, float h,
-                 uint32_t color, const TextureSlot& slot) {
+void DrawCentred(Cell cell, float cx, float cy, float w, float h, uint32_t color) {
+  CellUv c = ToUv(cell);
   ScreenVertex q[4];
-  BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, color, u, v, du, dv);
-  SubmitQuad(q, slot.get());
+  BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, color, c.u, c.v, c.du, c.dv);
+  SubmitQuad(q, SheetSlot(cell.sheet).get());
 }
 
 uint32_t FadedColor(int alpha) { return (uint32_t(alpha) & 0xFF) << 24 | 0x00FFFFFF; }
@@ -69,41 +69,42 @@ void DrawRectOutline(float x, float y, float w, float h, uint32_t color) {
   d->DrawPrimitiveUP(PrimitiveType::LineStrip, 4, s, sizeof(ScreenVertex));
 }
 
-void DrawSprite(float u, float v, float du, float dv, float cx, float cy, float w, float h,
-                const TextureSlot& slot) {
-  DrawCentred(u, v, du, dv, cx, cy, w, h, kOpaqueWhite, slot);
+void DrawSprite(Cell cell, float cx, float cy, float w, float h) {
+  DrawCentred(cell, cx, cy, w, h, kOpaqueWhite);
 }
 
-void DrawSpriteRotated(float u, float v, float du, float dv, float cx, float cy, float w,
-                       float h, float angle, const TextureSlot& slot) {
+void DrawSpriteRotated(Cell cell, float cx, float cy, float w, float h, float angle) {
+  CellUv c = ToUv(cell);
   ScreenVertex q[4];
-  BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, kOpaqueWhite, u, v, du, dv);
-  double c = std::cos(double(angle)), s = std::sin(double(angle));
+  BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, kOpaqueWhite, c.u, c.v, c.du, c.dv);
+  double cs = std::cos(double(angle)), sn = std::sin(double(angle));
   for (ScreenVertex& p : q) {
     double dx = p.x - cx, dy = p.y - cy;
-    p.x = float(cx + c * dx - s * dy);
-    p.y = float(cy + s * dx + c * dy);
+    p.x = float(cx + cs * dx - sn * dy);
+    p.y = float(cy + sn * dx + cs * dy);
   }
-  SubmitQuad(q, slot.get());
+  SubmitQuad(q, SheetSlot(cell.sheet).get());
 }
 
-void DrawSpriteFaded(float u, float v, float du, float dv, float cx, float cy, float w,
-                     float h, int alpha, const TextureSlot& slot) {
-  DrawCentred(u, v, du, dv, cx, cy, w, h, FadedColor(alpha), slot);
+void DrawSpriteFaded(Cell cell, float cx, float cy, float w, float h, int alpha) {
+  DrawCentred(cell, cx, cy, w, h, FadedColor(alpha));
 }
 
-void DrawSpriteAt(float u, float v, float du, float dv, float x, float y, float w, float h,
-                  const TextureSlot& slot) {
+void DrawSpriteAt(Cell cell, float x, float y, float w, float h) {
+  CellUv c = ToUv(cell);
   ScreenVertex q[4];
-  BuildQuad(q, x, y, x + w, y + h, kOpaqueWhite, u, v, du, dv);
-  SubmitQuad(q, slot.get());
+  BuildQuad(q, x, y, x + w, y + h, kOpaqueWhite, c.u, c.v, c.du, c.dv);
+  SubmitQuad(q, SheetSlot(cell.sheet).get());
+}
+
+void DrawColoredQuad(const ScreenVertex (&corners)[4]) {
+  ScreenVertex q[4] = {corners[0], corners[1], corners[2], corners[3]};
+  SubmitQuad(q, nullptr);
 }
 
 void DrawNumber(float x, float y, int value) { DrawNumberEx(x, y, value, 255, 0); }
 
 void DrawNumberEx(float x, float y, int value, int alpha, uint8_t score_style) {
-  constexpr float kDigitW = 0.0625f, kDigitH = 0.09375f;
-  const TextureSlot& sheet = GameTextureSlot(kTexSystem);
   bool score = score_style == 1;
   // Callers only pass non-negative values; a negative one is shown as its
   // magnitude rather than as garbage cells.
@@ -122,12 +123,11 @@ void DrawNumberEx(float x, float y, int value, int alpha, uint8_t score_style) {
     bool last_plain = !score && j == count - 1;
     if (!drawn && digit == 0 && !last_plain) continue;
     drawn = true;
-    DrawSpriteFaded(digit / 16.0f, 0.0f, kDigitW, kDigitH, x + 16.0f * j, y, 16.0f, 24.0f,
-                    alpha, sheet);
+    DrawSpriteFaded(kDigit[digit], x + 16.0f * float(j), y, 16.0f, 24.0f, alpha);
   }
   if (score) {
-    DrawSpriteFaded(0.0f, 0.0f, kDigitW, kDigitH, x + 96.0f, y, 16.0f, 24.0f, alpha, sheet);
-    DrawSpriteFaded(0.625f, 0.0f, 0.125f, kDigitH, x + 120.0f, y, 32.0f, 24.0f, alpha, sheet);
+    DrawSpriteFaded(kDigit[0], x + 96.0f, y, 16.0f, 24.0f, alpha);
+    DrawSpriteFaded(kScoreMark, x + 120.0f, y, 32.0f, 24.0f, alpha);
   }
 }
 

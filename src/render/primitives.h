@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "render/cells.h"
 #include "render/textures.h"
 
 // The screen-space drawing primitives every 2D picture of the game is made
 // of. Coordinates are pixels of the 640 by 480 frame (origin top left, y
-// down); texture cells (u, v, du, dv) are fractions of the texture; angles are
-// radians, a positive angle turning the picture clockwise on the screen.
+// down); a picture is a Cell of cells.h, drawn from the texture slot of its
+// sheet (SheetSlot), which is read when the primitive draws: an empty slot
+// draws the quad untextured. Angles are radians, a positive angle turning the
+// picture clockwise on the screen.
 // Each primitive builds its vertices on the stack and submits them to the
 // current device with one draw, so it relies on the fixed drawing state set
 // up by the shell (screen vertex format, normal blending). Only the low 8 bits
@@ -27,15 +30,15 @@ void DrawRectOutline(float x, float y, float w, float h, uint32_t color);
 
 // The cell over a w by h quad centred on (cx, cy), opaque white. A negative
 // size mirrors the picture.
-void DrawSprite(float u, float v, float du, float dv, float cx, float cy, float w, float h,
-                const TextureSlot& slot);
-void DrawSpriteRotated(float u, float v, float du, float dv, float cx, float cy, float w,
-                       float h, float angle, const TextureSlot& slot);
-void DrawSpriteFaded(float u, float v, float du, float dv, float cx, float cy, float w,
-                     float h, int alpha, const TextureSlot& slot);
+void DrawSprite(Cell cell, float cx, float cy, float w, float h);
+void DrawSpriteRotated(Cell cell, float cx, float cy, float w, float h, float angle);
+void DrawSpriteFaded(Cell cell, float cx, float cy, float w, float h, int alpha);
 // The cell over a w by h quad with top-left corner (x, y), opaque white.
-void DrawSpriteAt(float u, float v, float du, float dv, float x, float y, float w, float h,
-                  const TextureSlot& slot);
+void DrawSpriteAt(Cell cell, float x, float y, float w, float h);
+// A quad of four screen vertices given whole (top-left, top-right,
+// bottom-right, bottom-left for an upright one), untextured, as a fan of two
+// triangles: for shapes and colour gradients the rectangles cannot make.
+void DrawColoredQuad(const ScreenVertex (&corners)[4]);
 
 // A non-negative number in the 16 by 24 digit cells of system.dds, the j-th
 // digit centred at (x + 16 j, y). Plain style: no leading zeros. Score style:

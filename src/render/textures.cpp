@@ -8,6 +8,7 @@ namespace render {
 namespace {
 
 std::array<TextureSlot, kGameTextureCount> g_game;
+std::array<TextureSlot, kSheetCount - kGameTextureCount> g_front;
 
 // Slot names live as long as the program, so a slot can keep a plain pointer
 // to its file name whatever string the caller passed.
@@ -57,6 +58,14 @@ void ReleaseTexture(TextureSlot& slot) {
 }
 
 TextureSlot& GameTextureSlot(GameTexture which) { return g_game[which]; }
+
+TextureSlot& SheetSlot(Sheet sheet) {
+  int i = int(sheet);
+  if (i < kGameTextureCount) return g_game[i];
+  if (i < kSheetCount) return g_front[i - kGameTextureCount];
+  static TextureSlot none;  // a sheet value outside the enum: always empty
+  return none;
+}
 
 std::string GameTextureFile(GameTexture which, int stage) {
   std::string name = kGameTextures[which].name;

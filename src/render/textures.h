@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "render/cells.h"
 #include "render/device.h"
 
 // Texture slots. A slot is named by its file and holds one texture or nothing;
@@ -31,6 +32,13 @@ enum GameTexture {
   kGameTextureCount
 };
 TextureSlot& GameTextureSlot(GameTexture which);
+
+// The slot a sheet's cells are drawn from: the game set's slot for the nine
+// sheets of a play, and one slot for each front-end sheet (the credit picture
+// and the title set), which the front-end loads and releases itself.
+TextureSlot& SheetSlot(Sheet sheet);
+static_assert(int(Sheet::System) == kTexSystem && int(Sheet::Effect) == kTexEffect &&
+              int(Sheet::Chapter) == kTexChapter && int(Sheet::Credit) == kGameTextureCount);
 
 // The file of a game texture for a play of `stage`: the stage pictures carry
 // the stage digit, where stage 0 (the menu's backdrop play) counts as 1.

@@ -52,7 +52,7 @@ void UpdateScene() {
 void DrawScene() {
   if (g_scene == kSceneCredits) SwitchIfAsked(screens::DrawCredits());
   if (g_scene == kSceneMenu) screens::DrawMenu(g_world, GetOptions());
-  if (g_scene == kSceneGame) render::DrawGameScene(g_world);
+  if (g_scene == kSceneGame) render::DrawGameScene(g_world, GetPacingMode());
 }
 
 void SwitchScene(int32_t target) {

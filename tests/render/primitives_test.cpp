@@ -22,12 +22,11 @@ class PrimitivesTest : public ::testing::Test {
     device_->SetRenderState(kRsAlphaBlendEnable, 1);
     device_->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
     device_->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    LoadTexture(sheet_, "sheet.dds", kFmtA8R8G8B8);
+    LoadTexture(SheetSlot(Sheet::Enemy), "sheet.dds", kFmtA8R8G8B8);
     LoadTexture(GameTextureSlot(kTexSystem), "system.dds", kFmtA8R8G8B8);
     device_->ClearCalls();
   }
   void TearDown() override {
-    ReleaseTexture(sheet_);
     ReleaseGameTextures();
     ReleaseDevice();
   }
@@ -40,8 +39,9 @@ class PrimitivesTest : public ::testing::Test {
   }
 
   RecordingDevice* device_ = nullptr;
-  TextureSlot sheet_;
 };
+
+constexpr Cell kWhole = {Sheet::Enemy, 0, 0, 256, 256};
 
 struct Corner {
   float x, y, u, v;
@@ -65,46 +65,46 @@ void ExpectCorners(const RecordedCall& draw, const std::vector<Corner>& want, ui
 TEST_F(PrimitivesTest, QuadsGoTopLeftTopRightBottomRightBottomLeftAsAFan) {
   struct Case {
     const char* name;
-    void (*draw)(const TextureSlot&);
+    void (*draw)();
     std::vector<Corner> corners;
     uint32_t color;
   } cases[] = {
-      {"sprite", [](const TextureSlot& s) { DrawSprite(0.25f, 0.5f, 0.125f, 0.25f, 100, 50, 32, 16, s); },
+      {"sprite", [] { DrawSprite({Sheet::Enemy, 64, 128, 32, 64}, 100, 50, 32, 16); },
        {{84, 42, 0.25f, 0.5f}, {116, 42, 0.375f, 0.5f}, {116, 58, 0.375f, 0.75f}, {84, 58, 0.25f, 0.75f}},
        0xFFFFFFFF},
-      {"sprite at", [](const TextureSlot& s) { DrawSpriteAt(0, 0, 0.5f, 0.5f, 10, 20, 64, 32, s); },
+      {"sprite at", [] { DrawSpriteAt({Sheet::Enemy, 0, 0, 128, 128}, 10, 20, 64, 32); },
        {{10, 20, 0, 0}, {74, 20, 0.5f, 0}, {74, 52, 0.5f, 0.5f}, {10, 52, 0, 0.5f}},
        0xFFFFFFFF},
-      {"faded", [](const TextureSlot& s) { DrawSpriteFaded(0, 0, 1, 1, 0, 0, 2, 2, 0x40, s); },
+      {"faded", [] { DrawSpriteFaded(kWhole, 0, 0, 2, 2, 0x40); },
        {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}},
        0x40FFFFFF},
       // A negative width swaps the corners left to right, the cell stays.
-      {"mirrored", [](const TextureSlot& s) { DrawSprite(0, 0, 0.5f, 0.25f, 320, 240, -256, 64, s); },
+      {"mirrored", [] { DrawSprite({Sheet::Enemy, 0, 0, 128, 64}, 320, 240, -256, 64); },
        {{448, 208, 0, 0}, {192, 208, 0.5f, 0}, {192, 272, 0.5f, 0.25f}, {448, 272, 0, 0.25f}},
        0xFFFFFFFF},
-      {"flipped", [](const TextureSlot& s) { DrawSpriteAt(0, 0, 1, 1, 10, 10, 4, -4, s); },
+      {"flipped", [] { DrawSpriteAt(kWhole, 10, 10, 4, -4); },
        {{10, 10, 0, 0}, {14, 10, 1, 0}, {14, 6, 1, 1}, {10, 6, 0, 1}},
        0xFFFFFFFF},
       // A quarter turn clockwise: the top-left corner goes to the top right.
-      {"rotated", [](const TextureSlot& s) { DrawSpriteRotated(0, 0, 1, 1, 100, 100, 20, 10, 1.5707963f, s); },
+      {"rotated", [] { DrawSpriteRotated(kWhole, 100, 100, 20, 10, 1.5707963f); },
        {{105, 90, 0, 0}, {105, 110, 1, 0}, {95, 110, 1, 1}, {95, 90, 0, 1}},
        0xFFFFFFFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device_->ClearCalls();
-    c.draw(sheet_);
+    c.draw();
     const RecordedCall& draw = OnlyDraw();
     EXPECT_EQ(draw.primitive, PrimitiveType::TriangleFan);
     EXPECT_EQ(draw.primitive_count, 2u);
     EXPECT_EQ(draw.stage, sizeof(ScreenVertex));  // stride
-    EXPECT_EQ(draw.draw_state.texture, sheet_.get());
+    EXPECT_EQ(draw.draw_state.texture, SheetSlot(Sheet::Enemy).get());
     ExpectCorners(draw, c.corners, c.color);
   }
 }
 
 TEST_F(PrimitivesTest, RectanglesDrawUntexturedInTheirColour) {
-  DrawSprite(0, 0, 1, 1, 5, 5, 2, 2, sheet_);  // leaves the sheet bound
+  DrawSprite(kWhole, 5, 5, 2, 2);  // leaves the sheet bound
   DrawRect(10, 20, 30, 40, 0x80112233);
   DrawRectOutline(1, 2, 3, 4, 0xFF00FF00);
   auto draws = device_->Draws();
@@ -139,16 +139,15 @@ TEST_F(PrimitivesTest, OnlyTheLowEightBitsOfAlphaCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alpha);
     device_->ClearCalls();
-    DrawSpriteFaded(0, 0, 1, 1, 0, 0, 1, 1, c.alpha, sheet_);
+    DrawSpriteFaded(kWhole, 0, 0, 1, 1, c.alpha);
     const RecordedCall& draw = OnlyDraw();
     for (const ScreenVertex& v : draw.screen_vertices) EXPECT_EQ(v.diffuse, c.color);
   }
 }
 
 TEST_F(PrimitivesTest, EmptySlotDrawsWithNoTextureBound) {
-  TextureSlot empty;
-  DrawSprite(0, 0, 1, 1, 0, 0, 1, 1, sheet_);
-  DrawSpriteRotated(0, 0, 1, 1, 0, 0, 1, 1, 0.5f, empty);
+  DrawSprite(kWhole, 0, 0, 1, 1);
+  DrawSpriteRotated({Sheet::Back, 0, 0, 256, 256}, 0, 0, 1, 1, 0.5f);  // back.dds not loaded
   auto draws = device_->Draws();
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[1]->draw_state.texture, nullptr);
@@ -174,15 +173,15 @@ TEST_F(PrimitivesTest, BlendModesSetTheirFactorPairs) {
   }
 }
 
-// Cells of the number row: digit d at u = d / 16, the mark at u = 0.625.
-struct Cell {
+// Places of the number row: digit d at u = d / 16, the mark at u = 0.625.
+struct Place {
   float cx;
   float u;
   float du;
 };
 
-std::vector<Cell> Cells(RecordingDevice* d) {
-  std::vector<Cell> cells;
+std::vector<Place> Places(RecordingDevice* d) {
+  std::vector<Place> cells;
   for (const RecordedCall* draw : d->Draws()) {
     const auto& v = draw->screen_vertices;
     cells.push_back({(v[0].x + v[1].x) / 2, v[0].u, v[1].u - v[0].u});
@@ -196,7 +195,7 @@ TEST_F(PrimitivesTest, NumbersInBothStyles) {
     const char* name;
     int value;
     uint8_t score;
-    std::vector<Cell> cells;  // relative to x = 100
+    std::vector<Place> cells;  // relative to x = 100
   } cases[] = {
       {"zero", 0, 0, {{100, 0, kD}}},
       {"1050", 1050, 0, {{100, 1 * kD, kD}, {116, 0, kD}, {132, 5 * kD, kD}, {148, 0, kD}}},
@@ -219,7 +218,7 @@ TEST_F(PrimitivesTest, NumbersInBothStyles) {
     SCOPED_TRACE(c.name);
     device_->ClearCalls();
     DrawNumberEx(100, 30, c.value, 0x1C0, c.score);
-    std::vector<Cell> got = Cells(device_);
+    std::vector<Place> got = Places(device_);
     ASSERT_EQ(got.size(), c.cells.size());
     for (size_t i = 0; i < got.size(); ++i) {
       SCOPED_TRACE(i);
@@ -250,7 +249,8 @@ TEST_F(PrimitivesTest, NothingHappensWithoutADevice) {
   ReleaseDevice();
   DrawRect(0, 0, 1, 1, 0);
   DrawRectOutline(0, 0, 1, 1, 0);
-  DrawSprite(0, 0, 1, 1, 0, 0, 1, 1, sheet_);
+  DrawSprite(kWhole, 0, 0, 1, 1);
+  DrawColoredQuad({});
   DrawNumberEx(0, 0, 5, 255, 1);
   SetBlendMode(BlendMode::Additive);
   SUCCEED();

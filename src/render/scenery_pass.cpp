@@ -1,0 +1,104 @@
+// The 3D scenery behind the play, seen from a camera at the origin looking
+// along +z, then the slow-motion tint over it and the heads-up display.
+#include <array>
+
+#include "render/cells.h"
+#include "render/device.h"
+#include "render/game_scene.h"
+#include "render/hud.h"
+#include "render/matrix.h"
+#include "render/primitives.h"
+#include "render/textures.h"
+
+namespace render {
+namespace {
+
+// The picture of a scenery type: its sheet's cell (none for the sky, an
+// untextured gradient) and the colours of its top (or far) and bottom (or
+// near) edges.
+struct SceneryLook {
+  bool known = false;
+  bool textured = false;
+  Sheet sheet = Sheet::Back;
+  CellUv uv{};
+  uint32_t top = 0xFFFFFFFF;
+  uint32_t bottom = 0xFFFFFFFF;
+};
+
+constexpr SceneryLook Textured(Cell c) {
+  return {.known = true, .textured = true, .sheet = c.sheet, .uv = ToUv(c)};
+}
+// The clouds are stretched so far that they keep half a texel off every edge.
+constexpr SceneryLook TexturedInset(Cell c) {
+  return {.known = true, .textured = true, .sheet = c.sheet, .uv = ToUvInset(c)};
+}
+
+constexpr std::array<SceneryLook, 8> kSceneryLooks = {{
+    // 0: the sky, dark violet at the top to near white at the bottom.
+    {.known = true, .textured = false, .top = 0xFF463C55, .bottom = 0xFFFFFCF8},
+    Textured(kGround),
+    Textured(kSceneryTree),
+    Textured(kSceneryCedar),
+    {},  // the scenery never makes types 4 and 5
+    {},
+    TexturedInset(kCloud),
+    TexturedInset(kCloud2),
+}};
+
+void SetCamera(Device* d, const world::World& w) {
+  // The world follows the player: at the right edge the whole scenery moves
+  // about 1.9 units right, so near objects slide far and distant ones little.
+  float tx = (w.player.x - 320.0f) / 160.0f;
+  float ty = -((w.player.y - 240.0f) / 120.0f);
+  d->SetTransform(TransformType::World, MatrixTranslation(tx, ty, 0.0f));
+  d->SetTransform(TransformType::View, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+  d->SetTransform(TransformType::Projection,
+                  MatrixPerspectiveFovLH(world::kPi / 2.0f, 1.0f, 0.01f, 50.0f));
+}
+
+void DrawSceneryObject(Device* d, const world::SceneryObject& o) {
+  if (o.active != 1 && o.active != 2) return;
+  if (o.kind < 0 || o.kind >= int(kSceneryLooks.size())) return;
+  const SceneryLook& look = kSceneryLooks[size_t(o.kind)];
+  if (!look.known) return;
+  float hw = o.w / 2.0f, hh = o.h / 2.0f;
+  float left = o.x - hw, right = o.x + hw;
+  float ul = look.uv.u, ur = look.uv.u + look.uv.du;
+  float vt = look.uv.v, vb = look.uv.v + look.uv.dv;
+  SceneryVertex q[4];
+  if (o.active == 1) {  // upright, in the x-y plane
+    float top = o.y + hh, bottom = o.y - hh;
+    q[0] = {left, top, o.z, look.top, ul, vt};
+    q[1] = {right, top, o.z, look.top, ur, vt};
+    q[2] = {right, bottom, o.z, look.bottom, ur, vb};
+    q[3] = {left, bottom, o.z, look.bottom, ul, vb};
+  } else {  // flat, in the x-z plane
+    float z_far = o.z + hh, z_near = o.z - hh;
+    q[0] = {left, o.y, z_far, look.top, ul, vt};
+    q[1] = {right, o.y, z_far, look.top, ur, vt};
+    q[2] = {right, o.y, z_near, look.bottom, ur, vb};
+    q[3] = {left, o.y, z_near, look.bottom, ul, vb};
+  }
+  d->SetTexture(0, look.textured ? SheetSlot(look.sheet).get() : nullptr);
+  d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
+}
+
+}  // namespace
+
+void DrawScenery(const world::World& w, int32_t pacing_mode) {
+  if (Device* d = GetDevice()) {
+    d->SetVertexShader(kFvfScenery);
+    SetCamera(d, w);
+    SetBlendMode(BlendMode::Normal);
+    // Slots 2 to 255 are kept far first, so table order paints back to front.
+    for (const world::SceneryObject& o : w.scenery) DrawSceneryObject(d, o);
+    d->SetVertexShader(kFvfScreen);
+  }
+  // Slow motion leaves the scenery reddish: the screen times (1, 0.5, 0.5).
+  SetBlendMode(BlendMode::Multiply);
+  if (world::IsSlowMotion(w)) DrawRect(0, 0, 640, 480, 0x00FF8080);
+  SetBlendMode(BlendMode::Normal);
+  DrawHud(w, pacing_mode);
+}
+
+}  // namespace render
