@@ -24,11 +24,30 @@ void BuildQuad(ScreenVertex (&q)[4], float x0, float y0, float x1, float y1, uin
   q[3] = {x0, y1, 0.0f, 1.0f, color, u, v + dv};
 }
 
-void DrawCentred(Cell cell, float cx, float cy, float w, float h, uint32_t color) {
-  CellUv c = ToUv(cell);
+void DrawCentred(CellUv c, float cx, float cy, float w, float h, uint32_t color,
+                 const TextureSlot& slot) {
   ScreenVertex q[4];
   BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, color, c.u, c.v, c.du, c.dv);
-  SubmitQuad(q, SheetSlot(cell.sheet).get());
+  SubmitQuad(q, slot.get());
+}
+
+void DrawRotated(CellUv c, float cx, float cy, float w, float h, float angle,
+                 const TextureSlot& slot) {
+  ScreenVertex q[4];
+  BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, kOpaqueWhite, c.u, c.v, c.du, c.dv);
+  double cs = std::cos(double(angle)), sn = std::sin(double(angle));
+  for (ScreenVertex& p : q) {
+    double dx = p.x - cx, dy = p.y - cy;
+    p.x = float(cx + cs * dx - sn * dy);
+    p.y = float(cy + sn * dx + cs * dy);
+  }
+  SubmitQuad(q, slot.get());
+}
+
+void DrawAt(CellUv c, float x, float y, float w, float h, const TextureSlot& slot) {
+  ScreenVertex q[4];
+  BuildQuad(q, x, y, x + w, y + h, kOpaqueWhite, c.u, c.v, c.du, c.dv);
+  SubmitQuad(q, slot.get());
 }
 
 uint32_t FadedColor(int alpha) { return (uint32_t(alpha) & 0xFF) << 24 | 0x00FFFFFF; }
@@ -70,31 +89,39 @@ void DrawRectOutline(float x, float y, float w, float h, uint32_t color) {
 }
 
 void DrawSprite(Cell cell, float cx, float cy, float w, float h) {
-  DrawCentred(cell, cx, cy, w, h, kOpaqueWhite);
+  DrawCentred(ToUv(cell), cx, cy, w, h, kOpaqueWhite, SheetSlot(cell.sheet));
 }
 
 void DrawSpriteRotated(Cell cell, float cx, float cy, float w, float h, float angle) {
-  CellUv c = ToUv(cell);
-  ScreenVertex q[4];
-  BuildQuad(q, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, kOpaqueWhite, c.u, c.v, c.du, c.dv);
-  double cs = std::cos(double(angle)), sn = std::sin(double(angle));
-  for (ScreenVertex& p : q) {
-    double dx = p.x - cx, dy = p.y - cy;
-    p.x = float(cx + cs * dx - sn * dy);
-    p.y = float(cy + sn * dx + cs * dy);
-  }
-  SubmitQuad(q, SheetSlot(cell.sheet).get());
+  DrawRotated(ToUv(cell), cx, cy, w, h, angle, SheetSlot(cell.sheet));
 }
 
 void DrawSpriteFaded(Cell cell, float cx, float cy, float w, float h, int alpha) {
-  DrawCentred(cell, cx, cy, w, h, FadedColor(alpha));
+  DrawCentred(ToUv(cell), cx, cy, w, h, FadedColor(alpha), SheetSlot(cell.sheet));
 }
 
 void DrawSpriteAt(Cell cell, float x, float y, float w, float h) {
-  CellUv c = ToUv(cell);
-  ScreenVertex q[4];
-  BuildQuad(q, x, y, x + w, y + h, kOpaqueWhite, c.u, c.v, c.du, c.dv);
-  SubmitQuad(q, SheetSlot(cell.sheet).get());
+  DrawAt(ToUv(cell), x, y, w, h, SheetSlot(cell.sheet));
+}
+
+void DrawSprite(float u, float v, float du, float dv, float cx, float cy, float w, float h,
+                const TextureSlot& slot) {
+  DrawCentred({u, v, du, dv}, cx, cy, w, h, kOpaqueWhite, slot);
+}
+
+void DrawSpriteRotated(float u, float v, float du, float dv, float cx, float cy, float w,
+                       float h, float angle, const TextureSlot& slot) {
+  DrawRotated({u, v, du, dv}, cx, cy, w, h, angle, slot);
+}
+
+void DrawSpriteFaded(float u, float v, float du, float dv, float cx, float cy, float w,
+                     float h, int alpha, const TextureSlot& slot) {
+  DrawCentred({u, v, du, dv}, cx, cy, w, h, FadedColor(alpha), slot);
+}
+
+void DrawSpriteAt(float u, float v, float du, float dv, float x, float y, float w, float h,
+                  const TextureSlot& slot) {
+  DrawAt({u, v, du, dv}, x, y, w, h, slot);
 }
 
 void DrawColoredQuad(const ScreenVertex (&corners)[4]) {

@@ -35,6 +35,17 @@ void DrawSpriteRotated(Cell cell, float cx, float cy, float w, float h, float an
 void DrawSpriteFaded(Cell cell, float cx, float cy, float w, float h, int alpha);
 // The cell over a w by h quad with top-left corner (x, y), opaque white.
 void DrawSpriteAt(Cell cell, float x, float y, float w, float h);
+// The same quads from a slot and texture fractions given directly, for a
+// picture that is not one of the named cells (a row chosen by a value, the
+// device's own tests).
+void DrawSprite(float u, float v, float du, float dv, float cx, float cy, float w, float h,
+                const TextureSlot& slot);
+void DrawSpriteRotated(float u, float v, float du, float dv, float cx, float cy, float w,
+                       float h, float angle, const TextureSlot& slot);
+void DrawSpriteFaded(float u, float v, float du, float dv, float cx, float cy, float w,
+                     float h, int alpha, const TextureSlot& slot);
+void DrawSpriteAt(float u, float v, float du, float dv, float x, float y, float w, float h,
+                  const TextureSlot& slot);
 // A quad of four screen vertices given whole (top-left, top-right,
 // bottom-right, bottom-left for an upright one), untextured, as a fan of two
 // triangles: for shapes and colour gradients the rectangles cannot make.

@@ -8,8 +8,6 @@
 namespace screens {
 namespace {
 
-render::TextureSlot g_credit;
-
 struct TitleSheetEntry {
   render::Sheet sheet;
   render::TextureFormat true_color;
@@ -25,22 +23,25 @@ constexpr std::array<TitleSheetEntry, 5> kTitleSheets = {{
     {.sheet = render::Sheet::Option, .true_color = render::kFmtA4R4G4B4, .high_color = render::kFmtA4R4G4B4},
     {.sheet = render::Sheet::Option2, .true_color = render::kFmtA4R4G4B4, .high_color = render::kFmtA4R4G4B4},
 }};
-std::array<render::TextureSlot, kTitleSheets.size()> g_title;
+// The sheets' slots are render's, so that a cell of these sheets draws from
+// them whichever primitive draws it.
+render::TextureSlot& CreditSlot() { return render::SheetSlot(render::Sheet::Credit); }
+render::TextureSlot& TitleSlot(size_t i) { return render::SheetSlot(kTitleSheets[i].sheet); }
 
 }  // namespace
 
 void LoadCreditTexture(bool true_color) {
-  render::LoadTexture(g_credit, render::GetSheetInfo(render::Sheet::Credit).file,
+  render::LoadTexture(CreditSlot(), render::GetSheetInfo(render::Sheet::Credit).file,
                       true_color ? render::kFmtR8G8B8 : render::kFmtR5G6B5);
   GetFrontEnd().credit_timer = 0;
 }
 
-void ReleaseCreditTexture() { render::ReleaseTexture(g_credit); }
+void ReleaseCreditTexture() { render::ReleaseTexture(CreditSlot()); }
 
 void LoadTitleTextures(bool true_color) {
   for (size_t i = 0; i < kTitleSheets.size(); ++i) {
     const TitleSheetEntry& e = kTitleSheets[i];
-    render::LoadTexture(g_title[i], render::GetSheetInfo(e.sheet).file,
+    render::LoadTexture(TitleSlot(i), render::GetSheetInfo(e.sheet).file,
                         true_color ? e.true_color : e.high_color);
   }
   FrontEnd& f = GetFrontEnd();
@@ -50,14 +51,14 @@ void LoadTitleTextures(bool true_color) {
 }
 
 void ReleaseTitleTextures() {
-  for (render::TextureSlot& slot : g_title) render::ReleaseTexture(slot);
+  for (size_t i = 0; i < kTitleSheets.size(); ++i) render::ReleaseTexture(TitleSlot(i));
 }
 
 const render::TextureSlot& FrontSlot(render::Sheet sheet) {
   static const render::TextureSlot kNone;
-  if (sheet == render::Sheet::Credit) return g_credit;
+  if (sheet == render::Sheet::Credit) return CreditSlot();
   for (size_t i = 0; i < kTitleSheets.size(); ++i)
-    if (kTitleSheets[i].sheet == sheet) return g_title[i];
+    if (kTitleSheets[i].sheet == sheet) return TitleSlot(i);
   return kNone;
 }
 

@@ -32,9 +32,9 @@ constexpr std::array<MainMenuItem, kMainMenuItems> kMainMenu = {{
     {.picture = render::kMenuOptions, .unavailable = false},
 }};
 
-void DrawBackdrop(world::World& backdrop) {
+void DrawBackdrop(world::World& backdrop, const Options& options) {
   // The backdrop play as the game scene shows it.
-  render::DrawGameScene(backdrop);
+  render::DrawGameScene(backdrop, options.pacing_mode);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ SceneId UpdateMenu(world::World& backdrop, Options& options) {
 }
 
 void DrawMenu(world::World& backdrop, const Options& options) {
-  DrawBackdrop(backdrop);
+  DrawBackdrop(backdrop, options);
   FrontEnd& f = GetFrontEnd();
   switch (f.menu_state) {
     case kMenuTitle:

@@ -29,15 +29,6 @@ int Through6(int v) { return ((v * 63 + 127) / 255 * 255 + 31) / 63; }
 Rgb Through565(Rgb c) { return {Through5(c.r), Through6(c.g), Through5(c.b)}; }
 int Through4(int v) { return ((v * 15 + 127) / 255) * 17; }
 
-// The cell of a slot's sheet at the given texture fractions (whole 256ths).
-Cell Frac(const TextureSlot& slot, float u, float v, float du, float dv) {
-  Sheet sheet = Sheet::System;
-  for (int i = 0; i < kSheetCount; ++i)
-    if (&SheetSlot(Sheet(i)) == &slot) sheet = Sheet(i);
-  auto texels = [](float f) { return int16_t(std::lround(f * 256.0f)); };
-  return {sheet, texels(u), texels(v), texels(du), texels(dv)};
-}
-
 // Makes devices of its own, outside the fixture below whose tests share one.
 TEST(GlDeviceKinds, AKindThatFailsLetsTheNextBeTried) {
   struct Case {
@@ -146,14 +137,14 @@ Rgb PatternRgb(int x, int y) {
 }
 
 TEST_F(GlDeviceTest, CellAtNativeSizeLandsTexelForTexel) {
-  TextureSlot& sheet = SheetSlot(Sheet::System);
+  TextureSlot sheet;
   LoadPattern(sheet, 256, 256, kFmtA8R8G8B8, Pattern);
   BeginFrame();
   // The digit 3 cell of a sheet, centred and top-left placed, and a cell
   // drawn twice its size.
-  DrawSprite(Frac(sheet, 3 / 16.0f, 0.0f, 0.0625f, 0.09375f), 108.0f, 62.0f, 16.0f, 24.0f);
-  DrawSpriteAt(Frac(sheet, 0.5f, 0.25f, 0.125f, 0.125f), 300.0f, 100.0f, 32.0f, 32.0f);
-  DrawSpriteAt(Frac(sheet, 0.0f, 0.0f, 0.0625f, 0.0625f), 400.0f, 300.0f, 32.0f, 32.0f);
+  DrawSprite(3 / 16.0f, 0.0f, 0.0625f, 0.09375f, 108.0f, 62.0f, 16.0f, 24.0f, sheet);
+  DrawSpriteAt(0.5f, 0.25f, 0.125f, 0.125f, 300.0f, 100.0f, 32.0f, 32.0f, sheet);
+  DrawSpriteAt(0.0f, 0.0f, 0.0625f, 0.0625f, 400.0f, 300.0f, 32.0f, 32.0f, sheet);
   // Off the pixel grid, a pixel is covered when its centre, at whole
   // coordinates, lies inside the quad: a 15-wide cell centred on a whole
   // pixel spans 92.5 to 107.5 and covers 93 to 107; a quad from 200.25 covers
@@ -164,8 +155,8 @@ TEST_F(GlDeviceTest, CellAtNativeSizeLandsTexelForTexel) {
     int left, top;  // first pixel covered on each axis
   } off_grid[] = {{92.5f, 350.5f, 15, 93, 351}, {200.25f, 350.25f, 16, 201, 351}};
   for (const OffGrid& q : off_grid)
-    DrawSpriteAt(Frac(sheet, 0.25f, 0.5f, q.size / 256.0f, q.size / 256.0f), q.x, q.y,
-                 float(q.size), float(q.size));
+    DrawSpriteAt(0.25f, 0.5f, q.size / 256.0f, q.size / 256.0f, q.x, q.y, float(q.size),
+                 float(q.size), sheet);
   EndFrame("native_cells");
   for (const OffGrid& q : off_grid) {
     SCOPED_TRACE(q.x);
@@ -197,11 +188,11 @@ TEST_F(GlDeviceTest, CellAtNativeSizeLandsTexelForTexel) {
 }
 
 TEST_F(GlDeviceTest, NegativeSizesMirrorTheCell) {
-  TextureSlot& sheet = SheetSlot(Sheet::System);
+  TextureSlot sheet;
   LoadPattern(sheet, 64, 64, kFmtA8R8G8B8, Pattern);
   BeginFrame();
-  DrawSprite(Frac(sheet, 0.0f, 0.0f, 0.25f, 0.25f), 100.0f, 100.0f, -16.0f, 16.0f);
-  DrawSprite(Frac(sheet, 0.0f, 0.0f, 0.25f, 0.25f), 200.0f, 100.0f, 16.0f, -16.0f);
+  DrawSprite(0.0f, 0.0f, 0.25f, 0.25f, 100.0f, 100.0f, -16.0f, 16.0f, sheet);
+  DrawSprite(0.0f, 0.0f, 0.25f, 0.25f, 200.0f, 100.0f, 16.0f, -16.0f, sheet);
   EndFrame("mirrored");
   for (int j = 0; j < 16; ++j)
     for (int i = 0; i < 16; ++i) {
@@ -251,20 +242,17 @@ TEST_F(GlDeviceTest, SixteenBitTexturesShowSixteenBitColour) {
   // without alpha must ignore.
   auto ramp = [](int x, int) { return uint32_t(x) << 16 | 0x00000000u; };
   auto opaque_ramp = [](int x, int) { return 0xFF000000u | uint32_t(x) << 16; };
-  TextureSlot& full = SheetSlot(Sheet::System);
-  TextureSlot& four = SheetSlot(Sheet::System2);
-  TextureSlot& rgb888 = SheetSlot(Sheet::Back);
-  TextureSlot& rgb565 = SheetSlot(Sheet::Enemy);
+  TextureSlot full, four, rgb888, rgb565;
   LoadPattern(full, 256, 4, kFmtA8R8G8B8, opaque_ramp);
   LoadPattern(four, 256, 4, kFmtA4R4G4B4, opaque_ramp);
   LoadPattern(rgb888, 256, 4, kFmtR8G8B8, ramp);
   LoadPattern(rgb565, 256, 4, kFmtR5G6B5, ramp);
   BeginFrame();
   DrawRect(0, 0, 640, 480, 0xFF00FF00);
-  DrawSpriteAt(Frac(full, 0, 0, 1, 1), 0, 10, 256, 4);
-  DrawSpriteAt(Frac(four, 0, 0, 1, 1), 0, 20, 256, 4);
-  DrawSpriteAt(Frac(rgb888, 0, 0, 1, 1), 0, 30, 256, 4);
-  DrawSpriteAt(Frac(rgb565, 0, 0, 1, 1), 0, 40, 256, 4);
+  DrawSpriteAt(0, 0, 1, 1, 0, 10, 256, 4, full);
+  DrawSpriteAt(0, 0, 1, 1, 0, 20, 256, 4, four);
+  DrawSpriteAt(0, 0, 1, 1, 0, 30, 256, 4, rgb888);
+  DrawSpriteAt(0, 0, 1, 1, 0, 40, 256, 4, rgb565);
   EndFrame("texture_formats");
   // One step of the frame's 5-bit red is allowed: drivers round or truncate.
   std::vector<int> levels_full, levels_four;
@@ -282,11 +270,11 @@ TEST_F(GlDeviceTest, SixteenBitTexturesShowSixteenBitColour) {
 }
 
 TEST_F(GlDeviceTest, EmptySlotDrawsTheVertexColour) {
-  TextureSlot& empty = SheetSlot(Sheet::Chapter);  // never loaded
+  TextureSlot empty;
   BeginFrame();
   DrawRect(0, 0, 640, 480, 0xFF204060);
-  DrawSpriteFaded(Frac(empty, 0, 0, 1, 1), 100, 100, 40, 40, 255);
-  DrawSpriteFaded(Frac(empty, 0, 0, 1, 1), 200, 100, 40, 40, 256);  // alpha 0: invisible
+  DrawSpriteFaded(0, 0, 1, 1, 100, 100, 40, 40, 255, empty);
+  DrawSpriteFaded(0, 0, 1, 1, 200, 100, 40, 40, 256, empty);  // alpha 0: invisible
   EndFrame("empty_slot");
   ExpectPixel(100, 100, {255, 255, 255});
   ExpectPixel(200, 100, Through565({0x20, 0x40, 0x60}));
@@ -377,8 +365,7 @@ TEST_F(GlDeviceTest, SceneryLandsWhereTheCameraProjectsIt) {
 }
 
 TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
-  TextureSlot& a = SheetSlot(Sheet::System);
-  TextureSlot& b = SheetSlot(Sheet::System2);
+  TextureSlot a, b;
   LoadPattern(a, 16, 16, kFmtA8R8G8B8, [](int, int) { return 0xFFFF0000u; });
   LoadPattern(b, 16, 16, kFmtA8R8G8B8, [](int, int) { return 0xFF0000FFu; });
   struct Case {
@@ -398,7 +385,7 @@ TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
       bool odd = i % 2 == 1;
       if (c.switch_blend) SetBlendMode(odd ? BlendMode::Additive : BlendMode::Normal);
       // Each quad overlaps the one before by half: the later one must be on top.
-      DrawSprite(Frac(c.switch_texture && odd ? b : a, 0, 0, 1, 1), 20.0f + i, 240, 16, 16);
+      DrawSprite(0, 0, 1, 1, 20.0f + i, 240, 16, 16, c.switch_texture && odd ? b : a);
     }
     SetBlendMode(BlendMode::Normal);
     EndFrame(std::string("batching_") + (c.switch_texture ? "texture" : c.switch_blend ? "blend" : "same"));
@@ -415,12 +402,12 @@ TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
 }
 
 TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
-  TextureSlot& a = SheetSlot(Sheet::System);
+  TextureSlot a;
   LoadPattern(a, 16, 16, kFmtA8R8G8B8, [](int, int) { return 0xFFFF0000u; });
   BeginFrame();
-  DrawSprite(Frac(a, 0, 0, 1, 1), 100, 100, 16, 16);
+  DrawSprite(0, 0, 1, 1, 100, 100, 16, 16, a);
   ReleaseTexture(a);  // a scene switch from inside a draw
-  DrawSprite(Frac(a, 0, 0, 1, 1), 200, 100, 16, 16);
+  DrawSprite(0, 0, 1, 1, 200, 100, 16, 16, a);
   EndFrame("release_mid_frame");
   ExpectPixel(100, 100, {255, 0, 0});
   ExpectPixel(200, 100, {255, 255, 255});
