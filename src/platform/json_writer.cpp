@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -157,6 +158,36 @@ JsonWriter& JsonWriter::String(std::string_view value) {
   }
   out_.append(value.data() + run, value.size() - run);
   out_ += '"';
+  return *this;
+}
+
+JsonWriter& JsonWriter::ByteString(std::string_view bytes) {
+  BeforeValue();
+  static constexpr char kHex[] = "0123456789abcdef";
+  out_ += '"';
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x80) {
+      const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+      out_.append(escaped, sizeof escaped);
+    } else if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', static_cast<char>(c)};
+      out_.append(escaped, sizeof escaped);
+    } else {
+      out_ += static_cast<char>(c);
+    }
+  }
+  out_ += '"';
+  return *this;
+}
+
+JsonWriter& JsonWriter::Float(float value) {
+  if (std::isnan(value)) return String("nan");
+  if (std::isinf(value)) return String(value > 0 ? "inf" : "-inf");
+  BeforeValue();
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);  // shortest round trip
+  out_.append(buf, r.ptr);
   return *this;
 }
 

@@ -46,6 +46,14 @@ class JsonWriter {
   JsonWriter& Hex(uint64_t value, int digits);
   // A string; quotes, backslashes and control characters are escaped.
   JsonWriter& String(std::string_view value);
+  // Raw bytes as a string of as many characters, each byte of 128 and above
+  // written as the character of that code (\u0080 to \u00ff), so that any
+  // bytes, Shift-JIS text among them, give valid JSON and read back exactly.
+  JsonWriter& ByteString(std::string_view bytes);
+  // A 32-bit float in the shortest form that reads back to the same bits as
+  // a float ("-0" for negative zero); NaN and the infinities, which JSON has
+  // no numbers for, as the strings "nan", "inf" and "-inf".
+  JsonWriter& Float(float value);
 
  private:
   void BeforeValue();

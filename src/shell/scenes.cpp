@@ -78,6 +78,13 @@ void SwitchScene(int32_t target) {
   g_scene = target;
 }
 
+void StartStageDirectly(int stage) {
+  ReleaseAllSceneTextures();
+  StartPlayOfStage(stage);
+  render::LoadGameTextures(g_world.play.stage, TrueColor());
+  g_scene = kSceneGame;
+}
+
 void ReleaseScenes() { ReleaseAllSceneTextures(); }
 
 int32_t GetSceneId() { return g_scene; }

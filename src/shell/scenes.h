@@ -33,6 +33,10 @@ void DrawScene();
 // the credit screen (music stopped) out of a play.
 void SwitchScene(int32_t target);
 
+// Straight into a play of `stage`, past the front-end (krv-sim's --stage):
+// the scene textures released, the play started, the game set loaded.
+void StartStageDirectly(int stage);
+
 // Shut-down: every scene texture, before the device goes.
 void ReleaseScenes();
 

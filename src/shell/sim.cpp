@@ -1,6 +1,8 @@
 // krv-sim's run: the game's own start-up and loop on the headless platform.
 #include "shell/sim.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +27,14 @@
 #include "render/recording_device.h"
 #include "render/screenshot.h"
 #include "screens/front_state.h"
+#include "script/dump.h"
+#include "script/hooks.h"
 #include "shell/game.h"
 #include "shell/options.h"
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
+#include "world/play.h"
 
 namespace shell {
 namespace {
@@ -74,6 +79,26 @@ bool ReadOptionFile(const char* option, const std::string& path, std::string& te
   return false;
 }
 
+// --script: the file name the stage's plays load, and the file loaded instead.
+std::string g_script_name;
+std::string g_script_path;
+
+void LoadSimScript(world::World& w, const char* file_name) {
+  if (file_name != nullptr && g_script_name == file_name) file_name = g_script_path.c_str();
+  script::LoadGameScript(w, file_name);
+}
+
+// The --script file must be a plain file that can be read; anything else
+// (missing, a folder, a named pipe, a device) is a bad argument.
+bool IsReadablePlainFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  return plain;
+}
+
 class SimRun {
  public:
   SimRun(const SimOptions& options, SimInputScript script, std::FILE* dump,
@@ -83,6 +108,9 @@ class SimRun {
   // Each pass of the loop moves the virtual clock one frame period on, in
   // whole milliseconds rounded up, from the start of the run.
   void BeforePass() {
+    // The first pass starts the play of --stage, at the clock's first value,
+    // before the first picture and the first update.
+    if (passes_ == 0 && options_.stage >= 0) StartStage();
     ++passes_;
     const uint32_t target = start_ + static_cast<uint32_t>(std::ceil(double(passes_) * kFramePeriod));
     if (static_cast<int32_t>(target - platform::TimeGetTime()) > 0) platform::headless::SetClock(target);
@@ -104,6 +132,8 @@ class SimRun {
     // A switch made by a draw since the last frame counts as this frame's.
     const bool switched = scene != last_scene_;
     last_scene_ = scene;
+    // A runner's aid for trying stages: the craft never dies.
+    if (options_.invulnerable && GameWorld().player.invuln < 1) GameWorld().player.invuln = 1;
     if (dump_ != nullptr && (frame_ % options_.every == 0 || switched)) {
       std::string& line = line_;  // keeps its capacity from line to line
       line.clear();
@@ -113,8 +143,13 @@ class SimRun {
       } else {
         AppendDumpLineStart(line, frame_, scene, sounds, music);
         AppendInputJson(platform::GetInputState(), line);
-        world::AppendWorldJson(GameWorld(), line, options_.brief);
+        if (options_.full) {
+          world::AppendWorldJsonFull(GameWorld(), line);
+        } else {
+          world::AppendWorldJson(GameWorld(), line, options_.brief);
+        }
         screens::AppendFrontEndJson(line, GetOptions(), GameWorld());
+        if (options_.full) script::AppendScriptTableJson(script::GameScript(), line);
       }
       line += "}\n";
       if (std::fwrite(line.data(), 1, line.size(), dump_) != line.size()) write_failed_ = true;
@@ -139,10 +174,23 @@ class SimRun {
   }
 
   void Start() {
-    start_ = 0;
+    start_ = options_.clock;
     platform::headless::SetClock(start_);
+    // The world as at program start, but for the generator's state.
+    if (options_.has_rng) GameWorld().random_state = options_.rng;
     for (int slot = 0; slot < kSimJoysticks; ++slot)
       if (script_.joystick_named[slot]) platform::headless::AttachJoystick(slot, true);
+  }
+
+  // --stage: past the front-end into a play; --script: that stage's script
+  // file replaced by the file given, for every play of the stage.
+  void StartStage() {
+    if (!options_.script_file.empty()) {
+      g_script_name = "stage0.txt";
+      if (options_.stage > 0) g_script_name[5] = static_cast<char>('0' + options_.stage);
+      world::SetScriptHooks(&LoadSimScript, &script::StepGameScript);
+    }
+    StartStageDirectly(options_.stage);
   }
 
   int64_t FramesRun() const { return frame_; }
@@ -188,6 +236,14 @@ int RunSim(const SimOptions& options) {
     }
   }
   std::error_code ec;
+  if (!options.script_file.empty()) {
+    // Taken from where krv-sim was started, like the input file.
+    if (!IsReadablePlainFile(options.script_file)) {
+      std::fprintf(stderr, "krv-sim: --script %s is not a plain file that can be read\n", options.script_file.c_str());
+      return 2;
+    }
+    g_script_path = std::filesystem::absolute(options.script_file, ec).string();
+  }
   const std::filesystem::path dir = std::filesystem::canonical(options.dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
     std::fprintf(stderr, "krv-sim: --dir %s is not a folder\n", options.dir.c_str());

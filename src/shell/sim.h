@@ -52,6 +52,14 @@ struct SimOptions {
   std::vector<int64_t> shot_frames;
   std::string shots_dir;
   bool help = false;
+  // Straight into a play (-1: the game's own start at the credit screen).
+  int stage = -1;
+  std::string script_file;  // in place of the stage's script from the archive
+  uint32_t clock = 0;       // the virtual clock's first value, in ms
+  bool has_rng = false;
+  uint32_t rng = 0;         // the generator's state before the play starts
+  bool invulnerable = false;
+  bool full = false;        // every field of every slot of every table
 };
 
 bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);

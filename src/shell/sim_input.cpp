@@ -30,6 +30,19 @@ bool ParseCount(std::string_view text, int64_t& value) {
   return ec == std::errc() && ptr == end && value >= 0;
 }
 
+// A 32-bit unsigned value, in decimal or with 0x in hexadecimal.
+bool ParseU32(std::string_view text, uint32_t& value) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  return ec == std::errc() && ptr == end;
+}
+
 // "J0.B3", "J1.LEFT" and so on.
 bool ApplyJoystickKey(std::string_view key, SimHeldKeys& held, SimInputScript& script) {
   if (key.size() < 4 || key[0] != 'J' || key[2] != '.') return false;
@@ -142,6 +155,28 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
         }
         options.shot_frames.push_back(frame);
       }
+    } else if (arg == "--stage") {
+      if (!value(text)) return false;
+      int64_t stage = 0;
+      if (!ParseCount(text, stage) || stage > 9) {
+        error = "--stage: not a stage number from 0 to 9: '" + text + "'";
+        return false;
+      }
+      options.stage = static_cast<int>(stage);
+    } else if (arg == "--script") {
+      if (!value(options.script_file)) return false;
+    } else if (arg == "--clock" || arg == "--rng") {
+      if (!value(text)) return false;
+      uint32_t& target = arg == "--clock" ? options.clock : options.rng;
+      if (!ParseU32(text, target)) {
+        error = arg + ": not a 32-bit unsigned value: '" + text + "'";
+        return false;
+      }
+      if (arg == "--rng") options.has_rng = true;
+    } else if (arg == "--invulnerable") {
+      options.invulnerable = true;
+    } else if (arg == "--full") {
+      options.full = true;
     } else if (arg == "--brief") {
       options.brief = true;
     } else if (arg == "--hash") {
@@ -161,6 +196,14 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
     error = "--frames N is required";
     return false;
   }
+  if (!options.script_file.empty() && options.stage < 0) {
+    error = "--script needs --stage";
+    return false;
+  }
+  if (options.full && options.brief) {
+    error = "--full and --brief do not go together";
+    return false;
+  }
   if (!options.shot_frames.empty() && (options.shots_dir.empty() || !options.gl)) {
     error = "--shot needs --gl and --shots DIR";
     return false;
@@ -170,16 +213,23 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
 
 const char* SimUsage() {
   return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
-         "               [--brief] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
+         "               [--brief | --full] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
+         "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable]\n"
          "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
          "  --input FILE  lines 'FRAME KEY...': from that frame on exactly those keys are held\n"
          "                (LEFT RIGHT UP DOWN Z X C V P ESC, J0.B0..J0.B7, J0.LEFT/RIGHT/UP/DOWN, J1...)\n"
          "  --dump FILE   one JSON object per line, every K frames and at every scene switch\n"
          "  --every K     dump every K frames (default 1)\n"
          "  --brief       tables as counts by type\n"
+         "  --full        every field of every slot of every table, floats exact\n"
          "  --hash        dump lines hold only the frame and a hash of the world\n"
          "  --gl          draw with the real OpenGL device (offscreen)\n"
          "  --shot LIST   save the pictures of those frames as DIR/frame-NNNNNN.png (--shots DIR)\n"
+         "  --stage N     skip the front-end: a play of stage N starts before frame 0\n"
+         "  --script FILE with --stage: FILE in place of the stage's script from data.prs\n"
+         "  --clock MS    the virtual clock's first value (default 0; a play's seed is the clock mod 256)\n"
+         "  --rng STATE   the random generator's state before the play starts (decimal or 0x...)\n"
+         "  --invulnerable after every update an invulnerability timer below 1 is set to 1\n"
          "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";
 }
 

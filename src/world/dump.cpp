@@ -1,7 +1,9 @@
 #include "world/dump.h"
 
 #include <bit>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 #include "platform/json_writer.h"
 
@@ -89,6 +91,72 @@ void HashTable(Hasher& h, const std::array<T, N>& table) {
   for (const T& item : table) h.Fields(FieldsOf(item));
 }
 
+// The full dump's names of each record's fields, in the order of its field
+// list above, named as the game's design tables name them.
+template <typename T>
+constexpr size_t kFieldCount = std::tuple_size_v<decltype(FieldsOf(std::declval<const T&>()))>;
+
+constexpr const char* kBulletNames[] = {"x", "y", "vx", "vy", "damage", "radius", "type", "timer", "target"};
+static_assert(std::size(kBulletNames) == kFieldCount<Bullet>);
+constexpr const char* kEffectNames[] = {"x", "y", "vx", "vy", "size", "type", "life", "initial_life"};
+static_assert(std::size(kEffectNames) == kFieldCount<Effect>);
+constexpr const char* kEnemyNames[] = {"x",           "y",     "vx",         "vy",        "aim_angle",
+                                       "hit_points",  "radius", "type",      "age",       "death_timer",
+                                       "frame",       "frame_tick", "dying_flag", "score_value"};
+static_assert(std::size(kEnemyNames) == kFieldCount<Enemy>);
+constexpr const char* kSceneryNames[] = {"x", "y", "z", "vx", "vy", "vz", "w", "h", "active", "scenery_type"};
+static_assert(std::size(kSceneryNames) == kFieldCount<SceneryObject>);
+constexpr const char* kScrollNames[] = {"x_scroll_target", "x_scroll_step", "z_scroll_target", "z_scroll_step",
+                                        "ease_divider"};
+static_assert(std::size(kScrollNames) == kFieldCount<ScrollState>);
+constexpr const char* kPlayerNames[] = {
+    "x",          "y",          "steer_x",        "steer_y",       "push_x",
+    "push_y",     "hit_radius", "graze_radius",   "lives",         "score",
+    "invulnerability_timer",    "gauge",          "charge",        "charged",
+    "hit_count",  "chain_level", "bank",          "shot_timer",    "charged_shot_counter",
+    "extend_index", "gauge_full_flag", "charge_full_flag", "slow_motion_release_counter"};
+static_assert(std::size(kPlayerNames) == kFieldCount<Player>);
+constexpr const char* kCompanionNames[] = {"x",    "y",    "vx",    "vy",   "radius", "cooldown",
+                                           "face", "held", "spin",  "chain_multiplier", "bounce_count",
+                                           "idle_counter"};
+static_assert(std::size(kCompanionNames) == kFieldCount<Companion>);
+constexpr const char* kPlayNames[] = {"play_state", "stage_number", "end_timer", "pause_hold_counter",
+                                      "two_controller_mode"};
+static_assert(std::size(kPlayNames) == kFieldCount<PlayContext>);
+constexpr const char* kScriptNames[] = {"cursor", "line_wait_counter", "script_counter"};
+static_assert(std::size(kScriptNames) == kFieldCount<ScriptState>);
+constexpr const char* kBoss1Names[] = {"state",     "step_counter", "rest_length", "last_attack", "rage_flag",
+                                       "cadence_1", "cadence_4",    "spiral_start_angle", "turn_direction",
+                                       "target_x",  "target_y",     "aim_angle_6", "aim_angle_7"};
+static_assert(std::size(kBoss1Names) == kFieldCount<Boss1Work>);
+constexpr const char* kBoss2Names[] = {"state",     "step_counter", "rest_length", "last_attack",   "phase",
+                                       "summon_timer", "cadence_1", "cadence_4",   "parity",        "spiral_angle",
+                                       "target_x",  "target_y",     "aim_angle_2", "aim_angle_6"};
+static_assert(std::size(kBoss2Names) == kFieldCount<Boss2Work>);
+
+void WriteField(platform::JsonWriter& j, float v) { j.Float(v); }
+void WriteField(platform::JsonWriter& j, bool v) { j.Bool(v); }
+void WriteField(platform::JsonWriter& j, int32_t v) { j.Int(v); }
+void WriteField(platform::JsonWriter& j, uint8_t v) { j.Int(v); }
+
+// One record as an object of all its fields.
+template <typename T, size_t N>
+void WriteRecord(platform::JsonWriter& j, const T& record, const char* const (&names)[N]) {
+  static_assert(N == kFieldCount<T>);
+  j.BeginObject();
+  size_t i = 0;
+  std::apply([&](const auto&... field) { ((j.Key(names[i++]), WriteField(j, field)), ...); }, FieldsOf(record));
+  j.EndObject();
+}
+
+// Every slot of a table, free or not, in slot order.
+template <typename T, size_t N, size_t M>
+void WriteTable(platform::JsonWriter& j, const std::array<T, N>& table, const char* const (&names)[M]) {
+  j.BeginArray();
+  for (const T& item : table) WriteRecord(j, item, names);
+  j.EndArray();
+}
+
 // Counts by type as {"type":count,...}, types in rising order.
 template <typename T, size_t N>
 void WriteCounts(platform::JsonWriter& j, const std::array<T, N>& table) {
@@ -155,6 +223,9 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
   j.Key("play_state").Int(w.play.state).Key("stage").Int(w.play.stage).Key("end_timer").Int(w.play.end_timer);
   j.Key("slow_motion").BeginObject().Key("on").Bool(w.slow.on).Key("divider").Int(w.slow.divider).EndObject();
   j.Key("freeze_flash").BeginObject().Key("active").Bool(w.flash.active).Key("timer").Int(w.flash.timer).EndObject();
+  j.Key("rng").Int(w.random_state);
+  j.Key("script").BeginObject().Key("cursor").Int(w.script.cursor).Key("line_wait").Int(w.script.line_wait);
+  j.Key("counter").Int(w.script.counter).EndObject();
   j.Key("player").BeginObject();
   j.Key("x").Fixed(p.x).Key("y").Fixed(p.y).Key("lives").Int(p.lives).Key("score").Int(p.score);
   j.Key("gauge").Fixed(p.gauge).Key("charge").Fixed(p.charge).Key("charged").Bool(p.charged);
@@ -173,6 +244,40 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
     WriteEffects(j.Key("effects"), w);
     WriteEnemies(j.Key("enemies"), w);
   }
+  // The scroll speed is the ground's velocity (slot 0); targets and steps ease it.
+  const SceneryObject& ground = w.scenery[0];
+  j.Key("scroll").BeginObject().Key("vx").Fixed(ground.vx).Key("vz").Fixed(ground.vz);
+  j.Key("x_target").Fixed(w.scroll.x_target).Key("x_step").Fixed(w.scroll.x_step);
+  j.Key("z_target").Fixed(w.scroll.z_target).Key("z_step").Fixed(w.scroll.z_step);
+  j.Key("ease_divider").Int(w.scroll.ease_divider).EndObject();
+}
+
+void AppendWorldJsonFull(const World& w, std::string& out) {
+  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  WriteRecord(j.Key("play"), w.play, kPlayNames);
+  j.Key("slow_motion").BeginObject().Key("on").Bool(w.slow.on).Key("frame_divider").Int(w.slow.divider).EndObject();
+  j.Key("freeze_flash").BeginObject().Key("active").Bool(w.flash.active).Key("timer").Int(w.flash.timer).EndObject();
+  j.Key("random_state").Int(w.random_state);
+  j.Key("graze_cadence_counter").Int(w.graze_cadence);
+  WriteRecord(j.Key("player"), w.player, kPlayerNames);
+  WriteRecord(j.Key("companion"), w.companion, kCompanionNames);
+  WriteTable(j.Key("bullets"), w.bullets, kBulletNames);
+  WriteTable(j.Key("effects"), w.effects, kEffectNames);
+  WriteTable(j.Key("enemies"), w.enemies, kEnemyNames);
+  WriteTable(j.Key("scenery"), w.scenery, kSceneryNames);
+  WriteRecord(j.Key("scroll"), w.scroll, kScrollNames);
+  WriteRecord(j.Key("script"), w.script, kScriptNames);
+  WriteRecord(j.Key("boss1"), w.boss1, kBoss1Names);
+  WriteRecord(j.Key("boss2"), w.boss2, kBoss2Names);
+  j.Key("polled_input").BeginArray();
+  for (const platform::InputRow& row : w.input.rows) {
+    j.BeginObject().Key("x").Int(row.x).Key("y").Int(row.y).Key("held").BeginArray();
+    for (uint8_t b : row.held) j.Int(b);
+    j.EndArray().Key("previous").BeginArray();
+    for (uint8_t b : row.previous) j.Int(b);
+    j.EndArray().EndObject();
+  }
+  j.EndArray();
 }
 
 uint64_t HashWorld(const World& w) {

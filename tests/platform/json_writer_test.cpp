@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -84,6 +86,26 @@ TEST(JsonWriter, StringsEscapeQuotesBackslashesAndControls) {
   std::string out;
   JsonWriter(out).BeginArray().String("open:a \"b\"\\c.ogg").String(std::string("\n\t\x01\x1f\x7f\0z", 7)).String("é").EndArray();
   EXPECT_EQ(out, "[\"open:a \\\"b\\\"\\\\c.ogg\",\"\\u000a\\u0009\\u0001\\u001f\x7f\\u0000z\",\"é\"]");
+}
+
+TEST(JsonWriter, ByteStringsKeepEveryByteAsOneCharacter) {
+  std::string out;
+  JsonWriter(out).BeginArray().ByteString(std::string("A\"\\\x82\xa0\xff\x01\0z", 9)).ByteString("").EndArray();
+  EXPECT_EQ(out, "[\"A\\\"\\\\\\u0082\\u00a0\\u00ff\\u0001\\u0000z\",\"\"]");
+}
+
+TEST(JsonWriter, FloatsReadBackToTheSameBits) {
+  const float values[] = {0.0f, 1.0f, -1.5f, 0.1f, 1.0f / 3.0f, 3.141592f, 664.0f, -0.04f, 1e-30f, 3.4028235e38f,
+                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 0.3f - 0.2f};
+  for (const float v : values) {
+    std::string out;
+    JsonWriter(out).Float(v);
+    EXPECT_EQ(std::bit_cast<uint32_t>(std::strtof(out.c_str(), nullptr)), std::bit_cast<uint32_t>(v)) << out;
+    EXPECT_LE(out.size(), 15u) << out;
+  }
+  std::string out;
+  JsonWriter(out).BeginArray().Float(-0.0f).Float(std::nanf("")).Float(INFINITY).Float(-INFINITY).Float(0.5f).EndArray();
+  EXPECT_EQ(out, R"([-0,"nan","inf","-inf",0.5])");
 }
 
 }  // namespace
