@@ -1,8 +1,6 @@
 // krv-sim's run: the game's own start-up and loop on the headless platform.
 #include "shell/sim.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,14 +87,13 @@ void LoadSimScript(world::World& w, const char* file_name) {
 }
 
 // The --script file must be a plain file that can be read; anything else
-// (missing, a folder, a named pipe, a device) is a bad argument.
-bool IsReadablePlainFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// (missing, a folder, a named pipe, a device) is a bad argument. Each play of
+// the stage reads it again, as the game reads the stage's own file.
+bool IsReadablePlainFile(const std::string& path, std::string& why) {
+  const int fd = platform::OpenPlainFileForReading(path.c_str(), &why);
   if (fd < 0) return false;
-  struct stat info;
-  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
-  return plain;
+  return true;
 }
 
 class SimRun {
@@ -238,8 +235,9 @@ int RunSim(const SimOptions& options) {
   std::error_code ec;
   if (!options.script_file.empty()) {
     // Taken from where krv-sim was started, like the input file.
-    if (!IsReadablePlainFile(options.script_file)) {
-      std::fprintf(stderr, "krv-sim: --script %s is not a plain file that can be read\n", options.script_file.c_str());
+    std::string why;
+    if (!IsReadablePlainFile(options.script_file, why)) {
+      std::fprintf(stderr, "krv-sim: --script %s: %s\n", options.script_file.c_str(), why.c_str());
       return 2;
     }
     g_script_path = std::filesystem::absolute(options.script_file, ec).string();
