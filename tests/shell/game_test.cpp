@@ -143,6 +143,36 @@ TEST_F(GameRun, TheOptionsAreReadAfterTheFirstSceneAndSavedAtTheEnd) {
   EXPECT_EQ(ReadFile("option.cfg"), std::string("\x01\x05\x00\x04\x03\x02\x01\x00\x07", 9));
 }
 
+TEST_F(GameRun, TheFirstScenesTexturesComeBeforeTheOptionsAndTheFirstSwitchFollowsThem) {
+  // 16-bit colour in the file. The credit picture and the title set are
+  // loaded before the file is read, so in the default 32-bit formats; the
+  // press on the first frame switches to the menu with the option read.
+  WriteFile("option.cfg", std::string("\x01\x02\x01\x00\x01\x02\x03\x04\x00", 9));
+  shell::GameServices services = Services(1);
+  services.before_update = [this] {
+    platform::headless::SetKey(platform::headless::Key::Z, true);
+    return updates_ < 1;
+  };
+  std::vector<std::string> start_up, first_switch;
+  auto formats = [](const std::vector<render::RecordedCall>& calls, std::vector<std::string>& out) {
+    for (const render::RecordedCall& c : calls)
+      if (c.kind == render::CallKind::CreateTexture) out.push_back(c.text + ":" + std::to_string(c.value));
+  };
+  services.after_update = [&] {
+    ++updates_;
+    formats(render::GetRecordingDevice()->LastFrame(), start_up);  // up to the first picture
+    formats(render::GetRecordingDevice()->Calls(), first_switch);
+  };
+  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(start_up, (std::vector<std::string>{"credit.dds:20", "title.dds:21", "titlec.dds:21", "menu.dds:26",
+                                                "option.dds:26", "option2.dds:26"}));
+  EXPECT_EQ(first_switch, (std::vector<std::string>{"system.dds:26", "system2.dds:26", "back.dds:26",
+                                                    "enemy.dds:26", "boss1.dds:26", "boss1+.dds:26",
+                                                    "boss1c.dds:26", "chapter1.dds:26", "effect.dds:23",
+                                                    "title.dds:26", "titlec.dds:26", "menu.dds:26",
+                                                    "option.dds:26", "option2.dds:26"}));
+}
+
 TEST_F(GameRun, WindowEventsEndTheRunOrRestartTheMusic) {
   struct Case {
     const char* name;
