@@ -11,7 +11,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
              libepoxy-dev libglm-dev libfreetype-dev libvorbis-dev \
              libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
-             libcairo2-dev fonts-league-spartan
+             libcairo2-dev fonts-league-spartan \
+             abcmidi libfluidsynth-dev fluid-soundfont-gm
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools
 
 .PHONY: run test build setup setup-test configure bench screenshots clean
