@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "loudness.h"  // tools/music
-#include "shell/test_support.h"
+#include "support/files.h"
 
 namespace {
 
