@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "render/primitives.h"
 #include "screens/front_state.h"
 
 namespace screens {
@@ -43,7 +44,7 @@ SceneId DrawCredits() {
   const int n = f.credit_timer;
   if (n > kCreditFrames) return kSceneMenu;
   const CreditPicture p = GetCreditPicture(n);
-  DrawCellFaded(render::kCreditPicture, kCentreX, kCentreY, p.width, p.height, p.alpha);
+  render::DrawSpriteFaded(render::kCreditPicture, kCentreX, kCentreY, p.width, p.height, p.alpha);
   return kSceneNone;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "render/primitives.h"
 #include "screens/front_state.h"
 
 namespace screens {
@@ -52,24 +51,6 @@ void LoadTitleTextures(bool true_color) {
 
 void ReleaseTitleTextures() {
   for (size_t i = 0; i < kTitleSheets.size(); ++i) render::ReleaseTexture(TitleSlot(i));
-}
-
-const render::TextureSlot& FrontSlot(render::Sheet sheet) {
-  static const render::TextureSlot kNone;
-  if (sheet == render::Sheet::Credit) return CreditSlot();
-  for (size_t i = 0; i < kTitleSheets.size(); ++i)
-    if (kTitleSheets[i].sheet == sheet) return TitleSlot(i);
-  return kNone;
-}
-
-void DrawCell(const render::Cell& cell, float cx, float cy, float w, float h) {
-  const render::CellUv uv = render::ToUv(cell);
-  render::DrawSprite(uv.u, uv.v, uv.du, uv.dv, cx, cy, w, h, FrontSlot(cell.sheet));
-}
-
-void DrawCellFaded(const render::Cell& cell, float cx, float cy, float w, float h, int alpha) {
-  const render::CellUv uv = render::ToUv(cell);
-  render::DrawSpriteFaded(uv.u, uv.v, uv.du, uv.dv, cx, cy, w, h, alpha, FrontSlot(cell.sheet));
 }
 
 }  // namespace screens

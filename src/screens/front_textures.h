@@ -21,12 +21,4 @@ void ReleaseCreditTexture();
 void LoadTitleTextures(bool true_color);
 void ReleaseTitleTextures();
 
-// The slot of a front-end sheet (credit or one of the title set); any other
-// sheet gives an empty slot, which draws untextured.
-const render::TextureSlot& FrontSlot(render::Sheet sheet);
-
-// A cell of a front-end sheet over a w by h quad centred on (cx, cy).
-void DrawCell(const render::Cell& cell, float cx, float cy, float w, float h);
-void DrawCellFaded(const render::Cell& cell, float cx, float cy, float w, float h, int alpha);
-
 }  // namespace screens

@@ -7,7 +7,6 @@
 #include "render/game_scene.h"
 #include "render/primitives.h"
 #include "screens/cursor.h"
-#include "screens/front_textures.h"
 #include "screens/option_screen.h"
 #include "screens/title.h"
 #include "world/play.h"
@@ -32,9 +31,14 @@ constexpr std::array<MainMenuItem, kMainMenuItems> kMainMenu = {{
     {.picture = render::kMenuOptions, .unavailable = false},
 }};
 
+// The backdrop play's scenery (with the heads-up display), enemy bullets,
+// enemies and both layers of effects: no player, shots or banners.
 void DrawBackdrop(world::World& backdrop, const Options& options) {
-  // The backdrop play as the game scene shows it.
-  render::DrawGameScene(backdrop, options.pacing_mode);
+  render::DrawScenery(backdrop, options.pacing_mode);
+  render::DrawEnemyBullets(backdrop);
+  render::DrawEnemies(backdrop);
+  render::DrawEffects(backdrop);
+  render::DrawOverlayEffects(backdrop);
 }
 
 }  // namespace
@@ -69,13 +73,13 @@ SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options) {
 
 void DrawMainMenu(const FrontEnd& f) {
   const float s = GetSlideIn(f.main_entry_delay);
-  DrawCell(render::kMainMenuHeader, 512.0f + s, 232.0f, 256.0f, 32.0f);
+  render::DrawSprite(render::kMainMenuHeader, 512.0f + s, 232.0f, 256.0f, 32.0f);
   for (int i = 0; i < kMainMenuItems; ++i) {
     const Highlight h = GetHighlight(f, i);
     const float x = 512.0f + h.offset + s;
     const float y = 280.0f + 32.0f * float(i);
-    DrawCellFaded(kMainMenu[i].picture, x, y, 256.0f, 32.0f, h.alpha);
-    if (kMainMenu[i].unavailable) DrawCellFaded(render::kUnavailableMark, x, y, 256.0f, 32.0f, h.alpha);
+    render::DrawSpriteFaded(kMainMenu[i].picture, x, y, 256.0f, 32.0f, h.alpha);
+    if (kMainMenu[i].unavailable) render::DrawSpriteFaded(render::kUnavailableMark, x, y, 256.0f, 32.0f, h.alpha);
   }
 }
 

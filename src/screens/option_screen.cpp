@@ -6,7 +6,6 @@
 #include "platform/sound.h"
 #include "render/primitives.h"
 #include "screens/cursor.h"
-#include "screens/front_textures.h"
 
 namespace screens {
 namespace {
@@ -82,25 +81,25 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
 
 void DrawOptionScreen(const FrontEnd& f, const Options& options) {
   const float s = GetSlideIn(f.option_entry_delay);
-  DrawCell(render::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
+  render::DrawSprite(render::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
   for (int i = 0; i < kOptionItems; ++i) {
     const Highlight h = GetHighlight(f, i);
     float x = 128.0f + h.offset - s;
     if (i == kOptionExitItem) x = x + 32.0f;
     const float y = 184.0f + 32.0f * float(i);
-    DrawCellFaded(kLabels[i], x, y, 256.0f, 32.0f, h.alpha);
+    render::DrawSpriteFaded(kLabels[i], x, y, 256.0f, 32.0f, h.alpha);
 
     const float value_x = 320.0f + h.offset - s;
     const float number_x = 296.0f + h.offset - s;
     if (i == kOptionColourItem) {
-      DrawCellFaded(render::kColourValue[options.true_color == 1 ? 1 : 0], value_x, y, 128.0f, 32.0f, 255);
+      render::DrawSpriteFaded(render::kColourValue[options.true_color == 1 ? 1 : 0], value_x, y, 128.0f, 32.0f, 255);
     } else if (i == kOptionPacingItem) {
       // The row follows the mode even for a damaged file's value; drawn 255
       // wide, not 256.
       const int64_t row = int64_t(options.pacing_mode) + 2;
       const render::CellUv uv = render::ToUv(render::kPacingValue[0]);
       render::DrawSpriteFaded(uv.u, float(row) * 32.0f / 256.0f, uv.du, uv.dv, value_x, y, 255.0f, 32.0f, 255,
-                              FrontSlot(render::Sheet::Option2));
+                              render::SheetSlot(render::Sheet::Option2));
     } else if (i == kOptionLivesItem) {
       render::DrawNumber(number_x, y, options.start_lives);
     } else if (IsButtonItem(i)) {

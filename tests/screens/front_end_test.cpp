@@ -13,6 +13,7 @@
 #include "platform/input_headless.h"
 #include "platform/sound.h"
 #include "platform/sound_headless.h"
+#include "render/game_scene.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
 #include "screens/credits.h"
@@ -308,6 +309,36 @@ TEST_F(FrontEndTest, TheMenuDrawsItsVeilOverTheBackdropOnlyOnTheLists) {
       veil = veil || (q.cx == 320 && q.cy == 240 && q.w == 640 && q.h == 480 && q.alpha == 0x80 && q.file.empty());
     EXPECT_EQ(veil, state != kMenuTitle);
   }
+}
+
+TEST_F(FrontEndTest, TheBackdropShowsThePlaysSceneryBulletsEnemiesAndEffectsOnly) {
+  // A backdrop with something in each table, the player included.
+  world::World backdrop = world_;
+  backdrop.bullets[0] = {.x = 300, .y = 200, .type = 10};
+  backdrop.enemies[0] = {.x = 400, .y = 100, .hp = 5, .type = 2};
+  backdrop.effects[0] = {.x = 200, .y = 300, .size = 16, .type = 1, .life = 10, .initial_life = 10};
+  world::World layers_world = backdrop;
+  render::DrawScenery(layers_world, options_.pacing_mode);
+  render::DrawEnemyBullets(layers_world);
+  render::DrawEnemies(layers_world);
+  render::DrawEffects(layers_world);
+  render::DrawOverlayEffects(layers_world);
+  const std::vector<Quad> layers = Drawn();
+  ASSERT_FALSE(layers.empty());
+
+  f().menu_state = kMenuTitle;
+  DrawMenu(backdrop, options_);
+  const std::vector<Quad> menu = Drawn();
+  ASSERT_GE(menu.size(), layers.size() + 2);  // then the logo and the character (the prompt is hidden)
+  EXPECT_EQ(menu.size(), layers.size() + 2);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(menu[i].file, layers[i].file);
+    EXPECT_FLOAT_EQ(menu[i].cx, layers[i].cx);
+    EXPECT_FLOAT_EQ(menu[i].cy, layers[i].cy);
+  }
+  EXPECT_EQ(menu[layers.size()].file, "title.dds");
+  EXPECT_EQ(backdrop, layers_world);  // the same draws from the generator
 }
 
 // The main menu from the frame the title opened it, with its items.
