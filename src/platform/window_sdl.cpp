@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "window_icon.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -14,43 +16,14 @@ bool g_video_started = false;
 bool g_had_focus = false;
 Uint32 g_user_event = static_cast<Uint32>(-1);
 
-// The window icon, drawn in code: the player's craft flying right, on a
-// transparent ground. '#' hull, '+' cockpit, '*' engine flame.
-constexpr int kIconSize = 16;
-constexpr const char* kIconRows[kIconSize] = {
-    "................",
-    "................",
-    "...##...........",
-    "...###..........",
-    "....####........",
-    "....#######.....",
-    "*..###########..",
-    "**#####++#######",
-    "**#####++#######",
-    "*..###########..",
-    "....#######.....",
-    "....####........",
-    "...###..........",
-    "...##...........",
-    "................",
-    "................",
-};
-
-uint32_t IconPixel(char c) {
-  switch (c) {
-    case '#': return 0xFFC8D0E0;  // ARGB
-    case '+': return 0xFF3070F0;
-    case '*': return 0xFFFF9020;
-    default: return 0x00000000;
-  }
-}
-
+// The window icon: the player's craft flying right, drawn by krv-art from the
+// same recipe as its sprite (tools/art), which writes window_icon.h into the
+// build folder before this library is compiled.
 void SetWindowIcon(SDL_Window* window) {
-  static uint32_t pixels[kIconSize * kIconSize];
-  for (int y = 0; y < kIconSize; ++y)
-    for (int x = 0; x < kIconSize; ++x) pixels[y * kIconSize + x] = IconPixel(kIconRows[y][x]);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kIconSize, kIconSize, 32,
-                                                         kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  static uint32_t pixels[kWindowIconSize * kWindowIconSize];
+  std::memcpy(pixels, kWindowIconPixels, sizeof pixels);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kWindowIconSize, kWindowIconSize, 32,
+                                                         kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);

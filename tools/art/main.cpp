@@ -1,7 +1,9 @@
 // krv-art: draws every picture sheet of the game and writes it as the DDS
 // file the game loads, plus a PNG contact sheet per sheet for people.
 //
-//   krv-art DATA_DIR CONTACT_DIR
+//   krv-art DATA_DIR CONTACT_DIR [ICON_HEADER]
+//
+// With ICON_HEADER it also writes the window icon as a C++ header.
 //
 // The output is the same bytes on every run: nothing depends on the time,
 // the machine's font configuration or a random seed.
@@ -29,8 +31,8 @@ std::string StageFile(render::Sheet sheet, int stage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: krv-art DATA_DIR CONTACT_DIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: krv-art DATA_DIR CONTACT_DIR [ICON_HEADER]\n");
     return 2;
   }
   const std::string data_dir = argv[1], contact_dir = argv[2];
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     ok = art::WriteDds(canvas, info.alpha, data_dir + "/" + o.file) && ok;
     ok = art::WriteContactSheet(canvas, o.sheet, o.file, contact_dir + "/" + base + ".png") && ok;
   }
+  if (argc == 4) ok = art::WriteIconHeader(32, argv[3]) && ok;
   art::ReleaseFonts();
   return ok ? 0 : 1;
 }

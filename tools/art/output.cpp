@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/cells_catalogue.h"
+#include "sheets.h"
 
 namespace art {
 namespace {
@@ -60,6 +61,35 @@ bool WriteDds(const Canvas& canvas, bool alpha, const std::string& path) {
   }
   bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   ok = std::fclose(f) == 0 && ok;
+  if (!ok) std::fprintf(stderr, "krv-art: cannot write %s\n", path.c_str());
+  return ok;
+}
+
+bool WriteIconHeader(int size, const std::string& path) {
+  Canvas icon(size, size, false);
+  cairo_save(icon.cr());
+  DrawCraft(icon.cr(), size);
+  cairo_restore(icon.cr());
+  std::vector<uint8_t> rgba = icon.Rgba();
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::fprintf(stderr, "krv-art: cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::fprintf(f,
+               "// Made by krv-art at build time from the craft of system.dds: the window\n"
+               "// icon, %d by %d ARGB8888 words with straight alpha, rows top first.\n"
+               "#pragma once\n#include <cstdint>\n\n"
+               "constexpr int kWindowIconSize = %d;\n"
+               "constexpr uint32_t kWindowIconPixels[%d] = {\n",
+               size, size, size, size * size);
+  for (int i = 0; i < size * size; ++i) {
+    const uint8_t* p = &rgba[size_t(i) * 4];
+    uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    std::fprintf(f, "0x%08X,%s", argb, (i % 8 == 7) ? "\n" : " ");
+  }
+  std::fprintf(f, "};\n");
+  bool ok = std::fclose(f) == 0;
   if (!ok) std::fprintf(stderr, "krv-art: cannot write %s\n", path.c_str());
   return ok;
 }

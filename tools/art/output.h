@@ -19,4 +19,8 @@ bool WriteDds(const Canvas& canvas, bool alpha, const std::string& path);
 bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::string& title,
                        const std::string& path);
 
+// The window icon: the craft, `size` pixels square, as a C++ header of
+// ARGB8888 words (straight alpha) for the platform's window.
+bool WriteIconHeader(int size, const std::string& path);
+
 }  // namespace art
