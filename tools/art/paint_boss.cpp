@@ -264,16 +264,21 @@ void PaintBossPlus(Canvas& c, int stage) {
 // backdrop deepens to about half.
 void PaintBossCaution(Canvas& c, int stage) {
   c.PaintCell(kBossCautionPicture, [=](cairo_t* cr, double w, double h) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    // A soft oval of the stage's colour behind the boss, fading out before
+    // the cell's edges so that no box shows.
     Rgb tint = stage == 1 ? Hex(0x601810) : Hex(0x201850);
-    cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, 0.0);
-    cairo_pattern_add_color_stop_rgba(g, 0.2, tint.r, tint.g, tint.b, 0.14);
-    cairo_pattern_add_color_stop_rgba(g, 0.8, tint.r, tint.g, tint.b, 0.14);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, 1.0, h / w);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, w * 0.15, 0, 0, w * 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, 0.16);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, tint.r, tint.g, tint.b, 0.12);
     cairo_pattern_add_color_stop_rgba(g, 1, tint.r, tint.g, tint.b, 0.0);
-    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_arc(cr, 0, 0, w * 0.5, 0, 2 * M_PI);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, w / 2 - 84, 4);
     DrawBoss(cr, stage, 0, false, 168);

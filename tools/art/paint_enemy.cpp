@@ -143,55 +143,61 @@ void Panda(cairo_t* cr, int frame) {
   cairo_fill(cr);
 }
 
-// A clay haniwa figure with its hollow eyes and mouth; the four frames raise
-// and lower its arms in turn.
+// A clay haniwa figure: one tube of clay from its round head to its flared
+// base, with hollow eyes and mouth and bent tube arms; the four frames wave
+// the arms in turn (one up, both out, the other up, both out).
 void Haniwa(cairo_t* cr, int frame) {
   const Rgb clay = Hex(0xC87548);
-  const double arm_angle[4][2] = {{-2.3, 0.9}, {-1.0, -0.4}, {-0.9, 2.3}, {0.4, 1.0}};
-  double bob = (frame % 2) ? 1 : 0;
-  auto arm = [&](int side, double angle) {
-    cairo_save(cr);
-    cairo_translate(cr, 24 + side * 9, 25 + bob);
-    cairo_rotate(cr, side * angle);
-    RoundRect(cr, -3, -2, 6, 14, 3);
-    FillLit(cr, clay, 2, 0.3, 0.3);
-    cairo_restore(cr);
+  // Forearm direction per frame, left and right: -1 up, 0 out, +1 down.
+  const int forearm[4][2] = {{-1, 1}, {0, 0}, {1, -1}, {0, 0}};
+  const double bob = (frame % 2) ? 1 : 0;
+  auto limb = [&](int side, int dir) {
+    double sx = 24 + side * 8, sy = 27 + bob;
+    double ex = 24 + side * 15, ey = sy + (dir == 0 ? 2 : 0);
+    double hx = ex + side * (dir == 0 ? 4 : 1), hy = ey + dir * 9 + (dir == 0 ? 3 : 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, sx, sy);
+    cairo_line_to(cr, ex, ey);
+    cairo_line_to(cr, hx, hy);
+    SetColor(cr, kOutline);
+    cairo_set_line_width(cr, 7.4);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Darker(clay, 0.08));
+    cairo_set_line_width(cr, 3.6);
+    cairo_stroke(cr);
   };
-  // Arms behind the body: the raised one's bend shows above the shoulder.
-  arm(-1, arm_angle[frame][0]);
-  arm(1, -arm_angle[frame][1]);
-  // Body with a flared base.
-  cairo_move_to(cr, 15, 20 + bob);
-  cairo_line_to(cr, 33, 20 + bob);
-  cairo_line_to(cr, 34, 40);
+  limb(-1, forearm[frame][0]);
+  limb(1, forearm[frame][1]);
+  // Head, neck and body in one outline.
+  cairo_move_to(cr, 15, 14 + bob);
+  cairo_curve_to(cr, 15, 1 + bob, 33, 1 + bob, 33, 14 + bob);
+  cairo_curve_to(cr, 33, 19 + bob, 31, 21 + bob, 31, 23 + bob);
+  cairo_curve_to(cr, 33, 28, 34, 36, 34, 40);
   cairo_line_to(cr, 37, 44.5);
   cairo_line_to(cr, 11, 44.5);
   cairo_line_to(cr, 14, 40);
+  cairo_curve_to(cr, 14, 36, 15, 28, 17, 23 + bob);
+  cairo_curve_to(cr, 17, 21 + bob, 15, 19 + bob, 15, 14 + bob);
   cairo_close_path(cr);
-  FillLit(cr, clay, 2.2, 0.3, 0.35);
-  // Head.
-  Ellipse(cr, 24, 14 + bob, 10.5, 11);
-  FillLit(cr, clay, 2.2, 0.35, 0.3);
-  // Hair loops at the sides.
-  for (int side = -1; side <= 1; side += 2) {
-    Ellipse(cr, 24 + side * 11, 17 + bob, 2.8, 4.5);
-    FillLit(cr, Darker(clay, 0.1), 1.8);
-  }
+  FillLit(cr, clay, 2.2, 0.35, 0.35);
   // Hollow eyes and mouth.
   const Rgb hole = Hex(0x2A1208);
   for (int side = -1; side <= 1; side += 2) {
-    Ellipse(cr, 24 + side * 4.5, 12.5 + bob, 2.3, 3.2);
+    Ellipse(cr, 24 + side * 4, 11.5 + bob, 2.2, 1.7);
     SetColor(cr, hole);
     cairo_fill(cr);
   }
-  Ellipse(cr, 24, 20 + bob, 2.6, 1.9);
+  Ellipse(cr, 24, 17.5 + bob, 2.4, 1.6);
   SetColor(cr, hole);
   cairo_fill(cr);
-  // Band of clay rings.
+  // A clay band at the waist and the base's rim.
   cairo_set_line_width(cr, 1.2);
   SetColor(cr, Darker(clay, 0.35));
-  cairo_move_to(cr, 15, 30 + bob * 0.5);
-  cairo_line_to(cr, 33, 30 + bob * 0.5);
+  cairo_move_to(cr, 15.5, 33);
+  cairo_line_to(cr, 32.5, 33);
+  cairo_move_to(cr, 13, 41);
+  cairo_line_to(cr, 35, 41);
   cairo_stroke(cr);
 }
 
