@@ -8,27 +8,9 @@
 namespace world {
 namespace {
 
-int AllocateBullet(const World& w) {
-  for (int i = 0; i < kBulletSlots - 1; ++i) {
-    if (w.bullets[i].type <= 0) return i;
-  }
-  return kBulletSlots - 1;
-}
+int AllocateBullet(World& w) { return FindFreeSlot(w.bullets, BulletSlotMap(w)); }
 
-int RadiusOf(int type) {
-  switch (type) {
-    case kBulletShot:
-    case kBulletSmall:
-    case kBulletSmall2:
-      return 4;
-    case kBulletBeamWide:
-      return 24;
-    case kBulletBeam:
-      return 12;
-    default:
-      return 6;
-  }
-}
+constexpr int kBeamLife = 45;
 
 // Homing: steer toward the target enemy, or to far right at mid-height with
 // no target, or straight on along the heading once the target was lost.
@@ -89,10 +71,12 @@ void ClearBullets(World& w) {
     b.type = 0;
     b.radius = 6;
   }
+  if (w.slots.live) BuildSlotMap(w.slots.bullets, w.bullets);
 }
 
 void SpawnBullet(World& w, float x, float y, float vx, float vy, int type, int damage) {
-  Bullet& b = w.bullets[AllocateBullet(w)];
+  const int slot = AllocateBullet(w);
+  Bullet& b = w.bullets[slot];
   b.x = x;
   b.y = y;
   b.vx = vx;
@@ -100,13 +84,15 @@ void SpawnBullet(World& w, float x, float y, float vx, float vy, int type, int d
   b.type = type;
   b.damage = damage;
   b.timer = 0;
-  b.radius = RadiusOf(type);
+  b.radius = FactsOfBullet(type).radius;
+  NoteSlot(BulletSlotMap(w), slot, b);
 }
 
 void FireBullet(World& w, float x, float y, float vx, float vy, int type) { SpawnBullet(w, x, y, vx, vy, type, 1); }
 
 void SpawnHomingShot(World& w, float x, float y, float angle) {
-  Bullet& b = w.bullets[AllocateBullet(w)];
+  const int slot = AllocateBullet(w);
+  Bullet& b = w.bullets[slot];
   b.x = x;
   b.y = y;
   b.vx = static_cast<float>(std::cos(static_cast<double>(angle)) * 6.0 - 3.0);
@@ -114,7 +100,8 @@ void SpawnHomingShot(World& w, float x, float y, float angle) {
   b.type = kBulletHoming;
   b.damage = 2;
   b.timer = 0;
-  b.radius = 6;
+  b.radius = FactsOfBullet(kBulletHoming).radius;
+  NoteSlot(BulletSlotMap(w), slot, b);
   if (HasTargetableEnemy(w)) {
     PickRandomTarget(w, b);
   } else {
@@ -165,7 +152,7 @@ void FireLine(World& w, float x, float y, float angle, int type) {
   const float uy = static_cast<float>(std::sin(static_cast<double>(angle)));
   // The box is tested on the point before the step, so the last segment may
   // lie up to 32 pixels outside it.
-  while (x > -32.0f && x < 672.0f && y > -32.0f && y < 512.0f) {
+  while (kBeamArea.Holds(x, y)) {
     x += 32.0f * ux;
     y += 32.0f * uy;
     FireBullet(w, x, y, ux, uy, type);
@@ -175,14 +162,17 @@ void FireLine(World& w, float x, float y, float angle, int type) {
 }
 
 void RemoveBullet(World& w, int slot) {
-  if (slot >= 0 && slot < kBulletSlots) w.bullets[slot].type = 0;
+  if (slot < 0 || slot >= kBulletSlots) return;
+  w.bullets[slot].type = 0;
+  NoteSlot(BulletSlotMap(w), slot, w.bullets[slot]);
 }
 
 void ClearEnemyBullets(World& w) {
-  for (Bullet& b : w.bullets) {
+  for (int i = 0; i < kBulletSlots; ++i) {
+    const Bullet& b = w.bullets[i];
     if (b.type == 0 || IsPlayerShot(b.type)) continue;
     SparkBurst(w, b.x, b.y, 4, 30, kEffectSpark);
-    b.type = 0;
+    RemoveBullet(w, i);
   }
 }
 
@@ -195,23 +185,24 @@ void UpdateBullets(World& w) {
     b.x += b.vx * tf;
     b.y += b.vy * tf;
     if (skipped) continue;
-    switch (b.type) {
-      case kBulletHoming:
+    switch (FactsOfBullet(b.type).motion) {
+      case BulletMotion::kHoming:
         StepHoming(w, b);
         break;
-      case kBulletBrake:
+      case BulletMotion::kBrake:
         StepBrake(w, b);
         break;
-      case kBulletBeamWide:
-      case kBulletBeam:
+      case BulletMotion::kBeam:
         b.timer += 1;
-        if (b.timer > 45) b.type = 0;
+        if (b.timer > kBeamLife) {
+          RemoveBullet(w, i);
+          continue;
+        }
         break;
-      default:
+      case BulletMotion::kStraight:
         break;
     }
-    if (b.type == 0) continue;
-    if (b.x < -96.0f || b.x > 656.0f || b.y < -64.0f || b.y > 544.0f) {
+    if (kBulletArea.Leaves(b.x, b.y)) {
       if (b.type == kBulletShot) {
         // A straight shot that misses breaks the hit chain.
         w.player.hit_count = 0;

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "world/world.h"
 
 // Every projectile, the player's shots and the enemies' bullets alike, in one
@@ -20,8 +23,51 @@ enum BulletType : int32_t {
   kBulletBeam = 99,
 };
 
-inline bool IsPlayerShot(int type) { return type == kBulletShot || type == kBulletHoming; }
-inline bool IsBeamSegment(int type) { return type == kBulletBeamWide || type == kBulletBeam; }
+enum class BulletMotion : uint8_t {
+  kStraight,
+  kHoming,  // steers toward its target enemy
+  kBrake,   // the turn toward the player
+  kBeam,    // drifts, and leaves the table after 45 processed frames
+};
+
+// What a bullet type is. Only the listed types are ever spawned; any other
+// type number reads as a straight enemy bullet of radius 6.
+struct BulletFacts {
+  int32_t type;
+  int32_t radius;       // half the side of the square hit box
+  bool player_shot;     // hits enemies; never grazes, hits or is knocked away
+  bool beam;            // grazes on every contact and is not used up by a hit or a knock
+  BulletMotion motion;
+};
+
+constexpr std::array<BulletFacts, 9> kBulletTypeRows = {{
+    {.type = kBulletShot, .radius = 4, .player_shot = true, .beam = false, .motion = BulletMotion::kStraight},
+    {.type = kBulletHoming, .radius = 6, .player_shot = true, .beam = false, .motion = BulletMotion::kHoming},
+    {.type = kBulletRound, .radius = 6, .player_shot = false, .beam = false, .motion = BulletMotion::kStraight},
+    {.type = kBulletRound2, .radius = 6, .player_shot = false, .beam = false, .motion = BulletMotion::kStraight},
+    {.type = kBulletBrake, .radius = 6, .player_shot = false, .beam = false, .motion = BulletMotion::kBrake},
+    {.type = kBulletSmall, .radius = 4, .player_shot = false, .beam = false, .motion = BulletMotion::kStraight},
+    {.type = kBulletSmall2, .radius = 4, .player_shot = false, .beam = false, .motion = BulletMotion::kStraight},
+    {.type = kBulletBeamWide, .radius = 24, .player_shot = false, .beam = true, .motion = BulletMotion::kBeam},
+    {.type = kBulletBeam, .radius = 12, .player_shot = false, .beam = true, .motion = BulletMotion::kBeam},
+}};
+
+constexpr int kBulletTypeCount = 100;  // type numbers 0 to 99
+constexpr BulletFacts kOtherBullet{.type = 0, .radius = 6, .player_shot = false, .beam = false, .motion = BulletMotion::kStraight};
+
+// The rows above spread over every type number, for lookup by type.
+constexpr std::array<BulletFacts, kBulletTypeCount> kBulletFacts = [] {
+  std::array<BulletFacts, kBulletTypeCount> table{};
+  for (BulletFacts& f : table) f = kOtherBullet;
+  for (const BulletFacts& row : kBulletTypeRows) table[static_cast<size_t>(row.type)] = row;
+  return table;
+}();
+
+constexpr const BulletFacts& FactsOfBullet(int type) {
+  return type >= 0 && type < kBulletTypeCount ? kBulletFacts[static_cast<size_t>(type)] : kOtherBullet;
+}
+inline bool IsPlayerShot(int type) { return FactsOfBullet(type).player_shot; }
+inline bool IsBeamSegment(int type) { return FactsOfBullet(type).beam; }
 
 void ClearBullets(World& w);
 void SpawnBullet(World& w, float x, float y, float vx, float vy, int type, int damage);

@@ -7,18 +7,11 @@
 namespace world {
 namespace {
 
-int AllocateEffect(const World& w) {
-  for (int i = 0; i < kEffectSlots - 1; ++i) {
-    if (w.effects[i].type <= 0) return i;
-  }
-  return kEffectSlots - 1;
-}
+int AllocateEffect(World& w) { return FindFreeSlot(w.effects, EffectSlotMap(w)); }
 
-bool HasRandomLife(int type) {
-  return type == kEffectSpark || type == kEffectGrazeSpark || type == kEffectParticle ||
-         type == kEffectFade || type == kEffectFlash;
-}
-
+// Random lives fill 24 to 56 frames; the long sparks three times that.
+constexpr int kRandomLifeBase = 24;
+constexpr float kRandomLifeSpan = 32.0f;
 
 // The shared part of both spark bursts: speed, direction in the screen plane,
 // and a second angle that shortens the flight as if seen on a sphere.
@@ -42,10 +35,12 @@ Spark DrawSpark(World& w, int spread) {
 
 void ClearEffects(World& w) {
   for (Effect& e : w.effects) e.type = 0;
+  if (w.slots.live) BuildSlotMap(w.slots.effects, w.effects);
 }
 
 void SpawnEffect(World& w, float x, float y, float vx, float vy, int size, int life, int type) {
-  Effect& e = w.effects[AllocateEffect(w)];
+  const int slot = AllocateEffect(w);
+  Effect& e = w.effects[slot];
   e.x = x;
   e.y = y;
   e.vx = vx;
@@ -53,12 +48,17 @@ void SpawnEffect(World& w, float x, float y, float vx, float vy, int size, int l
   e.size = size;
   e.life = life;
   e.type = type;
-  if (HasRandomLife(type) && life == 0) e.life = static_cast<int>(RandomFraction(w) * 32.0f) + 24;
+  if (FactsOfEffect(type).random_life && life == 0) {
+    e.life = static_cast<int>(RandomFraction(w) * kRandomLifeSpan) + kRandomLifeBase;
+  }
   e.initial_life = e.life;
+  NoteSlot(EffectSlotMap(w), slot, e);
 }
 
 void RemoveEffect(World& w, int slot) {
-  if (slot >= 0 && slot < kEffectSlots) w.effects[slot].type = 0;
+  if (slot < 0 || slot >= kEffectSlots) return;
+  w.effects[slot].type = 0;
+  NoteSlot(EffectSlotMap(w), slot, w.effects[slot]);
 }
 
 void SparkBurst(World& w, float x, float y, int count, int spread, int type) {
@@ -71,7 +71,7 @@ void SparkBurst(World& w, float x, float y, int count, int spread, int type) {
 void LongSparkBurst(World& w, float x, float y, int count, int spread) {
   for (int i = 0; i < count; ++i) {
     const Spark s = DrawSpark(w, spread);
-    const int life = static_cast<int>(RandomFraction(w) * 32.0f + 24.0f) * 3;
+    const int life = static_cast<int>(RandomFraction(w) * kRandomLifeSpan + static_cast<float>(kRandomLifeBase)) * 3;
     SpawnEffect(w, x, y, s.vx, s.vy, s.size, life, kEffectSpark);
   }
 }
@@ -93,34 +93,20 @@ void UpdateEffects(World& w) {
     e.x += e.vx * tf;
     e.y += e.vy * tf;
     if (skipped) continue;
-    switch (e.type) {
-      case kEffectSpark:
-      case kEffectGrazeSpark:
-      case kEffectParticle:
-      case kEffectRing:
-      case kEffectBlast:
-      case kEffectFade:
-      case kEffectFlash:
-      case kEffectScorePopup:
+    const EffectFacts& facts = FactsOfEffect(e.type);
+    switch (facts.life_rule) {
+      case EffectLife::kCountDown:
         e.life -= 1;
         if (e.life <= 0) RemoveEffect(w, i);  // a ring given life 0 must not live forever
         break;
-      case kEffectCautionMarker:
+      case EffectLife::kCountUp:
         e.life += 1;
-        if (e.life > 60) RemoveEffect(w, i);
-        break;
-      case kEffectChapter:
-        e.life += 1;
-        if (e.life > 240) RemoveEffect(w, i);
-        break;
-      case kEffectBossCaution:
-        e.life += 1;
-        if (e.life == 1 || e.life == 60 || e.life == 120 || e.life == 180 || e.life == 240) {
+        if (facts.caution_sound && (e.life == 1 || e.life == 60 || e.life == 120 || e.life == 180 || e.life == 240)) {
           PlaySound(platform::kSoundCaution);
         }
-        if (e.life > 240) RemoveEffect(w, i);
+        if (e.life > facts.up_limit) RemoveEffect(w, i);
         break;
-      default:
+      case EffectLife::kNone:
         break;
     }
   }

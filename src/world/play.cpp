@@ -94,6 +94,7 @@ PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
   }
   if (w.flash.active) return PlayRequest::kNone;
 
+  OpenSlotIndex(w);
   UpdateScenery(w);
   bool leave = false;
   switch (w.play.state) {
@@ -118,6 +119,7 @@ PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
   if (w.play.state == kPlaying && !IsSkippedFrame(w) && g_step_script != nullptr) g_step_script(w);
   w.slow.divider += 1;
   if (w.slow.divider > 4) w.slow.divider = 0;
+  CloseSlotIndex(w);
   return leave ? PlayRequest::kLeave : PlayRequest::kNone;
 }
 

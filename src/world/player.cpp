@@ -50,8 +50,8 @@ void StepChargedAttack(World& w) {
   if (p.charged_shots % 10 == 1) {
     const int k = p.charged_shots / 10 + 1;
     const float a = static_cast<float>(k) * 0.26179934f;
-    SpawnHomingShot(w, p.x - 16.0f, p.y, 3.141592f + a);
-    SpawnHomingShot(w, p.x - 16.0f, p.y, 3.141592f - a);
+    SpawnHomingShot(w, p.x - 16.0f, p.y, kPi + a);
+    SpawnHomingShot(w, p.x - 16.0f, p.y, kPi - a);
   }
   p.charged_shots += 1;
 }
@@ -207,10 +207,10 @@ void UpdatePlayer(World& w) {
   p.x += p.push_x * tf;
   p.y += p.push_y * tf;
 
-  if (p.x < 16.0f) p.x = 16.0f;
-  if (p.x > 624.0f) p.x = 624.0f;
-  if (p.y < 16.0f) p.y = 16.0f;
-  if (p.y > 464.0f) p.y = 464.0f;
+  if (p.x < kPlayerArea.left) p.x = kPlayerArea.left;
+  if (p.x > kPlayerArea.right) p.x = kPlayerArea.right;
+  if (p.y < kPlayerArea.top) p.y = kPlayerArea.top;
+  if (p.y > kPlayerArea.bottom) p.y = kPlayerArea.bottom;
 
   if (p.shot_timer > 0) StepBurst(w);
   if (IsHeld(w, kButtonShot) && p.shot_timer == 0) p.shot_timer = 1;

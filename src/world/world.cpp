@@ -20,6 +20,15 @@ int Rand(World& w) {
 
 void SeedRandom(World& w, uint32_t seed) { w.random_state = seed; }
 
+void OpenSlotIndex(World& w) {
+  BuildSlotMap(w.slots.bullets, w.bullets);
+  BuildSlotMap(w.slots.effects, w.effects);
+  BuildSlotMap(w.slots.enemies, w.enemies);
+  w.slots.live = true;
+}
+
+void CloseSlotIndex(World& w) { w.slots = SlotIndex{}; }
+
 void SetSlowMotion(World& w, bool on) { w.slow.on = on; }
 
 void StartFreezeFlash(World& w) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "platform/input.h"
+#include "world/area.h"
+#include "world/slots.h"
 
 // The game world: every table and record of one play, in one plain aggregate.
 // No pointers, no heap: a World can be copied (a snapshot), compared, reset by
@@ -17,8 +19,6 @@ namespace world {
 // off fused multiply-add contraction.
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr float kPi = 3.141592f;  // the game's own value of pi
 
 constexpr int kBulletSlots = 256;
@@ -199,6 +199,16 @@ struct Boss2Work {
   bool operator==(const Boss2Work&) const = default;
 };
 
+// The free-slot bitmaps of a play frame (see world/slots.h): on only while
+// UpdatePlay runs, and all zero outside it, so it never tells two worlds apart.
+struct SlotIndex {
+  bool live = false;
+  SlotMap<kBulletSlots> bullets;
+  SlotMap<kEffectSlots> effects;
+  SlotMap<kEnemySlots> enemies;
+  bool operator==(const SlotIndex&) const = default;
+};
+
 struct World {
   PlayContext play;
   SlowMotion slow;
@@ -217,6 +227,7 @@ struct World {
   Boss2Work boss2;
   // The input rows as last polled by this world's play update.
   platform::InputState input;
+  SlotIndex slots;
   bool operator==(const World&) const = default;
 };
 
@@ -228,6 +239,19 @@ void SeedRandom(World& w, uint32_t seed);
 inline float RandomFraction(World& w) { return static_cast<float>(Rand(w)) / 32767.0f; }
 // The few places that divide by 32768 instead: 0 up to just below 1.
 inline float RandomFraction32768(World& w) { return static_cast<float>(Rand(w)) / 32768.0f; }
+
+// The free-slot index of a play frame: opened when the frame starts (built
+// from the tables), closed (emptied) when it ends.
+void OpenSlotIndex(World& w);
+void CloseSlotIndex(World& w);
+inline SlotMap<kBulletSlots>* BulletSlotMap(World& w) { return w.slots.live ? &w.slots.bullets : nullptr; }
+inline SlotMap<kEffectSlots>* EffectSlotMap(World& w) { return w.slots.live ? &w.slots.effects : nullptr; }
+inline SlotMap<kEnemySlots>* EnemySlotMap(World& w) { return w.slots.live ? &w.slots.enemies : nullptr; }
+// After a spawn or removal changed a slot's type: keeps the index true.
+template <size_t N, typename T>
+inline void NoteSlot(SlotMap<N>* map, int slot, const T& record) {
+  if (map != nullptr) map->Set(static_cast<size_t>(slot), IsFreeSlot(record));
+}
 
 // Slow motion and the frame divider.
 void SetSlowMotion(World& w, bool on);
