@@ -1,4 +1,5 @@
 #pragma once
+#include "world/enemy_types.h"
 #include "world/world.h"
 
 // The two bosses (types 20 and 21) and the second boss's escorts (types 22
@@ -8,10 +9,7 @@
 
 namespace world {
 
-constexpr int kEscortFirst = 22;
-constexpr int kEscortSecond = 23;
-
-inline bool IsBossOrEscortType(int type) { return type >= 20 && type <= 23; }
+inline bool IsBossOrEscortType(int type) { return type >= kBossFirst && type <= kEscortSecond; }
 
 // The set-up of a boss or escort in slot `slot`, run by SpawnEnemy after its
 // defaults (the velocity given at spawn stays).

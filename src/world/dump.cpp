@@ -209,7 +209,9 @@ void WriteEnemies(platform::JsonWriter& j, const World& w) {
     const Enemy& e = w.enemies[i];
     if (e.type == 0) continue;
     j.BeginObject().Key("i").Int(i).Key("type").Int(e.type).Key("x").Fixed(e.x).Key("y").Fixed(e.y);
-    j.Key("hp").Int(e.hp).Key("age").Int(e.age).Key("dying").Int(e.dying).EndObject();
+    j.Key("vx").Fixed(e.vx).Key("vy").Fixed(e.vy).Key("hp").Int(e.hp).Key("age").Int(e.age).Key("dying").Int(e.dying);
+    j.Key("score").Int(e.score).Key("frame").Int(e.frame).Key("frame_tick").Int(e.frame_tick);
+    j.Key("death_timer").Int(e.death_timer).Key("aim_angle").Fixed(e.aim_angle, 4).EndObject();
   }
   j.EndArray();
 }
@@ -235,6 +237,12 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
   j.Key("x").Fixed(c.x).Key("y").Fixed(c.y).Key("vx").Fixed(c.vx).Key("vy").Fixed(c.vy);
   j.Key("held").Bool(c.held).Key("bounces").Int(c.bounces).Key("chain").Int(c.chain);
   j.EndObject();
+  const SceneryObject& ground = w.scenery[0];
+  j.Key("scroll").BeginObject();
+  j.Key("vx").Fixed(ground.vx, 4).Key("vy").Fixed(ground.vy, 4).Key("vz").Fixed(ground.vz, 4);
+  j.Key("x_target").Fixed(w.scroll.x_target, 4).Key("x_step").Fixed(w.scroll.x_step, 4);
+  j.Key("z_target").Fixed(w.scroll.z_target, 4).Key("z_step").Fixed(w.scroll.z_step, 4);
+  j.Key("ease_divider").Int(w.scroll.ease_divider).EndObject();
   if (brief) {
     WriteCounts(j.Key("bullets"), w.bullets);
     WriteCounts(j.Key("effects"), w.effects);
@@ -300,6 +308,8 @@ uint64_t HashWorld(const World& w) {
   h.Fields(FieldsOf(w.boss1));
   h.Fields(FieldsOf(w.boss2));
   HashInput(h, w.input);
+  // w.slots is an index over the tables' type fields, empty between frames:
+  // not state of its own.
   return h.h;
 }
 
