@@ -237,12 +237,6 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
   j.Key("x").Fixed(c.x).Key("y").Fixed(c.y).Key("vx").Fixed(c.vx).Key("vy").Fixed(c.vy);
   j.Key("held").Bool(c.held).Key("bounces").Int(c.bounces).Key("chain").Int(c.chain);
   j.EndObject();
-  const SceneryObject& ground = w.scenery[0];
-  j.Key("scroll").BeginObject();
-  j.Key("vx").Fixed(ground.vx, 4).Key("vy").Fixed(ground.vy, 4).Key("vz").Fixed(ground.vz, 4);
-  j.Key("x_target").Fixed(w.scroll.x_target, 4).Key("x_step").Fixed(w.scroll.x_step, 4);
-  j.Key("z_target").Fixed(w.scroll.z_target, 4).Key("z_step").Fixed(w.scroll.z_step, 4);
-  j.Key("ease_divider").Int(w.scroll.ease_divider).EndObject();
   if (brief) {
     WriteCounts(j.Key("bullets"), w.bullets);
     WriteCounts(j.Key("effects"), w.effects);
@@ -252,6 +246,14 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
     WriteEffects(j.Key("effects"), w);
     WriteEnemies(j.Key("enemies"), w);
   }
+  // The bosses' state machines (their slots carry the rest).
+  const Boss1Work& b1 = w.boss1;
+  const Boss2Work& b2 = w.boss2;
+  j.Key("boss1").BeginObject().Key("state").Int(b1.state).Key("step").Int(b1.step).Key("rest").Int(b1.rest);
+  j.Key("last_attack").Int(b1.last_attack).Key("rage").Int(b1.rage).EndObject();
+  j.Key("boss2").BeginObject().Key("state").Int(b2.state).Key("step").Int(b2.step).Key("rest").Int(b2.rest);
+  j.Key("last_attack").Int(b2.last_attack).Key("phase").Int(b2.phase).Key("summon_timer").Int(b2.summon_timer);
+  j.EndObject();
   // The scroll speed is the ground's velocity (slot 0); targets and steps ease it.
   const SceneryObject& ground = w.scenery[0];
   j.Key("scroll").BeginObject().Key("vx").Fixed(ground.vx).Key("vz").Fixed(ground.vz);
