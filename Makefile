@@ -13,9 +13,9 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
              libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
              libcairo2-dev fonts-league-spartan \
              abcmidi libfluidsynth-dev fluid-soundfont-gm
-TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools
+TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool
 
-.PHONY: run test build setup setup-test configure bench screenshots clean
+.PHONY: run test build setup setup-test configure bench screenshots measure clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -39,6 +39,11 @@ bench: build
 # The screens as pictures, in build/screenshots/ (see tools/screenshots/take.sh).
 screenshots: setup-test build
 	./tools/screenshots/take.sh $(BUILD)/run $(BUILD)/screenshots
+
+# Processor use and memory of the game under a virtual X server, in each
+# pacing mode, on the credit screen and in a play (scripted keys).
+measure: setup-test build
+	./tools/measure/measure.sh $(BUILD)/run 10
 
 setup:
 	@./tools/setup/install-packages.sh $(BUILD_PKGS)

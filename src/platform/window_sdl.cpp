@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "window_icon.h"
 
@@ -60,10 +62,23 @@ WindowEvent Translate(const SDL_Event& e) {
   return WindowEvent::Other;
 }
 
+// Mesa's software renderer (on machines without a GPU) starts one drawing
+// thread per processor; for a 640 by 480 frame most of their time goes to
+// waking each other. A few threads draw it as fast for a fraction of the
+// processor time. The renderer reads this when GL starts, so it is set
+// before the video subsystem; a value the user set is kept, and GPU drivers
+// ignore it.
+void LimitSoftwareRendererThreads() {
+  constexpr int kMaxThreads = 4;
+  const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 }  // namespace
 
 bool InitVideo() {
   g_had_focus = false;
+  LimitSoftwareRendererThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsInvisibleDriverByDefault() || SDL_GetNumVideoDisplays() < 1) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -141,10 +141,9 @@ GlDevice::~GlDevice() {
   if (program_) glDeleteProgram(program_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  GLuint fbos[2] = {fbo_, shown_fbo_};
-  GLuint rbs[3] = {color_rb_, depth_rb_, shown_rb_};
-  glDeleteFramebuffers(2, fbos);
-  glDeleteRenderbuffers(3, rbs);
+  glDeleteFramebuffers(2, fbos_);
+  glDeleteRenderbuffers(2, color_rbs_);
+  glDeleteRenderbuffers(1, &depth_rb_);
   SDL_GL_DeleteContext(context_);
   if (own_window_) {
     SDL_DestroyWindow(window_);
@@ -153,27 +152,21 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init() {
-  glGenFramebuffers(1, &fbo_);
-  glGenRenderbuffers(1, &color_rb_);
   glGenRenderbuffers(1, &depth_rb_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kBackBufferWidth, kBackBufferHeight);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kBackBufferWidth, kBackBufferHeight);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-
-  glGenFramebuffers(1, &shown_fbo_);
-  glGenRenderbuffers(1, &shown_rb_);
-  glBindRenderbuffer(GL_RENDERBUFFER, shown_rb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kBackBufferWidth, kBackBufferHeight);
-  glBindFramebuffer(GL_FRAMEBUFFER, shown_fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shown_rb_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glGenFramebuffers(2, fbos_);
+  glGenRenderbuffers(2, color_rbs_);
+  for (int i = 0; i < 2; ++i) {
+    glBindRenderbuffer(GL_RENDERBUFFER, color_rbs_[i]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kBackBufferWidth, kBackBufferHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rbs_[i]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
   GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -218,7 +211,7 @@ bool GlDevice::Init() {
 }
 
 void GlDevice::BindTarget() {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbos_[target_]);
   glViewport(0, 0, kBackBufferWidth, kBackBufferHeight);
 }
 
@@ -256,11 +249,6 @@ void GlDevice::EndScene() { Flush(); }
 
 bool GlDevice::Present() {
   Flush();
-  // Keep the frame for read-back, then scale it onto the window.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_fbo_);
-  glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, 0, 0, kBackBufferWidth,
-                    kBackBufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   if (dw > 0 && dh > 0) {
@@ -270,20 +258,42 @@ bool GlDevice::Present() {
       w = dh * 4 / 3;
     }
     int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearBars(dw, dh, x0, y0, w, h);
     // Our frame's top row is row 0; the window's row 0 is its bottom.
     bool exact = w == kBackBufferWidth && h == kBackBufferHeight;
     glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
                       GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
   }
+  // The frame just shown stays for read-back; the next is drawn in the other
+  // buffer.
+  target_ ^= 1;
   BindTarget();
   presented_once_ = true;
   draws_last_frame_ = draws_this_frame_;
   draws_this_frame_ = 0;
   return true;
+}
+
+void GlDevice::ClearBars(int dw, int dh, int x0, int y0, int w, int h) {
+  // The picture covers all of the window but the bars, so only they need
+  // clearing (a window of the picture's shape has none). The swap leaves the
+  // window's buffer undefined, so they are cleared in every frame.
+  if (w == dw && h == dh) return;
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  const int bars[2][4] = {
+      {0, 0, x0 > 0 ? x0 : dw, x0 > 0 ? dh : y0},                       // left or bottom
+      {x0 > 0 ? x0 + w : 0, x0 > 0 ? 0 : y0 + h, x0 > 0 ? dw - x0 - w : dw, x0 > 0 ? dh : dh - y0 - h},
+  };
+  for (const auto& bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    glScissor(bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::SetRenderState(uint32_t state, uint32_t value) { state_.SetRenderState(state, value); }
@@ -482,7 +492,7 @@ bool GlDevice::ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height)
   Flush();
   DrainGlErrors();
   std::vector<uint16_t> raw(size_t(kBackBufferWidth) * kBackBufferHeight);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_ ^ 1]);
   glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
                raw.data());
   BindTarget();

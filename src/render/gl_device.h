@@ -87,14 +87,19 @@ class GlDevice final : public Device {
   void ApplyKey(const GlBatchKey& key);
   void Flush();
   void BindTarget();
+  void ClearBars(int dw, int dh, int x0, int y0, int w, int h);
 
   SDL_Window* window_;
   bool own_window_;
   SDL_GLContext context_;
   std::shared_ptr<GlLink> link_;
 
-  GLuint fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;  // the back buffer
-  GLuint shown_fbo_ = 0, shown_rb_ = 0;           // copy of the last presented frame
+  // Two colour buffers of the game's size that take turns: the game draws
+  // into one while the other keeps the last presented frame for read-back,
+  // so presenting copies nothing but the picture onto the window. One depth
+  // buffer serves both (every frame starts with a clear).
+  GLuint fbos_[2] = {0, 0}, color_rbs_[2] = {0, 0}, depth_rb_ = 0;
+  int target_ = 0;  // the one drawn into now; the other was presented last
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1, u_texture_ = -1;
   size_t vbo_used_ = 0;  // vertices written since the stream was last orphaned

@@ -89,6 +89,9 @@ void RunMainLoop(const GameServices& services) {
   PacingHooks hooks;
   hooks.now = [] { return platform::TimeGetTime(); };
   hooks.sleep = [](uint32_t ms) { platform::SleepMs(ms); };
+  // The time before a frame is due is spent waiting for the next window
+  // event, which then gets its pass at once.
+  hooks.wait = [](uint32_t ms) { platform::WaitForEvent(ms); };
   hooks.draw = [&services] {
     RenderFrame();
     if (services.after_draw) services.after_draw();

@@ -8,8 +8,13 @@
 //
 // Pacing modes (the PacingMode option):
 //   0  one update per period, sleeping until 5 ms before the next is due;
-//   2  updates in pairs, at most one draw per two periods, busy waiting;
-//   any other value (1 normally)  one update per period, busy waiting.
+//   2  updates in pairs, at most one draw per two periods;
+//   any other value (1 normally)  one update per period.
+// In modes 1 and 2 a pass that finds its frame not yet due returns for the
+// next pass at once; with a wait hook it first waits for a window event, at
+// most until about a millisecond before the frame is due, so the loop does
+// not spin through the whole period. Either way the same frames are drawn
+// and the same updates run at the same clock readings.
 // Every 300 frames the base is taken afresh, forgiving any lag or lead.
 
 namespace shell {
@@ -22,14 +27,24 @@ struct FrameClock {
   int32_t frame_count = 0;  // logic frames since frame_base
 };
 
-// What a pass needs from the outside: the timer, the sleep, and the two
-// actions of a frame.
+// What a pass needs from the outside: the timer, the sleep, the wait, and
+// the two actions of a frame.
 struct PacingHooks {
   std::function<uint32_t()> now;
   std::function<void(uint32_t)> sleep;
   std::function<void()> draw;
   std::function<void()> update;
+  // Waits up to the given milliseconds, returning early when a window event
+  // arrives (the event is left for the loop). Empty: passes that are not due
+  // return at once (busy waiting).
+  std::function<void(uint32_t)> wait;
 };
+
+// The longest wait of a pass that is `left_ms` early: the remaining time in
+// whole milliseconds less one, so that the wait ends before the frame is due
+// even when the timer's reading was almost a millisecond old; 0 (no wait)
+// with less than 2 ms left.
+uint32_t WaitBeforeDue(double left_ms);
 
 // Sets the base to `now` and the count to 0, as the loop does on entry.
 void StartPacing(FrameClock& clock, uint32_t now);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,132 @@ TEST(Pacing, HoldsTheLogicRateWhenDrawingIsSlow) {
     EXPECT_LE(m.updates, 602) << c.name;
     EXPECT_GE(m.draws, c.min_draws) << c.name;
     EXPECT_LE(m.draws, c.max_draws) << c.name;
+  }
+}
+
+TEST(Pacing, WaitEndsAMillisecondBeforeTheFrameIsDue) {
+  struct Case {
+    double left_ms;
+    uint32_t wait;
+  };
+  for (const Case& c : {Case{16.66, 15}, Case{15.0, 14}, Case{2.0, 1}, Case{1.99, 0}, Case{0.4, 0}, Case{0.0, 0}}) {
+    EXPECT_EQ(shell::WaitBeforeDue(c.left_ms), c.wait) << c.left_ms << " ms left";
+  }
+}
+
+// The whole main loop on the virtual machine. Window events arrive at given
+// times and each takes a pass of its own before any frame; a pass that
+// neither draws nor updates nor waits costs a millisecond (a spin). With
+// waiting, a pass that is early waits until the wait ends or the next event
+// arrives. The trace holds every event, draw and update with its time.
+struct Loop {
+  int32_t mode = 1;
+  bool waiting = false;
+  uint32_t draw_ms = 0;
+  std::vector<uint32_t> events;  // arrival times, rising
+  int lag_after_update = -1;     // the loop is held up after this update...
+  uint32_t lag_ms = 0;           // ...for this long
+
+  uint32_t now = 0;
+  size_t next_event = 0;
+  std::string trace;
+  int waits = 0, waits_past_due = 0, updates = 0;
+  int spun_ms = 0;  // time gone by in passes that only spun
+  shell::FrameClock clock;
+
+  void Run(uint32_t end_ms) {
+    bool waited = false;
+    shell::PacingHooks h;
+    h.now = [this] { return now; };
+    h.sleep = [this](uint32_t ms) {
+      trace += "S" + std::to_string(ms) + "@" + std::to_string(now) + " ";
+      now += ms;
+    };
+    h.draw = [this] {
+      trace += "D@" + std::to_string(now) + " ";
+      now += draw_ms;
+    };
+    h.update = [this] {
+      trace += "U@" + std::to_string(now) + " ";
+      if (++updates == lag_after_update) now += lag_ms;
+    };
+    if (waiting) {
+      h.wait = [this, &waited](uint32_t ms) {
+        waited = true;
+        ++waits;
+        const uint32_t until = now + ms;
+        const double due = (clock.frame_count + (mode == 2 ? 2 : 1)) * shell::kFramePeriod;
+        if (static_cast<double>(until - clock.frame_base) >= due) ++waits_past_due;
+        const bool woken = next_event < events.size() && events[next_event] < until;
+        now = woken ? std::max(now, events[next_event]) : until;
+      };
+    }
+    shell::StartPacing(clock, now);
+    while (now < end_ms) {
+      if (next_event < events.size() && events[next_event] <= now) {
+        trace += "E@" + std::to_string(now) + " ";
+        ++next_event;
+        continue;
+      }
+      waited = false;
+      const size_t before = trace.size();
+      shell::RunPacedPass(clock, mode, h);
+      if (!waited && (trace.size() == before || trace[before] == 'S')) {
+        now += 1;
+        ++spun_ms;
+      }
+    }
+  }
+};
+
+TEST(Pacing, WaitingDrawsAndUpdatesExactlyAsSpinning) {
+  std::vector<uint32_t> events;
+  for (uint32_t t = 5; t < 6000; t += 37) events.push_back(t);
+  events.insert(events.end(), {6001, 6001, 6002, 6500});  // a burst: one pass each
+  struct Case {
+    const char* name;
+    int32_t mode;
+    uint32_t draw_ms;
+    std::vector<uint32_t> events;
+    int lag_after_update;
+    uint32_t lag_ms;
+  };
+  const Case cases[] = {
+      {"mode 1, 10 ms draws: every frame drawn", 1, 10, {}, -1, 0},
+      {"mode 1, 40 ms draws: about 25 a second", 1, 40, {}, -1, 0},
+      {"mode 1, quick draws", 1, 1, {}, -1, 0},
+      {"mode 1, 40 ms late at frame 300", 1, 2, {}, 299, 40},
+      {"mode 2, pairs", 2, 2, {}, -1, 0},
+      {"mode 2, 40 ms draws", 2, 40, {}, -1, 0},
+      {"mode 2, 40 ms late at frame 300", 2, 2, {}, 298, 40},
+      {"mode 1, events arriving while waiting", 1, 3, events, -1, 0},
+      {"mode 2, events arriving while waiting", 2, 3, events, -1, 0},
+      {"mode 1, events and 40 ms draws", 1, 40, events, -1, 0},
+      {"mode 0 sleeps as it always has", 0, 2, events, 299, 40},
+  };
+  for (const Case& c : cases) {
+    Loop spinning;
+    spinning.mode = c.mode;
+    spinning.draw_ms = c.draw_ms;
+    spinning.events = c.events;
+    spinning.lag_after_update = c.lag_after_update;
+    spinning.lag_ms = c.lag_ms;
+    Loop waiting = spinning;
+    waiting.waiting = true;
+    spinning.Run(10000);
+    waiting.Run(10000);
+    EXPECT_EQ(waiting.trace, spinning.trace) << c.name;
+    EXPECT_GE(spinning.updates, 594) << c.name;
+    EXPECT_EQ(waiting.next_event, c.events.size()) << c.name << ": every event had its pass";
+    EXPECT_EQ(waiting.waits_past_due, 0) << c.name;
+    if (c.mode == 0) {
+      EXPECT_EQ(waiting.waits, 0) << c.name;
+    } else {
+      // The early part of each period goes by in waits: what is left to spin
+      // is at most the last two milliseconds before each frame.
+      EXPECT_GT(waiting.waits, 0) << c.name;
+      EXPECT_LE(waiting.spun_ms, 2 * waiting.updates + 2) << c.name;
+    }
   }
 }
 

@@ -92,7 +92,7 @@ for mode in $modes; do
   printf "\\x00\\x02\\x$(printf %02x "$mode")\\x00\\x01\\x02\\x03\\x04\\x00" > "$game_dir/option.cfg"
 
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 "${KRV_MEASURE_SCREEN:-1024x768x24}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=""
   for _ in $(seq 100); do
