@@ -159,8 +159,8 @@ void Ring(cairo_t* cr, double w, double h) {
 
 void Flare(cairo_t* cr, double w, double h) {
   RadialGlow(cr, w / 2, h / 2, 62,
-             {{0, Hex(0xE0F4FF)}, {0.15, Hex(0xA0D8F8)}, {0.4, Hex(0x3078B0)},
-              {0.7, Hex(0x0C2440)}, {1, Hex(0x000000)}});
+             {{0, Hex(0xE0F4FF)}, {0.12, Hex(0x98D0F4)}, {0.3, Hex(0x306890)},
+              {0.6, Hex(0x0C2038)}, {1, Hex(0x000000)}});
 }
 
 }  // namespace
