@@ -233,7 +233,7 @@ TEST_F(Pieces, EachIsAStereoLoopOfAMinuteOrMoreAtMusicLevel) {
     EXPECT_LE(seconds, 120.0);
     const krv_music::Levels levels = krv_music::MeasureLevels(s.samples, s.rate);
     EXPECT_LT(krv_music::ToDb(levels.peak), -1.0) << "clipping headroom";
-    EXPECT_NEAR(levels.lufs, -16.0, 1.0) << "integrated loudness";
+    EXPECT_NEAR(levels.lufs, -18.0, 1.0) << "integrated loudness";
   }
 }
 

@@ -15,8 +15,9 @@
 // therefore holds exactly what an endless chain of repeats would play during
 // any one of them, and its last sample runs on into its first.
 //
-// The piece is then scaled to an integrated loudness of -16 LUFS, unless that would bring its peak above -2 dBFS, in which
-// case the peak decides. Everything is deterministic: FluidSynth runs on the
+// The piece is then scaled to an integrated loudness of -18 LUFS, which sits
+// under the sound effects and leaves them room in the mix, unless that would
+// bring its peak above -2 dBFS, in which case the peak decides. Everything is deterministic: FluidSynth runs on the
 // sample clock in one thread, and the Ogg stream gets a fixed serial number
 // and no time stamps, so the same inputs give the same bytes.
 #include <fluidsynth.h>
@@ -40,7 +41,7 @@ constexpr int kRate = 44100;
 constexpr double kTailSeconds = 6.0;  // longer than any release or reverb here
 constexpr double kPeakCeiling = 0.794;  // -2 dBFS, leaving room for the codec
 constexpr double kMinimumSeconds = 60.0;
-constexpr double kTargetLufs = -16.0;
+constexpr double kTargetLufs = -18.0;  // under the effects, with room to mix
 
 // Length in seconds of a standard MIDI file: the latest end of track over all
 // tracks, moved to the nearest bar line of the file's time signature (the

@@ -4,8 +4,10 @@
 //
 // Every effect is a few oscillator or noise layers with pitch sweeps and
 // envelopes, written as 16-bit PCM, mono, 22050 Hz, and scaled so its peak
-// sits at a chosen level below full scale (the frequent ones quieter, the
-// explosions and jingles louder), so nothing clips even when several mix.
+// sits at a chosen level below full scale: the frequent ones quieter, the
+// explosions, the alarm and the jingles louder. The levels leave room for
+// the music (-18 LUFS, peaks near -5 dBFS): a shot, a hit and an explosion
+// that start together over the music stay under -1 dBFS.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -108,67 +110,74 @@ std::vector<Layer> Arpeggio(const std::vector<int>& notes, double step, double h
 }
 
 const std::vector<Effect> kEffects = {
-    {"shot.wav", 0.30, [] { return std::vector<Layer>{
-         {.wave = Wave::Square, .length = 0.06, .f0 = 1300, .f1 = 650, .decay_power = 2.0, .lowpass = 5000},
-         {.wave = Wave::Noise, .length = 0.02, .gain = 0.3, .decay_power = 2.0, .lowpass = 6000}}; }},
-    {"shot2.wav", 0.32, [] { return std::vector<Layer>{
+    // Plays ten times a second under everything else: quiet, dull and with a
+    // soft start, so that the stream of it never tires the ear.
+    {"shot.wav", 0.11, [] { return std::vector<Layer>{
+         {.wave = Wave::Square, .length = 0.06, .f0 = 1300, .f1 = 650, .attack = 0.006, .decay_power = 2.0,
+          .lowpass = 3500},
+         {.wave = Wave::Noise, .length = 0.02, .gain = 0.15, .attack = 0.004, .decay_power = 2.0,
+          .lowpass = 4000}}; }},
+    // Enemy fire: must be heard over the music without being harsh.
+    {"shot2.wav", 0.36, [] { return std::vector<Layer>{
          {.wave = Wave::Triangle, .length = 0.09, .f0 = 900, .f1 = 380, .decay_power = 1.5},
          {.wave = Wave::Noise, .length = 0.03, .gain = 0.2, .decay_power = 2.0, .lowpass = 3000}}; }},
-    {"hit1.wav", 0.42, [] { return std::vector<Layer>{
+    {"hit1.wav", 0.24, [] { return std::vector<Layer>{
          {.wave = Wave::Noise, .length = 0.05, .decay_power = 2.0, .lowpass = 4000},
          {.wave = Wave::Sine, .length = 0.06, .f0 = 320, .f1 = 160, .gain = 0.8, .decay_power = 2.0}}; }},
-    {"hit2.wav", 0.48, [] { return std::vector<Layer>{
+    {"hit2.wav", 0.30, [] { return std::vector<Layer>{
          {.wave = Wave::Square, .length = 0.10, .f0 = 220, .f1 = 200, .gain = 0.6, .decay_power = 2.0,
           .lowpass = 3500},
          {.wave = Wave::Square, .length = 0.08, .f0 = 333, .f1 = 300, .gain = 0.4, .decay_power = 2.5,
           .lowpass = 3500},
          {.wave = Wave::Noise, .length = 0.03, .gain = 0.4, .decay_power = 2.0, .lowpass = 5000}}; }},
-    {"explode1.wav", 0.68, [] { return std::vector<Layer>{
-         {.wave = Wave::Noise, .length = 0.35, .decay_power = 2.0, .lowpass = 3000, .lowpass_end = 400},
-         {.wave = Wave::Sine, .length = 0.25, .f0 = 120, .f1 = 50, .gain = 0.6, .decay_power = 1.5}}; }},
-    {"explode2.wav", 0.72, [] { return std::vector<Layer>{
-         {.wave = Wave::Noise, .length = 0.6, .decay_power = 1.8, .lowpass = 2500, .lowpass_end = 250},
+    // The explosions are the loudest effects, each bigger one louder; the
+    // common one decays slowly enough to carry over the music.
+    {"explode1.wav", 0.45, [] { return std::vector<Layer>{
+         {.wave = Wave::Noise, .length = 0.45, .decay_power = 1.0, .lowpass = 3000, .lowpass_end = 400},
+         {.wave = Wave::Sine, .length = 0.3, .f0 = 120, .f1 = 50, .gain = 0.6, .decay_power = 1.2}}; }},
+    {"explode2.wav", 0.50, [] { return std::vector<Layer>{
+         {.wave = Wave::Noise, .length = 0.6, .decay_power = 1.3, .lowpass = 2500, .lowpass_end = 250},
          {.wave = Wave::Sine, .length = 0.5, .f0 = 90, .f1 = 38, .gain = 0.7, .decay_power = 1.4}}; }},
-    {"explode3.wav", 0.80, [] { return std::vector<Layer>{
+    {"explode3.wav", 0.57, [] { return std::vector<Layer>{
          {.wave = Wave::Noise, .length = 1.2, .attack = 0.01, .decay_power = 1.6, .lowpass = 2200,
           .lowpass_end = 150},
          {.wave = Wave::Sine, .length = 1.0, .f0 = 70, .f1 = 30, .gain = 0.8, .attack = 0.01,
           .decay_power = 1.3, .tremolo_hz = 9, .tremolo_depth = 0.4},
          {.wave = Wave::Noise, .start = 0.15, .length = 0.6, .gain = 0.5, .attack = 0.05, .decay_power = 2.0,
           .lowpass = 900}}; }},
-    {"charge1.wav", 0.42, [] { return std::vector<Layer>{
+    {"charge1.wav", 0.30, [] { return std::vector<Layer>{
          {.wave = Wave::Saw, .length = 0.5, .f0 = 220, .f1 = 880, .attack = 0.05, .decay_power = 0.4,
           .vibrato_hz = 18, .vibrato_depth = 0.02, .lowpass = 2500},
          {.wave = Wave::Sine, .length = 0.5, .f0 = 440, .f1 = 1760, .gain = 0.4, .attack = 0.05,
           .decay_power = 0.5}}; }},
-    {"charge2.wav", 0.50, [] { return std::vector<Layer>{
+    {"charge2.wav", 0.30, [] { return std::vector<Layer>{
          {.wave = Wave::Sine, .length = 0.45, .f0 = 1319, .f1 = 1319, .gain = 0.6, .decay_power = 2.0},
          {.wave = Wave::Sine, .start = 0.05, .length = 0.4, .f0 = 1976, .f1 = 1976, .gain = 0.5,
           .decay_power = 2.0},
          {.wave = Wave::Triangle, .length = 0.3, .f0 = 659, .f1 = 659, .gain = 0.4, .decay_power = 2.0}}; }},
-    {"flash.wav", 0.70, [] { return std::vector<Layer>{
+    {"flash.wav", 0.45, [] { return std::vector<Layer>{
          {.wave = Wave::Noise, .length = 0.8, .attack = 0.02, .decay_power = 1.5, .lowpass = 8000,
           .lowpass_end = 600},
          {.wave = Wave::Sine, .length = 0.6, .f0 = 3000, .f1 = 300, .gain = 0.5, .decay_power = 1.2}}; }},
-    {"passive.wav", 0.28, [] { return std::vector<Layer>{
+    {"passive.wav", 0.20, [] { return std::vector<Layer>{
          {.wave = Wave::Sine, .length = 0.045, .f0 = 2600, .f1 = 2400, .decay_power = 2.0},
          {.wave = Wave::Sine, .length = 0.03, .f0 = 3900, .f1 = 3600, .gain = 0.4, .decay_power = 2.0}}; }},
-    {"jump.wav", 0.42, [] { return std::vector<Layer>{
+    {"jump.wav", 0.30, [] { return std::vector<Layer>{
          {.wave = Wave::Square, .length = 0.18, .f0 = 300, .f1 = 900, .decay_power = 1.2, .lowpass = 4000},
          {.wave = Wave::Sine, .length = 0.18, .f0 = 600, .f1 = 1800, .gain = 0.3, .decay_power = 1.5}}; }},
-    {"beam.wav", 0.58, [] { return std::vector<Layer>{
+    {"beam.wav", 0.42, [] { return std::vector<Layer>{
          {.wave = Wave::Saw, .length = 1.0, .f0 = 110, .f1 = 104, .attack = 0.03, .decay_power = 0.7,
           .tremolo_hz = 24, .tremolo_depth = 0.35, .lowpass = 1800},
          {.wave = Wave::Saw, .length = 1.0, .f0 = 221, .f1 = 209, .gain = 0.5, .attack = 0.03,
           .decay_power = 0.7, .lowpass = 2400},
          {.wave = Wave::Noise, .length = 1.0, .gain = 0.25, .attack = 0.03, .decay_power = 0.8,
           .lowpass = 1200}}; }},
-    {"bcharge.wav", 0.52, [] { return std::vector<Layer>{
+    {"bcharge.wav", 0.38, [] { return std::vector<Layer>{
          {.wave = Wave::Sine, .length = 0.8, .f0 = 110, .f1 = 1100, .attack = 0.1, .decay_power = 0.3,
           .tremolo_hz = 14, .tremolo_depth = 0.5},
          {.wave = Wave::Triangle, .length = 0.8, .f0 = 165, .f1 = 1650, .gain = 0.4, .attack = 0.1,
           .decay_power = 0.4}}; }},
-    {"caution.wav", 0.40, [] {
+    {"caution.wav", 0.34, [] {
        std::vector<Layer> out;
        for (int i = 0; i < 4; ++i) {
          const double f = i % 2 ? 660 : 880;
@@ -177,16 +186,16 @@ const std::vector<Effect> kEffects = {
        }
        return out;
      }},
-    {"click.wav", 0.38, [] { return std::vector<Layer>{
+    {"click.wav", 0.30, [] { return std::vector<Layer>{
          {.wave = Wave::Sine, .length = 0.035, .f0 = 1100, .f1 = 900, .attack = 0.001, .decay_power = 2.0},
          {.wave = Wave::Noise, .length = 0.008, .gain = 0.3, .attack = 0.0005, .decay_power = 2.0,
           .lowpass = 6000}}; }},
     // C5 E5 G5 C6, then the top note held.
-    {"gameclear.wav", 0.60, [] { return Arpeggio({3, 7, 10, 15}, 0.14, 0.3, Wave::Triangle, 1.2); }},
+    {"gameclear.wav", 0.45, [] { return Arpeggio({3, 7, 10, 15}, 0.14, 0.3, Wave::Triangle, 1.2); }},
     // G4 E4 C4, slower, ending low.
-    {"gameover.wav", 0.60, [] { return Arpeggio({-2, -5, -9, -14}, 0.32, 0.4, Wave::Triangle, 1.0); }},
-    {"extend.wav", 0.52, [] { return Arpeggio({3, 7, 10, 15, 19, 22}, 0.06, 0.12, Wave::Square, 0.3); }},
-    {"fakeshot.wav", 0.42, [] { return std::vector<Layer>{
+    {"gameover.wav", 0.45, [] { return Arpeggio({-2, -5, -9, -14}, 0.32, 0.4, Wave::Triangle, 1.0); }},
+    {"extend.wav", 0.38, [] { return Arpeggio({3, 7, 10, 15, 19, 22}, 0.06, 0.12, Wave::Square, 0.3); }},
+    {"fakeshot.wav", 0.30, [] { return std::vector<Layer>{
          {.wave = Wave::Saw, .length = 0.25, .f0 = 1500, .f1 = 200, .decay_power = 1.5, .lowpass = 4500},
          {.wave = Wave::Noise, .length = 0.05, .gain = 0.25, .decay_power = 2.0, .lowpass = 5000}}; }},
 };
@@ -245,8 +254,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  for (const Effect& effect : kEffects) {
+  for (size_t index = 0; index < kEffects.size(); ++index) {
+    const Effect& effect = kEffects[index];
+    // A noise sequence of its own per effect: two explosions that start in
+    // the same frame then add up as two sounds, not as one twice as loud.
     Noise noise;
+    noise.state = 12345u + 2654435761u * uint32_t(index);
     Samples samples;
     for (const Layer& layer : effect.layers()) AddLayer(samples, layer, noise);
     const std::string file = folder + "/" + effect.file;
