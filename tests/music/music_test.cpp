@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,14 @@ namespace {
 
 const std::string kFolder = std::string(KRV_BINARY_DIR) + "/generated/music";
 
-// Each piece with the number of bars of its score.
+// Each piece with the number of bars of its score and the serial number the
+// build gives its Ogg stream.
 struct Piece {
   const char* name;
   int bars;
+  int serial;
 };
-constexpr Piece kPieces[] = {{"stage1", 48}, {"boss1", 48}, {"stage2", 40}, {"boss2", 48}};
+constexpr Piece kPieces[] = {{"stage1", 48, 1}, {"boss1", 48, 2}, {"stage2", 40, 3}, {"boss2", 48, 4}};
 
 // Interleaved stereo (or any channel count) at a sample rate.
 struct Sound {
@@ -184,12 +187,13 @@ Continuity MeasureContinuity(const Sound& s, int bars) {
   return c;
 }
 
-// Renders a piece again with the build's renderer and reads the finished
-// loop as it was before encoding.
-bool RenderLossless(const std::string& name, const std::string& folder, Sound& out) {
-  const std::string raw = folder + "/" + name + ".f32";
+// Renders a piece again with the build's renderer into `folder`, and reads
+// the finished loop as it was before encoding.
+bool RenderAgain(const Piece& piece, const std::string& folder, Sound& out) {
+  const std::string name = piece.name, raw = folder + "/" + name + ".f32";
   const std::string command = std::string(KRV_MUSIC_RENDER) + " " + kFolder + "/" + name + ".mid " +
-                              KRV_SOUNDFONT + " " + folder + "/" + name + ".ogg 1 --raw " + raw + " > /dev/null";
+                              KRV_SOUNDFONT + " " + folder + "/" + name + ".ogg " + std::to_string(piece.serial) +
+                              " --raw " + raw + " > /dev/null";
   if (std::system(command.c_str()) != 0) return false;
   std::ifstream in(raw, std::ios::binary);
   out = Sound{};
@@ -249,16 +253,25 @@ TEST_F(Pieces, EachDecodedPieceJoinsItsStartWithoutAClickAGapOrALevelStep) {
   }
 }
 
-// Before the lossy codec (whose small error is coded separately at the two
-// ends of the file) the waveform runs from the end into the start as
-// smoothly as it runs over any bar line inside the piece, and a loop cut a
-// few milliseconds short would not.
-TEST_F(Pieces, EachRenderedLoopRunsOnFromItsEndIntoItsStart) {
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A second render writes the same bytes as the build's. Before the lossy
+// codec (whose small error is coded separately at the two ends of the file)
+// the waveform runs from the end into the start as smoothly as it runs over
+// any bar line inside the piece, and a loop cut a few milliseconds short
+// would not.
+TEST_F(Pieces, EachRenderedLoopIsRepeatableAndRunsOnFromItsEndIntoItsStart) {
   krv_test::TempDir dir;
   for (const Piece& piece : kPieces) {
     SCOPED_TRACE(piece.name);
     Sound s;
-    ASSERT_TRUE(RenderLossless(piece.name, dir.path().string(), s));
+    ASSERT_TRUE(RenderAgain(piece, dir.path().string(), s));
+    const std::string built = ReadAll(kFolder + "/" + piece.name + ".ogg");
+    EXPECT_FALSE(built.empty());
+    EXPECT_TRUE(ReadAll(dir / (std::string(piece.name) + ".ogg")) == built) << "a second render differs";
     const Continuity whole = MeasureContinuity(s, piece.bars);
     EXPECT_LE(whole.join, whole.worst_bar_line);
     for (double short_ms : {1.7, 4.1, 9.6}) {
