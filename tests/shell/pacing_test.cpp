@@ -16,6 +16,7 @@ struct Machine {
   uint32_t spin_ms = 0;  // time a pass that does nothing costs
   std::string log;       // D draw, U update, S<n> sleep
   int draws = 0, updates = 0;
+  uint64_t slept_ms = 0;  // all sleeps together
 
   shell::PacingHooks Hooks() {
     shell::PacingHooks h;
@@ -23,6 +24,7 @@ struct Machine {
     h.sleep = [this](uint32_t ms) {
       log += "S" + std::to_string(ms);
       now += ms;
+      slept_ms += ms;
     };
     h.draw = [this] {
       log += "D";
@@ -135,8 +137,11 @@ Machine RunFor(int32_t mode, uint32_t draw_ms, int seconds) {
   shell::StartPacing(clock, 0);
   while (m.now < uint32_t(seconds) * 1000) {
     const int before = m.updates;
+    const uint64_t slept_before = m.slept_ms;
     shell::RunPacedPass(clock, mode, m.Hooks());
-    if (m.updates == before && m.log.back() != 'S') m.now += 1;  // a spinning pass costs a little
+    // A pass that neither updated nor slept a while (spinning, or sleeping
+    // 0 ms) costs a little.
+    if (m.updates == before && m.slept_ms == slept_before) m.now += 1;
     if (m.log.size() > 4096) m.log.erase(0, 2048);
   }
   return m;
@@ -148,12 +153,15 @@ TEST(Pacing, HoldsTheLogicRateWhenDrawingIsSlow) {
     int32_t mode;
     uint32_t draw_ms;
     int min_draws, max_draws;  // over 10 s
+    uint64_t min_sleep_ms, max_sleep_ms;
   };
+  // Mode 0 sleeps until 5 ms before each frame is due: with 2 ms draws,
+  // about 9 of each 16.66 ms; the other modes never sleep.
   const Case cases[] = {
-      {"10 ms draws: every frame drawn", 1, 10, 595, 601},
-      {"40 ms draws: about 25 a second", 1, 40, 240, 260},
-      {"mode 0 sleeps and draws every frame", 0, 2, 595, 601},
-      {"mode 2 draws at most 30 a second", 2, 2, 295, 301},
+      {"10 ms draws: every frame drawn", 1, 10, 595, 601, 0, 0},
+      {"40 ms draws: about 25 a second", 1, 40, 240, 260, 0, 0},
+      {"mode 0 sleeps and draws every frame", 0, 2, 595, 601, 5000, 6000},
+      {"mode 2 draws at most 30 a second", 2, 2, 295, 301, 0, 0},
   };
   for (const Case& c : cases) {
     const Machine m = RunFor(c.mode, c.draw_ms, 10);
@@ -161,6 +169,8 @@ TEST(Pacing, HoldsTheLogicRateWhenDrawingIsSlow) {
     EXPECT_LE(m.updates, 602) << c.name;
     EXPECT_GE(m.draws, c.min_draws) << c.name;
     EXPECT_LE(m.draws, c.max_draws) << c.name;
+    EXPECT_GE(m.slept_ms, c.min_sleep_ms) << c.name;
+    EXPECT_LE(m.slept_ms, c.max_sleep_ms) << c.name;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "support/files.h"
@@ -37,10 +39,18 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
       "echo \"exit=$?\" >&2\n";
   // The GL tests start their own server from display 99 on; searching from
   // another number keeps two servers started at the same moment apart.
+  std::map<std::string, std::optional<std::string>> env = {
+      {"XDG_RUNTIME_DIR", runtime.path().string()}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", std::nullopt}};
+#ifdef __SANITIZE_ADDRESS__
+  // The system's GL driver is unloaded when the display closes, before the
+  // leak check at exit, so its own small leaks come without a library name
+  // and cannot be told from the game's; this one run of the real window
+  // goes without the leak check (the game's own code is leak-checked in the
+  // headless runs).
+  env["ASAN_OPTIONS"] = "detect_leaks=0";
+#endif
   const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "137", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script, game},
-                            game_dir.path().string(),
-                            {{"XDG_RUNTIME_DIR", runtime.path().string()}, {"SDL_AUDIODRIVER", "dummy"},
-                             {"SDL_VIDEODRIVER", std::nullopt}});
+                            game_dir.path().string(), env);
   EXPECT_NE(r.err.find("exit=0"), std::string::npos) << r.err;
   // The window was there under its title. (Its full-screen size is the
   // window manager's doing; a bare X server has none.)

@@ -55,14 +55,27 @@ TEST_F(CompanionTest, ThrowGoesAtTwelveAlongTheSteeringOrStraightRight) {
 }
 
 TEST_F(CompanionTest, ThrowKicksTheCraftBackWithARandomBiasRightAndDown) {
-  world::World copy = w();
-  const float r1 = static_cast<float>(world::Rand(copy) / 32767.0);
-  const float r2 = static_cast<float>(world::Rand(copy) / 32767.0);
+  // The two draws of the throw, from the game's generator worked by hand:
+  // state * 214013 + 2531011, bits 16 to 30, as fractions of 32767.
+  uint32_t state = w().random_state;
+  auto draw = [&state] {
+    state = state * 214013u + 2531011u;
+    return float((state >> 16) & 0x7FFF) / 32767.0f;
+  };
+  const float r1 = draw();
+  const float r2 = draw();
   Feed({.b2 = true});
   world::UpdatePlayer(w());
   world::UpdateCompanion(w());
-  EXPECT_NEAR(w().player.push_x, -(12.0f / 1.3f - 2.0f) - r1, 1e-5);
-  EXPECT_NEAR(w().player.push_y, -(0.0f / 1.3f - 2.0f) - r2, 1e-5);
+  // A straight throw at 12: push x = -(12 / 1.3 - 2) - r1 = -7.2307692 - r1,
+  // push y = -(0 / 1.3 - 2) - r2 = 2 - r2; a bias of 1 to 2 right and down
+  // besides the kick against the throw.
+  EXPECT_NEAR(w().player.push_x, -7.2307692f - r1, 1e-5);
+  EXPECT_NEAR(w().player.push_y, 2.0f - r2, 1e-5);
+  EXPECT_GE(w().player.push_x, -8.2307692f);
+  EXPECT_LE(w().player.push_x, -7.2307692f);
+  EXPECT_GE(w().player.push_y, 1.0f);
+  EXPECT_LE(w().player.push_y, 2.0f);
 }
 
 TEST_F(CompanionTest, InactiveCraftCannotThrow) {
