@@ -264,21 +264,19 @@ void PaintBossPlus(Canvas& c, int stage) {
 // backdrop deepens to about half.
 void PaintBossCaution(Canvas& c, int stage) {
   c.PaintCell(kBossCautionPicture, [=](cairo_t* cr, double w, double h) {
-    // A soft oval of the stage's colour behind the boss, fading out before
-    // the cell's edges so that no box shows.
+    // A disc of the stage's colour behind the boss with a crisp rim. It is
+    // drawn five times over, so a soft fade would show its lowest alpha step
+    // (of sixteen in the 16-bit mode) five times deepened as a ring; a crisp
+    // edge looks meant.
     Rgb tint = stage == 1 ? Hex(0x601810) : Hex(0x201850);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, 1.0, h / w);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, w * 0.15, 0, 0, w * 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, 0.16);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, tint.r, tint.g, tint.b, 0.12);
-    cairo_pattern_add_color_stop_rgba(g, 1, tint.r, tint.g, tint.b, 0.0);
-    cairo_arc(cr, 0, 0, w * 0.5, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
+    Rgb rim = stage == 1 ? Hex(0xFF7030) : Hex(0x4090FF);
+    Ellipse(cr, w / 2, 104, 100, 100);
+    SetColor(cr, tint, 0.13);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    Ellipse(cr, w / 2, 104, 99, 99);
+    SetColor(cr, rim, 0.27);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     cairo_save(cr);
     cairo_translate(cr, w / 2 - 84, 4);
     DrawBoss(cr, stage, 0, false, 168);

@@ -30,7 +30,7 @@ void Ground(cairo_t* cr, double w, double h) {
     double t = (y - 10) / (h - 10);
     double half = 1 + t * 5;
     cairo_rectangle(cr, std::floor(w / 2 - half), y, std::ceil(2 * half), 1);
-    SetColor(cr, Mix(Hex(0x9A9488), Hex(0x7A6A52), t), 0.8);
+    SetColor(cr, Mix(Hex(0x8A867C), Hex(0x62584A), t), 0.6);
     cairo_fill(cr);
   }
 }
@@ -46,8 +46,8 @@ void Tree(cairo_t* cr, double w, double h) {
   // Outline first, a little wider than the crown, then the crown over it,
   // so the overlapping blobs show one outer edge.
   for (const auto& b : blobs) Ellipse(cr, b[0], b[1], b[2], b[2] * 0.9);
-  SetColor(cr, Hex(0x16201E), 0.85);
-  cairo_set_line_width(cr, 2.5);
+  SetColor(cr, Hex(0x1A2622), 0.7);
+  cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   for (const auto& b : blobs) Ellipse(cr, b[0], b[1], b[2], b[2] * 0.9);
   cairo_pattern_t* g = cairo_pattern_create_linear(14, 4, 50, 42);
@@ -73,8 +73,8 @@ void Cedar(cairo_t* cr, double w, double h) {
     }
   };
   tiers();
-  SetColor(cr, Hex(0x121C1A), 0.85);
-  cairo_set_line_width(cr, 2.5);
+  SetColor(cr, Hex(0x16221E), 0.7);
+  cairo_set_line_width(cr, 2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
   tiers();
