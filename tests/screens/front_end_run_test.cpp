@@ -23,7 +23,7 @@ const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
 const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
 
 // A dump line's integer members by name (the first of each name).
-using Line = std::map<std::string, int>;
+using Line = std::map<std::string, long long>;  // the generator's state needs more than int
 
 std::vector<Line> ReadDump(const std::string& text) {
   static const std::regex member(R"re("([a-z_]+)":(-?\d+))re");
@@ -36,7 +36,7 @@ std::vector<Line> ReadDump(const std::string& text) {
     const std::string line = text.substr(start, end - start);
     Line l;
     for (auto it = std::sregex_iterator(line.begin(), line.end(), member); it != std::sregex_iterator(); ++it)
-      l.emplace((*it)[1], std::stoi((*it)[2]));
+      l.emplace((*it)[1], std::stoll((*it)[2]));
     std::smatch m;
     // The first sound started in the frame, -1 for none.
     l["first_sound"] = std::regex_search(line, m, sounds) && m[1].length() > 0 ? std::stoi(m[1]) : -1;

@@ -44,6 +44,7 @@ TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
       {30, {}},
   };
   bool fired = false, thrown = false, caught = false, slowed = false;
+  float x_after_flight = 0;  // before the throw's random kick
   for (const Step& s : steps) {
     platform::headless::ReleaseAllKeys();
     for (Key k : s.keys) platform::headless::SetKey(k, true);
@@ -56,8 +57,9 @@ TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
       caught = caught || (thrown && !held_before && w.companion.held);
       slowed = slowed || w.slow.on;
     }
+    if (&s == &steps[0]) x_after_flight = w.player.x;
   }
-  EXPECT_GT(w.player.x, 200.0f);
+  EXPECT_EQ(x_after_flight, 120.0f + 20 * 5.0f);
   EXPECT_LT(w.player.y, 240.0f);
   EXPECT_TRUE(fired);
   EXPECT_TRUE(thrown);
