@@ -135,19 +135,19 @@ void Spark(cairo_t* cr, double w, double h) {
     cairo_line_to(l.cr, cx + 6 * std::cos(a + M_PI / 2), cy + 6 * std::sin(a + M_PI / 2));
     cairo_line_to(l.cr, cx + 6 * std::cos(a - M_PI / 2), cy + 6 * std::sin(a - M_PI / 2));
     cairo_close_path(l.cr);
-    cairo_set_source_rgb(l.cr, 0.95, 0.75, 0.40);
+    cairo_set_source_rgb(l.cr, 0.80, 0.62, 0.32);
     cairo_fill(l.cr);
   }
   l.Blur(2, 2);
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
   PaintLayer(cr, l, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  RadialGlow(cr, cx, cy, 16, {{0, Hex(0xE8DCC0)}, {0.6, Hex(0x806030)}, {1, Hex(0x000000)}});
+  RadialGlow(cr, cx, cy, 16, {{0, Hex(0xD0C4A8)}, {0.6, Hex(0x705428)}, {1, Hex(0x000000)}});
 }
 
 void Blast(cairo_t* cr, double w, double h) {
   RadialGlow(cr, w / 2, h / 2, 62,
-             {{0, Hex(0xF0E0C0)}, {0.25, Hex(0xF0B060)}, {0.55, Hex(0xB05018)},
+             {{0, Hex(0xD8C8A8)}, {0.25, Hex(0xD89850)}, {0.55, Hex(0x984414)},
               {0.8, Hex(0x401008)}, {1, Hex(0x000000)}});
 }
 
