@@ -463,3 +463,36 @@ TEST_F(GlDeviceTest, ResetBringsBackTheDeviceDefaults) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+// Read-back gives the frame last presented, never the one being drawn, over
+// several presents in a row.
+TEST(GlDevicePresent, ReadBackShowsTheLastPresentedFrame) {
+  SetDevice(CreateGlDevice());
+  Device* d = GetDevice();
+  ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
+  const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+  auto centre = [d] {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    EXPECT_TRUE(d->ReadLastFrame(rgb, w, h));
+    const uint8_t* p = &rgb[(size_t(240) * 640 + 320) * 3];
+    return uint32_t(0xFF000000u | p[0] << 16 | p[1] << 8 | p[2]);
+  };
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    d->Clear(kClearTarget | kClearZBuffer, colours[i], 1.0f, 0);
+    d->BeginScene();
+    d->EndScene();
+    if (i > 0) {
+      EXPECT_EQ(centre(), colours[i - 1]) << "frame " << i << " drawn, not yet presented";
+    }
+    ASSERT_TRUE(d->Present());
+    EXPECT_EQ(centre(), colours[i]) << "frame " << i << " presented";
+  }
+  ReleaseDevice();
+}
+
+}  // namespace
+}  // namespace render
