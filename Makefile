@@ -1,6 +1,7 @@
 # The two commands a newcomer needs:
 #   make run   build everything and start the game from build/run/
 #   make test  build everything and run the whole test suite (plus a sanitizer build)
+#   make golden  rewrite the golden runs' hashes after a meant change of behaviour
 # Both install missing Debian packages first (as root, or through sudo).
 
 BUILD      ?= build
@@ -15,7 +16,7 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
              abcmidi libfluidsynth-dev fluid-soundfont-gm
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool
 
-.PHONY: run test build setup setup-test configure bench screenshots measure clean
+.PHONY: run test golden build setup setup-test configure bench screenshots measure clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -27,6 +28,12 @@ test: setup-test build
 	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan-suppressions.txt \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout 600 -LE gl
+
+# Rewrites the golden runs' frame-by-frame hashes (tests/golden/*.hashes) from
+# the game as it is now. Only for a change that is meant to alter behaviour:
+# commit the rewritten files with it and say why.
+golden: build
+	cd $(BUILD) && KRV_GOLDEN_UPDATE=1 SDL_AUDIODRIVER=dummy tests/krv_test_tools --gtest_filter='Runs/Golden.*'
 
 build: setup configure
 	cmake --build $(BUILD) -j$(JOBS)
