@@ -1,6 +1,7 @@
 // The front end in whole runs of krv-sim on the real data.prs: the credits
 // ending by their timer, the cycle credits, title, main menu, a play and back
-// with the plays counted into option.cfg, and the two-controller start.
+// with the plays counted into option.cfg, the two-controller start, and one
+// whole cycle through the option screen into a play that is lost.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,9 +22,10 @@ using krv_test::WriteFile;
 
 const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
 const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
+const std::string kPack = std::string(KRV_RUN_DIR) + "/krv-pack";
 
 // A dump line's integer members by name (the first of each name).
-using Line = std::map<std::string, long long>;  // the generator's state needs more than int
+using Line = std::map<std::string, int64_t>;
 
 std::vector<Line> ReadDump(const std::string& text) {
   static const std::regex member(R"re("([a-z_]+)":(-?\d+))re");
@@ -65,8 +67,9 @@ class FrontEndRun : public testing::Test {
     std::vector<std::pair<int, int>> out;
     int scene = 0;
     for (const Line& l : dump) {
-      if (l.at("scene") != scene) out.emplace_back(l.at("frame"), l.at("scene"));
-      scene = l.at("scene");
+      const int now = int(l.at("scene"));
+      if (now != scene) out.emplace_back(int(l.at("frame")), now);
+      scene = now;
     }
     return out;
   }
@@ -100,7 +103,7 @@ TEST_F(FrontEndRun, TwoPlaysStartedFromTheMenuAreCountedAndSavedAtExit) {
                                 {10, 2}, {60, 1}, {170, 0}, {210, 2}, {270, 1}, {370, 0}}));
   struct Want {
     int frame;
-    std::map<std::string, int> members;
+    std::map<std::string, int64_t> members;
   } wants[] = {
       {10, {{"menu_state", 0}, {"stage", 0}, {"games_started", 0}, {"first_sound", -1}}},
       {20, {{"menu_state", 1}, {"menu_entry_delay", 0}, {"first_sound", 15}}},
@@ -123,6 +126,61 @@ TEST_F(FrontEndRun, TheSecondJoysticksButton0StartsATwoControllerPlay) {
   EXPECT_EQ(dump[60].at("scene"), 1);
   EXPECT_EQ(dump[60].at("two_controller"), 1);
   EXPECT_EQ(dump[60].at("first_sound"), 19);
+}
+
+// The game's own archive with its stage 1 script replaced: one block put on
+// the craft once the shield of the play's start has gone, so that a play of
+// stage 1 is lost at a known frame whatever the real stage holds.
+bool PackWithStage1(const TempDir& where, const std::string& stage1, const std::string& archive) {
+  const std::string files = where / "files";
+  if (RunProcess({kPack, "extract", kArchive, files}, where.path().string()).exit_code != 0) return false;
+  WriteFile(files + "/stage1.txt", stage1);
+  std::vector<std::string> args = {kPack, "create", archive};
+  for (const std::string& name : krv_test::ListDir(files)) args.push_back(files + "/" + name);
+  return RunProcess(args, where.path().string()).exit_code == 0;
+}
+
+TEST_F(FrontEndRun, CreditsTitleOptionsAPlayLostAndBackToTheCredits) {
+  std::filesystem::remove(game_ / "data.prs");
+  TempDir pack;
+  ASSERT_TRUE(PackWithStage1(pack, "# One block on the craft.\n200:TOHU_2:120:240:0:1\n", game_ / "data.prs"));
+  const std::vector<Line> dump = Run(2000,
+                                     "# credits, title, main menu\n10 Z\n12\n20 Z\n22\n"
+                                     "# up to the options item (wrapping), into the option screen\n60 UP\n61\n70 Z\n72\n"
+                                     "# down to the lives item (wrapping from the exit item)\n"
+                                     "110 DOWN\n111\n130 DOWN\n131\n150 DOWN\n151\n"
+                                     "# lives 2 -> 3 -> 0 (the first five plays offer 0 to 3)\n160 Z\n162\n170 Z\n172\n"
+                                     "# up to the exit item and back to the title\n180 UP\n181\n200 UP\n201\n220 UP\n221\n"
+                                     "230 Z\n232\n"
+                                     "# title, main menu (on stage 1 again), stage 1\n240 Z\n242\n280 Z\n282\n"
+                                     "# the play is lost; button 0 ends the game-over wait, then Escape on the credits\n"
+                                     "700 Z\n702\n720 ESC\n");
+  ASSERT_EQ(dump.size(), 721u);
+  EXPECT_EQ(Switches(dump), (std::vector<std::pair<int, int>>{{10, 2}, {280, 1}, {700, 0}}));
+  struct Want {
+    int frame;
+    std::map<std::string, int64_t> members;
+  } wants[] = {
+      {60, {{"menu_state", 1}, {"menu_cursor", 5}}},
+      {70, {{"menu_state", 2}, {"menu_cursor", 8}, {"option_entry_delay", 0}, {"first_sound", 15}}},
+      {150, {{"menu_cursor", 2}}},
+      {160, {{"start_lives", 3}, {"first_sound", 15}}},
+      {170, {{"start_lives", 0}}},
+      {220, {{"menu_cursor", 8}}},
+      {230, {{"menu_state", 0}, {"menu_cursor", 0}, {"first_sound", 15}}},
+      {280, {{"stage", 1}, {"play_state", 0}, {"games_started", 1}, {"lives", 0}}},
+      {479, {{"play_state", 0}}},
+      {480, {{"play_state", 1}, {"first_sound", 17}}},
+      {699, {{"play_state", 1}, {"scene", 1}}},
+      {700, {{"scene", 0}, {"credit_timer", 0}}},
+      {720, {{"scene", 0}, {"credit_timer", 20}}},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.frame);
+    for (const auto& [name, value] : w.members) EXPECT_EQ(dump[w.frame].at(name), value) << name;
+  }
+  // Lives 0 and one play started, saved at the exit.
+  EXPECT_EQ(ReadFile(game_ / "option.cfg"), std::string("\x00\x00\x01\x00\x01\x02\x03\x04\x01", 9));
 }
 
 }  // namespace
