@@ -56,7 +56,10 @@ InputRow Row(int x, int y, std::array<uint8_t, 5> held = {}, std::array<uint8_t,
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  // Back to the state each test starts from; case tables call it between
+  // their cases.
+  virtual void Reset() {
     UseBackend(Backend::Headless);
     headless::ReleaseAllKeys();
     for (int slot = 0; slot < kJoystickSlots; ++slot) {
@@ -115,7 +118,7 @@ TEST_F(InputTest, RowsFollowTheMergingRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Reset();
     for (int slot : c.attached) headless::AttachJoystick(slot, true);
     ASSERT_TRUE(InitInput());
     for (auto [button, number] : c.joy_table) SetJoyButton(button, number);

@@ -245,7 +245,10 @@ TEST_F(PrimitivesTest, DrawNumberIsOpaquePlainStyle) {
   EXPECT_EQ(draws[0]->screen_vertices[0].diffuse, 0xFFFFFFFFu);
 }
 
-TEST_F(PrimitivesTest, NothingHappensWithoutADevice) {
+// Without a device the primitives draw nothing and keep nothing back: a
+// device made afterwards sees only what is drawn once it is there, in its own
+// blend state, not the additive mode asked for before it existed.
+TEST_F(PrimitivesTest, WithoutADeviceNothingIsDrawnOrKeptForTheNextDevice) {
   ReleaseDevice();
   DrawRect(0, 0, 1, 1, 0);
   DrawRectOutline(0, 0, 1, 1, 0);
@@ -253,7 +256,19 @@ TEST_F(PrimitivesTest, NothingHappensWithoutADevice) {
   DrawColoredQuad({});
   DrawNumberEx(0, 0, 5, 255, 1);
   SetBlendMode(BlendMode::Additive);
-  SUCCEED();
+  SetDevice(CreateRecordingDevice());
+  RecordingDevice* next = GetRecordingDevice();
+  EXPECT_TRUE(next->Calls().empty());
+  next->SetVertexShader(kFvfScreen);  // as the shell's fixed states do
+  next->ClearCalls();
+  const DeviceState fresh = next->State();
+  DrawRect(10, 20, 30, 40, 0xFF00FF00);
+  ASSERT_EQ(next->Calls().size(), 2u);  // the texture unset, then the one draw
+  ASSERT_EQ(next->Draws().size(), 1u);
+  const RecordedCall& draw = *next->Draws()[0];
+  EXPECT_EQ(draw.draw_state.src_blend, fresh.src_blend);
+  EXPECT_EQ(draw.draw_state.dest_blend, fresh.dest_blend);
+  ExpectCorners(draw, {{10, 20, 0, 0}, {40, 20, 0, 0}, {40, 60, 0, 0}, {10, 60, 0, 0}}, 0xFF00FF00);
 }
 
 }  // namespace

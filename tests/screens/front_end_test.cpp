@@ -40,7 +40,10 @@ struct Quad {
 
 class FrontEndTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  // Back to the state each test starts from; case tables call it between
+  // their cases.
+  virtual void Reset() {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::AttachJoystick(0, true);
     platform::headless::AttachJoystick(1, true);
@@ -344,8 +347,8 @@ TEST_F(FrontEndTest, TheBackdropShowsThePlaysSceneryBulletsEnemiesAndEffectsOnly
 // The main menu from the frame the title opened it, with its items.
 class MainMenuTest : public FrontEndTest {
  protected:
-  void SetUp() override {
-    FrontEndTest::SetUp();
+  void Reset() override {
+    FrontEndTest::Reset();
     f().menu_state = kMenuMain;
     f().main_entry_delay = 30;
     f().repeat_counter = 20;
@@ -389,7 +392,7 @@ TEST_F(MainMenuTest, EachItemDoesWhatItSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    SetUp();
+    Reset();
     f().option_entry_delay = 30;
     f().menu_cursor = c.item;
     options_ = {};
@@ -431,8 +434,8 @@ TEST_F(MainMenuTest, TheSecondControllersButton0StartsTheTwoControllerMode) {
 
 class OptionScreenTest : public FrontEndTest {
  protected:
-  void SetUp() override {
-    FrontEndTest::SetUp();
+  void Reset() override {
+    FrontEndTest::Reset();
     f().menu_state = kMenuOptions;
     f().option_entry_delay = 30;
     f().repeat_counter = 20;

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "render/recording_device.h"
+#include "screens/front_state.h"
+#include "shell/options.h"
+#include "shell/scenes.h"
 
 namespace {
 
@@ -41,7 +45,10 @@ constexpr const char* kFixedStates = "rs7=1 rs137=0 fvf=324 rs27=1 rs19=5 rs20=6
 
 class RenderFrameTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  // Back to the state each test starts from; case tables call it between
+  // their cases.
+  virtual void Reset() {
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     ASSERT_NE(device_, nullptr);
@@ -88,7 +95,7 @@ TEST_F(RenderFrameTest, ALostDeviceIsResetAndGetsItsStatesBack) {
       {"a failed reset is tried again next frame", 2, 1, {failed_restore, restore, ""}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     device_->FailPresents(c.failed_presents);
     device_->FailResets(c.failed_resets);
     for (size_t i = 0; i < c.after_each_frame.size(); ++i) {
@@ -102,11 +109,26 @@ TEST_F(RenderFrameTest, ALostDeviceIsResetAndGetsItsStatesBack) {
   }
 }
 
-TEST(RenderFrame, DoesNothingWithoutADevice) {
+// Without a device a frame draws no scene: the credit screen counts its
+// pictures and ends from its drawing, so a frame that drew it anyway would
+// wear the screen out, and switch scenes, with nothing shown.
+TEST(RenderFrame, WithoutADeviceNoSceneIsDrawn) {
+  platform::UseBackend(platform::Backend::Headless);
+  shell::ResetOptions();
   render::ReleaseDevice();
-  shell::RenderFrame();
+  shell::InitScenes();
+  const int timer = screens::GetFrontEnd().credit_timer;
+  for (int i = 0; i < 300; ++i) shell::RenderFrame();
   shell::SetupRenderStates();
-  SUCCEED();
+  EXPECT_EQ(screens::GetFrontEnd().credit_timer, timer);
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  // With a device the same frames draw the credit screen to its end.
+  render::SetDevice(render::CreateRecordingDevice());
+  render::GetRecordingDevice()->SetAcceptAnyTexture(true);
+  for (int i = 0; i < 300 && shell::GetSceneId() == shell::kSceneCredits; ++i) shell::RenderFrame();
+  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  shell::ReleaseScenes();
+  render::ReleaseDevice();
 }
 
 }  // namespace

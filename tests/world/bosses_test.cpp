@@ -67,7 +67,7 @@ TEST_F(BossTest, EntriesAreProtectedFor351And181Steps) {
     float x;
   };
   for (const Case& c : {Case{world::kBossFirst, 351, 704.0f}, Case{world::kBossSecond, 181, -64.0f}}) {
-    SetUp();
+    Reset();
     const int slot = Spawn(c.type);
     EXPECT_EQ(E(slot).x, c.x);
     EXPECT_EQ(E(slot).dying, 1);
@@ -85,7 +85,7 @@ TEST_F(BossTest, TimeLimitSendsTheBossOffUnrewarded) {
     int flee_step;  // steps after the entry
   };
   for (const Case& c : {Case{world::kBossFirst, 7202}, Case{world::kBossSecond, 9001}}) {
-    SetUp();
+    Reset();
     const int slot = Fighting(c.type);
     E(slot).hp = c.type == world::kBossFirst ? 600 : 1000;
     for (int i = 1; i < c.flee_step; ++i) {
@@ -149,7 +149,7 @@ TEST_F(BossTest, AnAttackOutOfPhaseIsDroppedWithoutADraw) {
       {world::kBossSecond, 7, 400}, {world::kBossSecond, 8, 400},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     const int slot = Fighting(c.type);
     const bool first = c.type == world::kBossFirst;
     if (first) {
@@ -175,7 +175,7 @@ TEST_F(BossTest, AnAttackOutOfPhaseIsDroppedWithoutADraw) {
 
 TEST_F(BossTest, ChoosingNeverRepeatsTheLastAttack) {
   for (int type : {world::kBossFirst, world::kBossSecond}) {
-    SetUp();
+    Reset();
     const int slot = Fighting(type);
     std::array<int, 10> seen{};
     for (uint32_t seed = 0; seed < 400; ++seed) {
@@ -226,7 +226,7 @@ TEST_F(BossTest, EachAttacksFirstVolley) {
       {"2/8 hop ring", world::kBossSecond, 8, 300, 50, 16, world::kBulletBrake, 5.0f},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     const int slot = Fighting(c.type);
     E(slot).x = 500.0f;
     E(slot).y = 240.0f;
@@ -268,7 +268,7 @@ TEST_F(BossTest, SummonsBringUpToTwoEscortsOfEachKind) {
   };
   const Case cases[] = {{700, 0, 2, 0}, {399, 0, 2, 2}, {399, 1, 2, 2}, {900, 0, 0, 0}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     const int slot = Fighting(world::kBossSecond);
     E(slot).hp = c.hp;
     w().boss2.phase = c.hp < 400 ? 2 : c.hp < 800 ? 1 : 0;
@@ -289,7 +289,7 @@ TEST_F(BossTest, SummonsBringUpToTwoEscortsOfEachKind) {
 
 TEST_F(BossTest, EscortsGoWithSparksAndNoScoreWhenTheBossDiesOrFlees) {
   for (bool dies : {true, false}) {
-    SetUp();
+    Reset();
     const int slot = Fighting(world::kBossSecond);
     Spawn(world::kEscortFirst, 300, 200);
     Spawn(world::kEscortSecond, 300, 300);
@@ -307,7 +307,7 @@ TEST_F(BossTest, EscortsGoWithSparksAndNoScoreWhenTheBossDiesOrFlees) {
 
 TEST_F(BossTest, DeathTakes300StepsAndPaysAtTheEnd) {
   for (int type : {world::kBossFirst, world::kBossSecond}) {
-    SetUp();
+    Reset();
     const int slot = Fighting(type);
     E(slot).hp = 0;
     Step(slot, 239);

@@ -97,7 +97,7 @@ TEST_F(BulletsTest, HomingShotLosesItsTargetDifferentlyBeforeAndAfterFrame30) {
   };
   const Case cases[] = {{5, -1}, {29, -1}, {30, -10}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().enemies[7] = MakeEnemy(600, 400, 1, 100);
     world::SpawnHomingShot(w(), 100, 100, 0.0f);
     ASSERT_EQ(w().bullets[0].target, 7);
@@ -173,7 +173,7 @@ TEST_F(BulletsTest, BrakingBulletOnThePlayerLeavesToTheLeft) {
 
 TEST_F(BulletsTest, BeamSegmentLives45ProcessedFrames) {
   for (bool slow : {false, true}) {
-    SetUp();
+    Reset();
     world::FireBullet(w(), 300, 300, 0, 0, world::kBulletBeam);
     w().slow.on = slow;
     int frames = 0;
@@ -198,7 +198,7 @@ TEST_F(BulletsTest, LeavingTheScreenRemovesAndOnlyStraightShotsBreakTheChain) {
       {world::kBulletRound, 655, 543, false, false}, {world::kBulletRound, 0, 545, true, false},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.hit_count = 4;
     w().player.chain_level = 2;
     world::SpawnBullet(w(), c.x, c.y, 0, 0, c.type, 1);

@@ -15,8 +15,8 @@ using world_test::MakeEnemy;
 
 class CollisionsTest : public world_test::WorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
+  void Reset() override {
+    WorldTest::Reset();
     w().player.x = 300;
     w().player.y = 240;
     w().companion.x = 340;
@@ -55,7 +55,7 @@ TEST_F(CollisionsTest, GrazeBoxEdgeAndHitBoxEdge) {
   };
   const Case cases[] = {{46.0f, false, false}, {45.9f, true, false}, {14.0f, true, false}, {13.9f, true, true}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     world::FireBullet(w(), 300 + c.dx, 240, 0, 0, world::kBulletRound);
     world::RunCollisions(w());
     EXPECT_EQ(w().player.score, c.grazes ? 1 : 0) << c.dx;
@@ -101,7 +101,7 @@ TEST_F(CollisionsTest, InvulnerabilityAndSkippedFramesGateGrazeAndHit) {
       {0, true, false, true},      // a skipped frame: no graze, but the hit still counts
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.invuln = c.invuln;
     if (c.slow_skipped) SetDivider(true, 1);
     world::FireBullet(w(), 305, 240, 0, 0, world::kBulletRound);
@@ -140,7 +140,7 @@ TEST_F(CollisionsTest, CompanionDeflectsForChainValueAndGauge) {
       {4, 0, true, false, false, 0, 64},   // held
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.y = 100;  // out of the graze box
     FreeCompanionAt(500, 300);
     w().companion.held = c.held;
@@ -185,7 +185,7 @@ TEST_F(CollisionsTest, ShotsDamageEnemiesAndFlyOnWithWhatIsLeft) {
       {world::kBulletHoming, 2, 5, false, 0, 3, 0, false},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().enemies[5] = MakeEnemy(500, 100, 3, c.hp, 16, 20);
     world::SpawnBullet(w(), 505, 100, 0, 0, c.type, c.damage);
     world::RunCollisions(w());
@@ -220,7 +220,7 @@ TEST_F(CollisionsTest, BigEnemyKillGivesABlastAndBossesGiveNoKillScore) {
   EXPECT_EQ(CountEffects(w(), world::kEffectBlast), 1);
   EXPECT_EQ(CountEffects(w(), world::kEffectSpark), 4 + 16);
 
-  SetUp();
+  Reset();
   w().enemies[0] = MakeEnemy(500, 100, 20, 1, 48, 1600);
   world::SpawnBullet(w(), 500, 100, 0, 0, world::kBulletShot, 2);
   world::RunCollisions(w());
@@ -239,7 +239,7 @@ TEST_F(CollisionsTest, RammingKillsThePlayerAndRemovesOrdinaryEnemiesOnly) {
     bool stays;
   };
   for (const Case& c : {Case{3, false}, Case{21, true}}) {
-    SetUp();
+    Reset();
     w().enemies[9] = MakeEnemy(310, 240, c.type, 50, 16, 20);
     world::RunCollisions(w());
     EXPECT_EQ(w().player.lives, 1);
@@ -285,7 +285,7 @@ TEST_F(CollisionsTest, CompanionChainStopsAtEightAndBossKillGivesNothing) {
   EXPECT_EQ(w().companion.chain, 8);
   EXPECT_EQ(w().player.score, 10 * 128);
 
-  SetUp();
+  Reset();
   w().player.y = 50;
   FreeCompanionAt(400, 300);
   w().enemies[0] = MakeEnemy(400, 300, 20, 2, 48, 1600);

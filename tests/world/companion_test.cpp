@@ -12,8 +12,8 @@ using world_test::Held;
 
 class CompanionTest : public world_test::WorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
+  void Reset() override {
+    WorldTest::Reset();
     w().player.x = 300;
     w().player.y = 240;
     world::ResetCompanion(w());
@@ -39,7 +39,7 @@ TEST_F(CompanionTest, ThrowGoesAtTwelveAlongTheSteeringOrStraightRight) {
       {{.y = -1, .b2 = true}, 0, -12},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().companion.chain = 5;
     Frame(c.held);
     const world::Companion& k = w().companion;
@@ -218,7 +218,7 @@ TEST_F(CompanionTest, TwoControllerModeThrowsSteersAndForcesBounces) {
   EXPECT_NEAR(w().companion.vy, -d - 0.1f + 0.035f, 1e-4);
 
   // Idle counter: one forced bounce per 301 processed frames, held or free.
-  SetUp();
+  Reset();
   w().play.two_controllers = true;
   w().companion.idle = 0;
   for (int f = 0; f < 301; ++f) {

@@ -88,7 +88,7 @@ TEST_F(EffectsTest, CountingUpTypesLiveTheirFixedTime) {
   };
   const Case cases[] = {{world::kEffectCautionMarker, 61}, {world::kEffectChapter, 241}, {world::kEffectBossCaution, 241}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     world::SpawnEffect(w(), 0, 0, 0, 0, 0, 0, c.type);
     int frames = 0;
     while (w().effects[0].type != 0 && frames < 1000) {
@@ -120,7 +120,7 @@ TEST_F(EffectsTest, FullTableGivesSlot255ToEveryNewEffect) {
 
 TEST_F(EffectsTest, SlowMotionDriftsAFifthButLivesFiveTimesAsLong) {
   auto travel = [&](bool slow) {
-    SetUp();
+    Reset();
     world::SpawnEffect(w(), 0, 0, 1, 0, 4, 10, world::kEffectRing);
     w().slow.on = slow;
     int frames = 0;

@@ -81,7 +81,7 @@ TEST_F(EnemiesTest, SpawnSetsUpEachType) {
       {"PANDA_1 on the middle", 9, 320, 100, 0, 0, 320, 100, 0, 0, 4, 20, 16},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().enemies[0] = MakeEnemy(1, 2, 5, 99, 40, 7);
     w().enemies[0].age = 12;
     w().enemies[0].frame = 3;
@@ -194,7 +194,7 @@ TEST_F(EnemiesTest, FiringPatternsByType) {
       {"PANDA_1 every 150 from 60", 9, 400, 400, 0, 0, 1, 370, {{60, 3, 1}, {210, 3, 1}, {360, 3, 1}}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().play.stage = c.stage;
     w().player.x = 320;
     w().player.y = 240;
@@ -296,7 +296,7 @@ TEST_F(EnemiesTest, MovementByType) {
       {"PANDA_1 on the middle waits for its first turn", 9, 320, 100, 0, 0, 63, 320, 100, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.x = 320;
     w().player.y = 400;
     const int slot = world::SpawnEnemy(w(), c.x, c.y, c.vx, c.vy, c.type);
@@ -427,7 +427,7 @@ TEST_F(EnemiesTest, LeavingTheAreaFreesWithoutScoreAndDoesNothingMore) {
       {300, 539.5f, 0, 1, true},  {300, 539, 0, 1, false},  {300, -63.5f, 0, -1, true}, {300, -63, 0, -1, false},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().enemies[7] = MakeEnemy(c.x, c.y, world::kHaniwa1, 4);
     w().enemies[7].vx = c.vx;
     w().enemies[7].vy = c.vy;
@@ -454,7 +454,7 @@ TEST_F(EnemiesTest, AnimationFramesByType) {
   };
   const Case cases[] = {{3, 4, 16}, {4, 4, 16}, {1, 2, 31}, {9, 2, 31}, {15, 2, 31}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().enemies[0] = MakeEnemy(300, 240, c.type, 1000, 16);
     std::vector<int> seen;
     for (int f = 0; f < c.frames * c.ticks + 1; ++f) {
@@ -473,7 +473,7 @@ TEST_F(EnemiesTest, AnimationFramesByType) {
 TEST_F(EnemiesTest, SlowMotionKeepsEveryPatternsShape) {
   const int types[] = {1, 3, 4, 5, 6, 7, 8, 9};
   for (int type : types) {
-    SetUp();
+    Reset();
     w().player.x = 200;
     w().player.y = 300;
     w().play.stage = 2;

@@ -18,8 +18,8 @@ void RecordStep(world::World&) { ++g_steps; }
 
 class PlayTest : public world_test::WorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
+  void Reset() override {
+    WorldTest::Reset();
     leaves_ = 0;
     g_loaded.clear();
     g_steps = 0;
@@ -51,7 +51,7 @@ TEST_F(PlayTest, StartPlayLoadsTheStageScriptAndSeedsFromTheClock) {
     const char* file;
   };
   for (const Case& c : {Case{0, "stage0.txt"}, Case{1, "stage1.txt"}, Case{2, "stage2.txt"}}) {
-    SetUp();
+    Reset();
     w().slow = {.on = true, .divider = 3};
     w().play.pause_hold = 7;
     w().play.two_controllers = true;
@@ -131,12 +131,12 @@ TEST_F(PlayTest, HoldingAButtonInThePauseFor61FramesLeavesThePlay) {
       {{.b0 = true}, 61}, {{.b3 = true}, 61}, {{.b4 = true}, 0},  // button 4 alone never counts
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().play.state = world::kPaused;
     EXPECT_EQ(FramesUntilSwitch(200, c.held), c.switch_frame);
   }
   // Releasing for one frame restarts the count.
-  SetUp();
+  Reset();
   w().play.state = world::kPaused;
   for (int f = 0; f < 60; ++f) Frame({.b1 = true});
   Frame({});
@@ -159,7 +159,7 @@ TEST_F(PlayTest, GameOverEndsOnAPressAfter90FramesOrBy601) {
   };
   const Case cases[] = {{90, 0}, {91, 91}, {-1, 601}, {400, 400}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     world::SetGameOver(w());
     const int limit = c.switch_frame == 0 ? 100 : 700;
     EXPECT_EQ(FramesUntilSwitch(limit, {}, c.press_on), c.switch_frame) << c.press_on;
@@ -172,7 +172,7 @@ TEST_F(PlayTest, EndingStatesClearSlowMotionAndOnlyStageClearFlies) {
     bool flies;
   };
   for (const Case& c : {Case{world::kGameOver, false}, Case{world::kStageClear, true}}) {
-    SetUp();
+    Reset();
     w().play.state = c.state;
     w().slow.on = true;
     w().player.gauge = 100;
@@ -217,7 +217,7 @@ TEST_F(PlayTest, ScriptStepsOnProcessedPlayingFramesOnly) {
 
 TEST_F(PlayTest, FreezeFlashHalts61UpdatesAndKeepsTheDivider) {
   for (bool slow : {false, true}) {
-    SetUp();
+    Reset();
     w().slow = {.on = slow, .divider = 2};
     w().player.gauge = 128;
     w().player.slow_release = -1000;

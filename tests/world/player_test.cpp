@@ -30,7 +30,7 @@ TEST_F(PlayerTest, ExtendNeedsScoreAboveThresholdAndGivesOnePerFrame) {
       {99999, 5, 2, 2},  // all five taken
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.score = c.score;
     w().player.extend_index = c.extend_index;
     Feed({});
@@ -55,7 +55,7 @@ TEST_F(PlayerTest, HitChainBonusDoublesPerLevelAndStaysAtNine) {
       {60, 9, 9, 54, 256},  // at level 9 every further six give 256
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.hit_count = c.hits;
     w().player.chain_level = c.level;
     Feed({});
@@ -176,7 +176,7 @@ TEST_F(PlayerTest, SlowMotionNeedsGaugeCostsScoreAndEndsSixteenFramesAfterReleas
   world::UpdatePlayer(w());
   EXPECT_FALSE(w().slow.on);  // an empty gauge cannot start it
 
-  SetUp();
+  Reset();
   w().player.score = 100;
   Feed({.b1 = true});
   world::UpdatePlayer(w());
@@ -201,7 +201,7 @@ TEST_F(PlayerTest, SecondControllerHoldsSlowMotionInTwoControllerMode) {
     bool on;
   };
   for (const Case& c : {Case{false, false}, Case{true, true}}) {
-    SetUp();
+    Reset();
     w().play.two_controllers = c.two_controllers;
     Feed({}, {.b1 = true});
     world::UpdatePlayer(w());
@@ -238,7 +238,7 @@ TEST_F(PlayerTest, SteeringIsFiveInEveryDirectionAndClampedToTheScreen) {
       {{.y = -1}, 300, 18, 300, 16},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.x = c.x0;
     w().player.y = c.y0;
     Feed(c.held);
@@ -269,7 +269,7 @@ TEST_F(PlayerTest, PushDecaysByPointTwoAndCannotCarryPastTheClamp) {
   };
   const Case cases[] = {{0.4f, 2}, {-0.4f, 2}, {0.2f, 1}, {-0.2f, 1}, {1.0f, 5}, {2.0f, 9}, {0.21f, 1}};
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.push_x = c.push;
     w().player.push_y = -c.push;
     int frames = 0;
@@ -311,7 +311,7 @@ TEST_F(PlayerTest, KillSpendsALifeAndSetsGameOverWithNoneLeft) {
       {2, 5, 2, world::kPlaying, false},  // invulnerable: nothing happens
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     w().player.lives = c.lives;
     w().player.invuln = c.invuln;
     w().player.x = 300;

@@ -205,7 +205,7 @@ TEST_F(SceneryTest, ScrollSpeedEasesEveryFifthCall) {
       {"step 0 holds", 0.3f, 0.0f, 0.0f, -1},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Reset();
     world::ResetScenery(w());
     w().scenery[0].vx = c.start;
     world::SetScrollX(w(), c.target, c.step);

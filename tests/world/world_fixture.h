@@ -48,7 +48,10 @@ inline int CountSound(int id) { return static_cast<int>(std::count(Sounds().begi
 
 class WorldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  // Back to the state each test starts from; case tables call it between
+  // their cases.
+  virtual void Reset() {
     w_ = std::make_unique<world::World>();
     controller_ = Controller{};
     world::World& w = *w_;
