@@ -10,6 +10,7 @@
 #include "platform/input_headless.h"
 #include "platform/input_sdl.h"
 #include "platform/message_box.h"
+#include "platform/steps.h"
 
 namespace platform {
 namespace {
@@ -130,11 +131,15 @@ bool InitInput() {
   g_state = InputState{};
   g_joy_buttons = kDefaultJoyButtons;
   PollInput();
+  NoteStep("input up");
   return true;
 }
 
 void ShutdownInput() {
-  if (g_devices.started) g_devices.form->stop();
+  if (g_devices.started) {
+    g_devices.form->stop();
+    NoteStep("input down");
+  }
   g_devices = Devices{};
 }
 

@@ -22,12 +22,13 @@ struct Machine {
   bool failing = false;  // this poll's reads fail
 };
 Machine g_machine;
+bool g_no_input_devices = false;
 
 bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && key < Key::Count; }
 
 }  // namespace
 
-bool StartInputDevices() { return true; }
+bool StartInputDevices() { return !g_no_input_devices; }
 
 // Every slot counts; the attached ones hold a device.
 int OpenJoysticks(std::array<bool, kJoystickSlots>& holds) {
@@ -72,5 +73,6 @@ void SetJoystick(int slot, const JoystickState& state) {
 }
 
 void FailNextRead() { g_machine.fail_next_read = true; }
+void SetNoInputDevices(bool none) { g_no_input_devices = none; }
 
 }  // namespace platform::headless

@@ -31,5 +31,8 @@ void AttachJoystick(int slot, bool attached);
 void SetJoystick(int slot, const JoystickState& state);
 // The next poll's reads fail (keyboard and joysticks read as all released).
 void FailNextRead();
+// While set, the devices cannot be started and InitInput fails, as when the
+// system gives the game no input at all.
+void SetNoInputDevices(bool none);
 
 }  // namespace platform::headless

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/steps.h"
+
 namespace platform {
 namespace {
 
@@ -59,6 +61,7 @@ int OpenPlainFileForReading(const char* path, std::string* why) {
   // A plain file never blocks; reads go on as usual.
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  NoteStep("read", path);
   return fd;
 }
 
@@ -173,6 +176,7 @@ bool FileReplacement::Commit(std::string* why) {
   }
   temp_.clear();
   closed_ = false;
+  NoteStep("write", path_.c_str());
   return true;
 }
 

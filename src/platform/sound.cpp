@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/music.h"
 #include "platform/sound_headless.h"
+#include "platform/steps.h"
 #include "platform/sound_sdl.h"
 #include "platform/wave_sound.h"
 
@@ -28,10 +29,12 @@ bool InitSound() {
   }
   if (!(IsHeadless() ? headless::OpenAudioDevice() : sdl::OpenAudioDevice())) return false;
   g_initialised = 1;
+  NoteStep("sound up");
   return true;
 }
 
 void ShutdownSound() {
+  NoteStep("sound down");
   while (WaveSound* newest = GetNewestSound()) newest->Destroy();
   g_effects.fill(nullptr);
   g_initialised = 0;
@@ -40,6 +43,7 @@ void ShutdownSound() {
 }
 
 void LoadSounds() {
+  NoteStep("load sounds");
   for (int id = 0; id < kSoundCount; ++id) {
     if (!g_effects[id]) g_effects[id] = new WaveSound;
   }
@@ -49,6 +53,7 @@ void LoadSounds() {
 }
 
 void ReleaseSounds() {
+  NoteStep("release sounds");
   StopSoundEffect(-1);
   for (WaveSound*& effect : g_effects) {
     if (effect) effect->Destroy();

@@ -1,12 +1,21 @@
 #include "render/device.h"
 
+#include "platform/steps.h"
+
 namespace render {
 namespace {
 std::unique_ptr<Device> g_device;
 }
 
 Device* GetDevice() { return g_device.get(); }
-void SetDevice(std::unique_ptr<Device> device) { g_device = std::move(device); }
-void ReleaseDevice() { g_device.reset(); }
+void SetDevice(std::unique_ptr<Device> device) {
+  g_device = std::move(device);
+  if (g_device) platform::NoteStep("device");
+}
+
+void ReleaseDevice() {
+  if (g_device) platform::NoteStep("device released");
+  g_device.reset();
+}
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/steps.h"
 #include "render/dds.h"
 
 namespace render {
@@ -40,6 +41,7 @@ void RecordingDevice::BeginScene() { Add(CallKind::BeginScene); }
 void RecordingDevice::EndScene() { Add(CallKind::EndScene); }
 
 bool RecordingDevice::Present() {
+  platform::NoteStep("frame");
   bool ok = true;
   if (fail_presents_ != 0) {
     if (fail_presents_ > 0) --fail_presents_;
@@ -55,6 +57,7 @@ bool RecordingDevice::Present() {
 }
 
 void RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
+  platform::NoteStep("state");
   state_.SetRenderState(state, value);
   RecordedCall& c = Add(CallKind::SetRenderState);
   c.state = state;
@@ -62,6 +65,7 @@ void RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
 }
 
 void RecordingDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+  platform::NoteStep("state");
   state_.SetTextureStageState(stage, state, value);
   RecordedCall& c = Add(CallKind::SetTextureStageState);
   c.stage = stage;
@@ -70,6 +74,7 @@ void RecordingDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint3
 }
 
 void RecordingDevice::SetVertexShader(uint32_t fvf) {
+  platform::NoteStep("state");
   state_.fvf = fvf;
   Add(CallKind::SetVertexShader).value = fvf;
 }

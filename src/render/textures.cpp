@@ -1,5 +1,7 @@
 #include "render/textures.h"
 
+#include "platform/steps.h"
+
 #include <array>
 #include <set>
 #include <string>
@@ -50,11 +52,14 @@ constexpr std::array<GameTexture, kGameTextureCount> kReleaseOrder = {
 void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format) {
   slot.file = InternName(file);
   slot.texture.reset();
+  platform::NoteStep("texture", slot.file);
   if (Device* d = GetDevice()) slot.texture = d->CreateTextureFromFile(slot.file, format);
 }
 
 void ReleaseTexture(TextureSlot& slot) {
-  if (slot.texture) slot.texture.reset();
+  if (!slot.texture) return;
+  platform::NoteStep("release", slot.file);
+  slot.texture.reset();
 }
 
 TextureSlot& GameTextureSlot(GameTexture which) { return g_game[which]; }

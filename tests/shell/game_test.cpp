@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/music.h"
 #include "platform/sound.h"
+#include "platform/steps.h"
 #include "platform/window.h"
 #include "render/recording_device.h"
 #include "shell/archive_format.h"
@@ -112,15 +113,76 @@ TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
   }
 }
 
+// The steps the platform and the drawing layer report, in the words of the
+// game's start-up and shut-down: the loads of each kind run together.
+std::string StepGroup(const std::string& step) {
+  auto starts = [&step](const char* prefix) { return step.rfind(prefix, 0) == 0; };
+  if (step == "write one.txt" || step == "write two.txt") return "unpacked files in place";
+  if (step == "read option.cfg") return "options read";
+  if (step == "write option.cfg") return "options saved";
+  if (starts("texture ")) return "textures loaded";
+  if (starts("release ") && step != "release sounds") return "textures released";
+  if (step == "state") return "render states";
+  return step;
+}
+
+// The platform's own start-up failures, not stand-ins: the input's own
+// message comes before the game's; sound and video show only the game's.
+TEST_F(GameRun, ThePlatformsOwnStartFailuresShowTheirMessagesInOrder) {
+  using Box = std::pair<std::string, std::string>;
+  struct Case {
+    const char* name;
+    void (*fail)(bool);
+    std::vector<Box> boxes;  // text, caption
+  };
+  const Case cases[] = {
+      {"input cannot start", platform::headless::SetNoInputDevices,
+       {{"DirectInputの初期化に失敗", "WinMain"}, {"DirectInputの初期化に失敗しますた。", "Project-KRV"}}},
+      {"no sound device", platform::headless::SetNoAudioDevice, {{"DirectSoundの初期化に失敗", "WinMain"}}},
+      {"no display", platform::headless::SetNoDisplay, {{"Direct3Dの作成に失敗しました", "Model"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::headless::ClearMessageBoxes();
+    c.fail(true);
+    const shell::RunResult result = shell::RunGame(Services(10));
+    c.fail(false);
+    EXPECT_EQ(result, shell::RunResult::StartupFailed);
+    std::vector<Box> shown;
+    for (const auto& box : platform::headless::MessageBoxes()) shown.emplace_back(box.text, box.caption);
+    EXPECT_EQ(shown, c.boxes);
+    EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
+    EXPECT_EQ(updates_, 0);
+  }
+}
+
 TEST_F(GameRun, AFullRunUnpacksPlaysAndShutsDownInOrder) {
+  // An older option file of 20 bytes: read at start-up, replaced by 9 at the
+  // very end.
+  WriteFile("option.cfg", std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9) + std::string(11, 'x'));
   shell::GameServices services = Services(120);
+  services.create_device = [] {
+    auto device = render::CreateRecordingDevice();
+    static_cast<render::RecordingDevice*>(device.get())->SetAcceptAnyTexture(true);
+    return device;
+  };
   bool files_seen = false;
   services.after_update = [this, &files_seen] {
     ++updates_;
     files_seen = ReadFile("one.txt") == "abc" && ReadFile("two.txt") == "de";
   };
+  std::vector<std::string> steps;
+  platform::SetStepObserver([&steps](const std::string& step) {
+    std::string group = StepGroup(step);
+    // What the folder holds at the steps where it matters.
+    if (group == "video up") EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "one.txt", "option.cfg", "two.txt"}));
+    if (group == "sleep 1000") EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"}));
+    if (group == "cursor shown") EXPECT_EQ(ReadFile("option.cfg")->size(), 20u);
+    if (steps.empty() || steps.back() != group) steps.push_back(group);
+  });
   const uint64_t slept = platform::headless::SleptMs();
   EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  platform::SetStepObserver({});
   EXPECT_EQ(updates_, 120);
   EXPECT_TRUE(files_seen);
   EXPECT_TRUE(platform::headless::MessageBoxes().empty());
@@ -128,6 +190,24 @@ TEST_F(GameRun, AFullRunUnpacksPlaysAndShutsDownInOrder) {
   EXPECT_EQ(render::GetDevice(), nullptr);
   EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"}));
   EXPECT_EQ(ReadFile("option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9));
+
+  // Start-up up to the first frame, in the game's order: the unpack, the
+  // video and its window and device, input, sound and the sound effects, the
+  // cursor, the first scene's textures, the options, the fixed states.
+  const auto first_frame = std::find(steps.begin(), steps.end(), "frame");
+  ASSERT_NE(first_frame, steps.end());
+  EXPECT_EQ(std::vector<std::string>(steps.begin(), first_frame + 1),
+            (std::vector<std::string>{"read data.prs", "unpacked files in place", "video up", "window", "device",
+                                      "input up", "sound up", "load sounds", "cursor hidden", "textures loaded",
+                                      "options read", "render states", "frame"}));
+  // Shut-down after the last frame: the unpacked files go, the one-second
+  // wait, the textures, the sounds and the music, the sound device, the
+  // device and the video, input, the cursor, last the options.
+  const auto last_frame = std::find(steps.rbegin(), steps.rend(), "frame").base();
+  EXPECT_EQ(std::vector<std::string>(last_frame, steps.end()),
+            (std::vector<std::string>{"sleep 1000", "textures released", "release sounds", "sound down",
+                                      "device released", "window gone", "video down", "input down", "cursor shown",
+                                      "options saved"}));
 }
 
 TEST_F(GameRun, TheOptionsAreReadAfterTheFirstSceneAndSavedAtTheEnd) {
