@@ -91,7 +91,13 @@ bool InitVideo() {
 
 bool CreateMainWindow() {
   g_had_focus = false;
-  g_window = SDL_CreateWindow("Project-KRV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+  // The window is made at the size and place of the whole display, not just
+  // flagged full screen: without a window manager (a bare X server) nobody
+  // acts on the flag, and a 640 by 480 window would stay in the middle of the
+  // screen while SDL reports the display's size as its drawable size.
+  SDL_Rect display{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
+  if (SDL_GetDisplayBounds(0, &display) != 0) display = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
+  g_window = SDL_CreateWindow("Project-KRV", display.x, display.y, display.w, display.h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (g_window == nullptr) return false;
   SetWindowIcon(g_window);
