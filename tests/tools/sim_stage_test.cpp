@@ -99,8 +99,17 @@ TEST_F(SimStage, TheClockSeedsThePlayAndRngSetsTheStateBeforeIt) {
   ASSERT_FALSE(seed44.empty());
   EXPECT_EQ(first_rng({"--clock", "300"}), seed44);  // 300 modulo 256
   EXPECT_NE(first_rng({"--clock", "45"}), seed44);
-  // The state before the play does not reach past the seeding.
+  // The state before the play does not reach past the seeding, but the
+  // play's first scenery is drawn from it.
   EXPECT_EQ(first_rng({"--clock", "44", "--rng", "0x12345678"}), seed44);
+  auto first_hash = [&](const std::string& rng) {
+    const auto r = Run({"--stage", "1", "--frames", "1", "--clock", "44", "--rng", rng, "--hash", "--dump", "dump.jsonl"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> lines = Dump();
+    return lines.empty() ? std::string() : lines[0];
+  };
+  EXPECT_EQ(first_hash("305419896"), first_hash("0x12345678"));
+  EXPECT_NE(first_hash("1"), first_hash("2"));
 }
 
 TEST_F(SimStage, InvulnerableKeepsTheTimerAtOneOrMore) {
