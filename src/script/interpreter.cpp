@@ -42,12 +42,17 @@ void CaseJump(world::World& w, const ScriptTable& table, int32_t k) {
   } while (Cursor(w) < kEndLine && LineAt(w, table).numbers[0] != k);
 }
 
-// \RND's choice: the integer part of r / 32767 x (N - 0.0001), 0 to N - 1
-// for N of 1 or more, 0 for N = 0. In double: in float, N - 0.0001 rounds
-// to N itself once N passes 2048, and a draw of 32767 would then pick N.
+// \RND's choice: the integer part of r / 32767 x (N - 0.0001), in float like
+// every random fraction of the game; 0 to N - 1 for N of 1 or more, 0 for
+// N = 0. Past N = 2048, N - 0.0001 rounds to N itself in float and a draw of
+// 32767 would give N, a case the script never asked for: it takes N - 1.
 int32_t RandomCase(world::World& w, int32_t n) {
-  const double r = world::Rand(w);
-  return static_cast<int32_t>(r / 32767.0 * (static_cast<double>(n) - 0.0001));
+  const float fraction = world::RandomFraction(w);
+  const float range = static_cast<float>(n) - 0.0001f;
+  // At most 2^31 in size, so it always fits in 64 bits.
+  int64_t k = static_cast<int64_t>(fraction * range);
+  if (n >= 1 && k > n - 1) k = n - 1;
+  return static_cast<int32_t>(k);
 }
 
 // Runs the command of the line at the cursor. False: the step ends here with

@@ -152,7 +152,7 @@ TEST_F(Interpreter, RandomChoiceRunsOneCaseAndGoesOnAfterEndcase) {
     w().random_state = seed * 7919u;
     world::World draw = w();
     const int r = world::Rand(draw);
-    const int k = static_cast<int>(r / 32767.0 * (3 - 0.0001));
+    const int k = static_cast<int>(static_cast<float>(r) / 32767.0f * (3.0f - 0.0001f));
     Load(kScript);
     const std::vector<Spawn> spawns = Run(1);
     ASSERT_EQ(spawns, (std::vector<Spawn>{{1, 1 + k}, {1, 9}})) << "seed " << seed;
@@ -162,11 +162,16 @@ TEST_F(Interpreter, RandomChoiceRunsOneCaseAndGoesOnAfterEndcase) {
   for (int k = 0; k < 3; ++k) EXPECT_GT(seen[k], 0) << "case " << k;
 
   // The edges of the draw: 32767 picks the last case, N = 0 always case 0.
+  // The fraction and the product are floats: 30481 / 32767 x 42.9999 rounds
+  // to 40 exactly (39.99998 in double), 9581 / 32767 x 170.9999 to just below
+  // 50. Past N = 2048, N - 0.0001 is N itself in float; 32767 still picks N - 1.
   struct Edge {
     int32_t n;
     int r;
     int k;
-  } edges[] = {{3, 32767, 2}, {3, 0, 0}, {1, 32767, 0}, {0, 32767, 0}, {5000, 32767, 4999}, {-2, 32767, -2}};
+  } edges[] = {{3, 32767, 2},       {3, 0, 0},     {1, 32767, 0},         {0, 32767, 0},
+               {43, 30481, 40},     {171, 9581, 49}, {5000, 32767, 4999}, {2049, 32767, 2048},
+               {INT32_MAX, 32767, INT32_MAX - 1}, {-2, 32767, -2}};
   for (const Edge& e : edges) {
     // A generator state whose next draw is e.r.
     uint32_t state = 0;
