@@ -189,6 +189,16 @@ TEST_F(Loader, KeepsAtMost512LinesAndAShorterScriptLeavesOldNumbers) {
   EXPECT_EQ(table_->lines[511].numbers[1], 1511);
 }
 
+TEST_F(Loader, ReadsNoFurtherThanTheByteBound) {
+  // A file that is nothing but line ends for 16 MiB ends there: the line just
+  // inside the bound is read, the line just past it is not.
+  const size_t bound = static_cast<size_t>(script::kMaxScriptBytes);
+  EXPECT_EQ(Load(std::string(bound - 4, '\n') + "5:A\n"), 1);
+  EXPECT_EQ(Load(std::string(bound - 3, '\n') + "5:A\n"), 1);  // its line end lies past the bound
+  EXPECT_EQ(TextOf(table_->lines[0].texts[0]), "A");
+  EXPECT_EQ(Load(std::string(bound, '\n') + "5:A\n"), 0);
+}
+
 TEST_F(Loader, LoadResetsTheInterpreterEvenWhenTheFileCannotBeOpened) {
   krv_test::InTempDir here;
   krv_test::WriteFile("stage1.txt", "60:TOHU_1:320:-32\n30:TOHU_2\n");
