@@ -1,5 +1,6 @@
 // One frame of a play with every table full: 256 bullets of mixed types,
-// 256 effects, 64 enemies, the craft firing and steering, the companion free.
+// 256 effects, 64 enemies of the nine ordinary types each about to fire, a
+// full scenery table, the craft firing and steering, the companion free.
 // Reports the time per frame (the median of the repetitions) and the number
 // of allocations per frame, which must be zero.
 #include <benchmark/benchmark.h>
@@ -12,7 +13,9 @@
 
 #include "world/bullets.h"
 #include "world/effects.h"
+#include "world/enemies.h"
 #include "world/play.h"
+#include "world/scenery.h"
 #include "world/world.h"
 
 namespace {
@@ -46,14 +49,27 @@ std::unique_ptr<world::World> FullWorld() {
   w->companion.y = 200;
   w->companion.vx = 3;
   w->companion.vy = -2;
+  // Every enemy one step before it fires, so that in the timed frame all of
+  // them fire together but the TOHU_2s, which never fire.
+  constexpr int kAgeBeforeFire[10] = {0, 59, 59, 90, 149, 44, 104, 119, 119, 59};
   for (int i = 0; i < world::kEnemySlots; ++i) {
-    world::Enemy& e = w->enemies[i];
-    e.type = 1 + i % 9;
-    e.x = 360.0f + static_cast<float>(i % 8) * 34.0f;
+    const int type = 1 + i % 9;
+    const int slot = world::SpawnEnemy(*w, 360.0f + static_cast<float>(i % 8) * 34.0f,
+                                       40.0f + static_cast<float>(i / 8) * 52.0f, -0.01f, 0.01f, type);
+    world::Enemy& e = w->enemies[slot];
+    e.x = 360.0f + static_cast<float>(i % 8) * 34.0f;  // DAIKON starts at an edge otherwise
     e.y = 40.0f + static_cast<float>(i / 8) * 52.0f;
+    e.age = kAgeBeforeFire[type];
     e.hp = 1000000;
-    e.radius = 16;
-    e.score = 10;
+  }
+  // The scenery filled up to its last slot, with depths drawn the game's way.
+  // In the timed frame the two pictures the layout puts at the left edge
+  // wrap, about the rate at which a full table wraps in a steady scroll.
+  for (int i = 74; i < world::kScenerySlots; ++i) {
+    const float x = -39.0f + static_cast<float>((i * 29) % 79);
+    const float z = world::RandomFraction(*w) * 30.0f + 5.0f;
+    world::SpawnScenery(*w, x, static_cast<float>(i % 20), z, i % 2 == 0 ? -0.2f : 0.0f, 0.0f, 0.0f,
+                        world::kSceneryUpright, i % 2 == 0 ? world::kSceneryHigh : world::kSceneryLow);
   }
   for (int i = 0; i < world::kBulletSlots; ++i) {
     const int type = kTypes[i % 9];

@@ -129,6 +129,9 @@ void FireFan(World& w, float x, float y, int n, float spread, float speed, int t
   const bool odd = n % 2 == 1;
   const float first = odd ? static_cast<float>(-(n / 2)) : static_cast<float>(-n / 2) + 0.5f;
   for (int i = 0; i < n; ++i) {
+    // With slots 0 to 254 taken every bullet of the fan lands in slot 255
+    // and the next one overwrites it at once: only the last one is worked out.
+    if (i + 1 < n && AllocateBullet(w) == kBulletSlots - 1) continue;
     const float k = first + static_cast<float>(i);
     const float angle = spread * k + base;
     FireBullet(w, x, y, static_cast<float>(std::cos(static_cast<double>(angle)) * speed),

@@ -1,6 +1,10 @@
 #include "world/collisions.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/sound.h"
 #include "world/bullets.h"
@@ -77,14 +81,52 @@ void DeflectionStep(World& w, int slot) {
   PlaySound(platform::kSoundHit1);
 }
 
-void ShotStep(World& w, int slot) {
+// Nothing moves during the pass, so which enemy boxes a shot's box touches
+// is settled once per shot, for all 64 slots at once; whether each of them is
+// still there and not dying is asked in slot order as the hits land.
+struct EnemyBoxes {
+  std::array<float, kEnemySlots> x, y;
+  std::array<int32_t, kEnemySlots> radius;
+};
+
+EnemyBoxes BoxesOf(const World& w) {
+  EnemyBoxes boxes;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    boxes.x[i] = w.enemies[i].x;
+    boxes.y[i] = w.enemies[i].y;
+    boxes.radius[i] = w.enemies[i].radius;
+  }
+  return boxes;
+}
+
+// Bit i: the box touches enemy slot i's box (the test of Touches).
+uint64_t TouchedBoxes(const EnemyBoxes& boxes, float x, float y, int radius) {
+  std::array<uint8_t, kEnemySlots> hit;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    const float reach = static_cast<float>(radius + boxes.radius[i]);
+    hit[i] = static_cast<uint8_t>((std::fabs(x - boxes.x[i]) < reach) & (std::fabs(y - boxes.y[i]) < reach));
+  }
+  // Eight 0/1 bytes at a time into eight bits: the multiply gathers byte k
+  // into bit 56 + k without carries.
+  uint64_t mask = 0;
+  for (int g = 0; g < kEnemySlots / 8; ++g) {
+    uint64_t bytes;
+    std::memcpy(&bytes, &hit[static_cast<size_t>(8 * g)], sizeof bytes);
+    mask |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * g);
+  }
+  return mask;
+}
+
+void ShotStep(World& w, int slot, const EnemyBoxes& boxes) {
   Bullet& b = w.bullets[slot];
   Player& p = w.player;
-  // Once the shot is used up (or for an enemy bullet) no later enemy can see it.
-  for (int i = 0; i < kEnemySlots && IsPlayerShot(b.type); ++i) {
+  if (!IsPlayerShot(b.type)) return;
+  // Once the shot is used up no later enemy can see it.
+  for (uint64_t touched = TouchedBoxes(boxes, b.x, b.y, b.radius); touched != 0 && IsPlayerShot(b.type);
+       touched &= touched - 1) {
+    const int i = std::countr_zero(touched);
     Enemy& e = w.enemies[i];
-    if (e.type == 0) continue;
-    if (e.dying != 0 || !Touches(b.x, b.y, b.radius, e.x, e.y, e.radius)) continue;
+    if (e.type == 0 || e.dying != 0) continue;
     p.score += 2;
     SparkBurst(w, b.x, b.y, 4, 30, kEffectSpark);
     PlaySound(platform::kSoundHit1);
@@ -160,11 +202,12 @@ bool Touches(float ax, float ay, int ra, float bx, float by, int rb) {
 }
 
 void RunCollisions(World& w) {
+  const EnemyBoxes boxes = BoxesOf(w);
   for (int i = 0; i < kBulletSlots; ++i) {
     if (w.bullets[i].type == 0) continue;
     if (!GrazeStep(w, i)) continue;
     DeflectionStep(w, i);
-    ShotStep(w, i);
+    ShotStep(w, i, boxes);
   }
   for (int i = 0; i < kEnemySlots; ++i) {
     if (w.enemies[i].type == 0) continue;

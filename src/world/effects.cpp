@@ -61,8 +61,25 @@ void RemoveEffect(World& w, int slot) {
   NoteSlot(EffectSlotMap(w), slot, w.effects[slot]);
 }
 
+namespace {
+
+// With every slot before the last one taken, a burst's sparks all land in
+// the last slot, each overwriting the one before: only the last spark's
+// values stay. The others still draw their random numbers, in the same
+// order, but skip the trigonometry.
+bool IsOverwrittenAtOnce(World& w, int index, int count) {
+  return index + 1 < count && AllocateEffect(w) == kEffectSlots - 1;
+}
+
+}  // namespace
+
 void SparkBurst(World& w, float x, float y, int count, int spread, int type) {
+  const bool random_life = FactsOfEffect(type).random_life;
   for (int i = 0; i < count; ++i) {
+    if (IsOverwrittenAtOnce(w, i, count)) {
+      for (int k = 0; k < (random_life ? 4 : 3); ++k) (void)Rand(w);
+      continue;
+    }
     const Spark s = DrawSpark(w, spread);
     SpawnEffect(w, x, y, s.vx, s.vy, s.size, 0, type);
   }
@@ -70,6 +87,10 @@ void SparkBurst(World& w, float x, float y, int count, int spread, int type) {
 
 void LongSparkBurst(World& w, float x, float y, int count, int spread) {
   for (int i = 0; i < count; ++i) {
+    if (IsOverwrittenAtOnce(w, i, count)) {
+      for (int k = 0; k < 4; ++k) (void)Rand(w);  // three for the spark, one for its life
+      continue;
+    }
     const Spark s = DrawSpark(w, spread);
     const int life = static_cast<int>(RandomFraction(w) * kRandomLifeSpan + static_cast<float>(kRandomLifeBase)) * 3;
     SpawnEffect(w, x, y, s.vx, s.vy, s.size, life, kEffectSpark);

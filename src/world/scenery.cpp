@@ -1,5 +1,8 @@
 #include "world/scenery.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace world {
@@ -69,26 +72,102 @@ void SpawnScenery(World& w, float x, float y, float z, float vx, float vy, float
   SortScenery(w, kSortFirst, kSortLast);
 }
 
-// Hoare's partition around the middle slot's depth, swapping whole records.
-// Records of equal depth end up in the order these swaps leave, and the
-// drawing paints them in that order, so the swaps are part of the picture.
-void SortScenery(World& w, int lo, int hi) {
+namespace {
+
+// The depths of the slots and, for each, the slot its record came from. The
+// sort runs on these small arrays and moves the records once at the end:
+// the same comparisons and the same swaps as on the records themselves.
+struct SortKeys {
+  std::array<float, kScenerySlots> z;
+  std::array<uint8_t, kScenerySlots> from;
+};
+
+// Hoare's partition around the middle slot's depth, farthest first.
+void Quicksort(SortKeys& k, int lo, int hi) {
   if (lo >= hi) return;
-  auto& t = w.scenery;
-  const float p = t[static_cast<size_t>((lo + hi) / 2)].z;
+  const float p = k.z[static_cast<size_t>((lo + hi) / 2)];
   int i = lo;
   int j = hi;
   while (i <= j) {
-    while (t[static_cast<size_t>(i)].z > p) ++i;
-    while (t[static_cast<size_t>(j)].z < p) --j;
+    while (k.z[static_cast<size_t>(i)] > p) ++i;
+    while (k.z[static_cast<size_t>(j)] < p) --j;
     if (i <= j) {
-      std::swap(t[static_cast<size_t>(i)], t[static_cast<size_t>(j)]);
+      std::swap(k.z[static_cast<size_t>(i)], k.z[static_cast<size_t>(j)]);
+      std::swap(k.from[static_cast<size_t>(i)], k.from[static_cast<size_t>(j)]);
       ++i;
       --j;
     }
   }
-  SortScenery(w, lo, j);
-  SortScenery(w, i, hi);
+  Quicksort(k, lo, j);
+  Quicksort(k, i, hi);
+}
+
+// The common case, one record out of place among strictly descending
+// depths (an object that wrapped), settled in linear time. With every depth
+// distinct there is exactly one descending order, which is what the
+// quicksort leaves too, so the record can simply be moved there. Returns
+// false when that does not hold (equal depths, NaN, or more than one record
+// out of place); the full quicksort then runs.
+bool SortOneOutOfPlace(std::array<SceneryObject, kScenerySlots>& t, int lo, int hi) {
+  auto z = [&](int i) { return t[static_cast<size_t>(i)].z; };
+  int v = lo;
+  while (v < hi && z(v) > z(v + 1)) ++v;
+  if (v == hi) return true;  // already strictly descending: the quicksort moves nothing
+  for (const int k : {v, v + 1}) {
+    const float zk = z(k);
+    if (zk != zk) return false;
+    bool descending = true;
+    int before = 0;  // the others that stay in front of it
+    bool has_prev = false;
+    float prev = 0.0f;
+    for (int i = lo; i <= hi && descending; ++i) {
+      if (i == k) continue;
+      const float zi = z(i);
+      if (zi == zk || (has_prev && !(prev > zi))) descending = false;
+      if (zi > zk) ++before;
+      prev = zi;
+      has_prev = true;
+    }
+    if (!descending) continue;
+    const int target = lo + before;
+    const auto at = t.begin();
+    if (target < k) {
+      std::rotate(at + target, at + k, at + k + 1);
+    } else if (target > k) {
+      std::rotate(at + k, at + k + 1, at + target + 1);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A quicksort of whole records. Records of equal depth end up in the order
+// its swaps leave, and the drawing paints them in that order, so the swaps
+// are part of the picture: they are exactly those of Hoare's scheme above.
+void SortScenery(World& w, int lo, int hi) {
+  lo = std::max(lo, 0);
+  hi = std::min(hi, kScenerySlots - 1);
+  if (lo >= hi) return;
+  auto& t = w.scenery;
+  if (SortOneOutOfPlace(t, lo, hi)) return;
+  SortKeys keys;
+  for (int i = lo; i <= hi; ++i) {
+    keys.z[static_cast<size_t>(i)] = t[static_cast<size_t>(i)].z;
+    keys.from[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  }
+  Quicksort(keys, lo, hi);
+  int first = lo;
+  while (first <= hi && keys.from[static_cast<size_t>(first)] == first) ++first;
+  if (first > hi) return;  // nothing moved
+  int last = hi;
+  while (keys.from[static_cast<size_t>(last)] == last) --last;
+  std::array<SceneryObject, kScenerySlots> moved;
+  std::copy(t.begin() + first, t.begin() + last + 1, moved.begin() + first);
+  for (int i = first; i <= last; ++i) {
+    t[static_cast<size_t>(i)] = moved[keys.from[static_cast<size_t>(i)]];
+  }
 }
 
 void ResetScenery(World& w) {

@@ -12,12 +12,6 @@ bool RowValid(int row) { return row >= 0 && row < 2; }
 bool ButtonValid(int button) { return button >= 0 && button < platform::kLogicalButtons; }
 }  // namespace
 
-// Linear congruential generator; the result is bits 16 to 30 of the new state.
-int Rand(World& w) {
-  w.random_state = w.random_state * 214013u + 2531011u;
-  return static_cast<int>((w.random_state >> 16) & 0x7fffu);
-}
-
 void SeedRandom(World& w, uint32_t seed) { w.random_state = seed; }
 
 void OpenSlotIndex(World& w) {

@@ -231,8 +231,13 @@ struct World {
   bool operator==(const World&) const = default;
 };
 
-// The shared generator: 0..32767.
-int Rand(World& w);
+// The shared generator, 0..32767: a linear congruential generator whose
+// result is bits 16 to 30 of the new state. Inline: a busy frame draws
+// thousands of numbers.
+inline int Rand(World& w) {
+  w.random_state = w.random_state * 214013u + 2531011u;
+  return static_cast<int>((w.random_state >> 16) & 0x7fffu);
+}
 void SeedRandom(World& w, uint32_t seed);
 // A random fraction from the next draw: value / 32767, 0 to 1 inclusive,
 // formed in float like every other float quantity of the world.
