@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/screen.h"
 #include "window_icon.h"
 
 namespace platform::sdl {

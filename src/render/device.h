@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/screen.h"
+
 // The graphics device: exactly the operations the game draws with. The state
 // and format numbers keep their classic Direct3D 8 values so that the calls
 // read as the drawing code's tables give them.
@@ -158,8 +160,8 @@ class Device {
   }
 };
 
-constexpr int kBackBufferWidth = 640;
-constexpr int kBackBufferHeight = 480;
+constexpr int kBackBufferWidth = platform::kScreenWidth;
+constexpr int kBackBufferHeight = platform::kScreenHeight;
 
 // The process's device, shared by every drawing call; nullptr before creation.
 Device* GetDevice();

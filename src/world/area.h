@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/screen.h"
 
 // The screen and the edges of the play area, in screen pixels (origin top
 // left, y downwards). Each kind of thing has its own box: enemies may swing
@@ -7,8 +8,8 @@
 
 namespace world {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+constexpr int kScreenWidth = platform::kScreenWidth;
+constexpr int kScreenHeight = platform::kScreenHeight;
 
 struct AreaBox {
   float left, top, right, bottom;

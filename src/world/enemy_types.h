@@ -69,7 +69,4 @@ constexpr const EnemyFacts& FactsOfEnemy(int type) {
   return type >= 0 && type < kEnemyTypeCount ? kEnemyFacts[static_cast<size_t>(type)] : kUnusedEnemy;
 }
 
-// The type a stage script's name stands for, 0 when the name is none of them.
-int EnemyTypeByName(const char* name);
-
 }  // namespace world
