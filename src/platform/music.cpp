@@ -41,6 +41,17 @@ void StartOpenPiece() {
 
 }  // namespace
 
+// Music comes from the files unpacked into the working directory, and the
+// name comes from a stage script, which is outside input: only a plain file
+// name there is opened, never a path that reaches elsewhere.
+bool IsMusicFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
+  }
+  return true;
+}
+
 void CreateMusicPlayer() {
   if (!IsHeadless()) sdl::CreateMusicPlayer();
 }
@@ -54,7 +65,9 @@ void PlayMusic(const char* file) {
   const std::string name = file ? file : "";
   Note("open:" + name);
   CloseOpenPiece();
-  if (IsHeadless()) {
+  if (!IsMusicFileName(name)) {
+    // Not heard, like a piece that cannot be opened.
+  } else if (IsHeadless()) {
     headless::OpenMusicPiece(name);
     g_open_file = name;
   } else if (sdl::OpenMusicPiece(name)) {

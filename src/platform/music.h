@@ -19,6 +19,9 @@ void CreateMusicPlayer();
 void CloseMusicPlayer();
 // Opens the file in place of any open piece and plays it from its start.
 void PlayMusic(const char* file);
+// Whether PlayMusic would open `name`: a plain file name of the working
+// directory (no folder part, not "." or "..", no control characters).
+bool IsMusicFileName(const std::string& name);
 // Stops and closes the open piece; nothing is left to restart.
 void StopMusic();
 // Plays the open piece again from its start; nothing open: nothing happens. A

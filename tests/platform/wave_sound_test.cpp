@@ -312,3 +312,29 @@ TEST_F(SoundTest, ShutdownDestroysSoundsStillAlive) {
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+
+// A stage script names its music; only plain file names of the working
+// directory are opened.
+TEST(MusicNames, OnlyPlainFileNamesAreOpened) {
+  platform::UseBackend(platform::Backend::Headless);
+  struct Case {
+    const char* name;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"stage1.ogg", true}, {"boss 2.ogg", true},     {"", false},       {".", false},
+      {"..", false},        {"../stage1.ogg", false}, {"/etc/passwd", false},
+      {"a\\b.ogg", false},  {"a\tb.ogg", false},
+  };
+  for (const Case& c : cases) {
+    platform::PlayMusic(c.name);
+    EXPECT_EQ(!platform::GetOpenMusic().empty() && platform::GetOpenMusic() == c.name, c.opened) << c.name;
+    EXPECT_EQ(platform::IsMusicFileName(c.name), c.opened) << c.name;
+    platform::StopMusic();
+  }
+  platform::headless::TakeMusicCommands();
+}
+
+}  // namespace
