@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,9 +243,22 @@ TEST_F(RealAudioTest, PauseHoldsThePlaceAndStopRewinds) {
   s->Destroy();
 }
 
+// The game plays its music by plain file name from the working directory.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& p) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(p);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
 TEST_F(RealAudioTest, MusicEndNotifiesAndRestartPlaysAgain) {
-  const std::string piece = MakeOgg("short.ogg", 0.3);
-  if (piece.empty()) GTEST_SKIP() << "sox or oggenc is not installed";
+  if (MakeOgg("short.ogg", 0.3).empty()) GTEST_SKIP() << "sox or oggenc is not installed";
+  InFolder here(dir_.path());
+  const std::string piece = "short.ogg";
   PlayMusic(piece.c_str());
   EXPECT_EQ(GetOpenMusic(), piece);
   EXPECT_TRUE(IsMusicPlaying());
@@ -258,9 +272,11 @@ TEST_F(RealAudioTest, MusicEndNotifiesAndRestartPlaysAgain) {
 }
 
 TEST_F(RealAudioTest, ReplacedOrStoppedMusicSendsNoNotice) {
-  const std::string first = MakeOgg("first.ogg", 3.0);
-  const std::string second = MakeOgg("second.ogg", 3.0);
-  if (first.empty() || second.empty()) GTEST_SKIP() << "sox or oggenc is not installed";
+  if (MakeOgg("first.ogg", 3.0).empty() || MakeOgg("second.ogg", 3.0).empty())
+    GTEST_SKIP() << "sox or oggenc is not installed";
+  InFolder here(dir_.path());
+  const std::string first = "first.ogg";
+  const std::string second = "second.ogg";
 
   PlayMusic(first.c_str());
   std::this_thread::sleep_for(100ms);
@@ -278,7 +294,7 @@ TEST_F(RealAudioTest, ReplacedOrStoppedMusicSendsNoNotice) {
   EXPECT_FALSE(IsMusicPlaying());
 
   PlayMusic(first.c_str());
-  PlayMusic(dir_.File("missing.ogg").c_str());  // not heard, and the old piece is gone
+  PlayMusic("missing.ogg");  // not heard, and the old piece is gone
   EXPECT_EQ(GetOpenMusic(), "");
   EXPECT_FALSE(IsMusicPlaying());
   std::this_thread::sleep_for(300ms);
