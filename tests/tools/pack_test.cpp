@@ -185,6 +185,24 @@ TEST(KrvPack, AFailedExtractLeavesTheTargetFolderAsItWas) {
   }
 }
 
+// The running program under another name in the target folder (a second
+// link to it): the entry of that name fails the extract, and the program and
+// both its names stay.
+TEST(KrvPack, AnExtractNeverReplacesTheRunningProgram) {
+  TempDir dir, target;
+  const std::string copy = target / "packer";
+  std::filesystem::copy_file(kPack, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  ASSERT_EQ(link(copy.c_str(), (target / "other").c_str()), 0);
+  const std::string before = *ReadFile(copy);
+  WriteFile(dir / "bad.prs", "PRS Early1 1 other 1 q");
+  const auto r = RunProcess({copy, "extract", "bad.prs", target.path().string()}, dir.path().string());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("entry 'other': the running program is in the way"), std::string::npos) << r.err;
+  EXPECT_EQ(ListDir(target.path()), (std::vector<std::string>{"other", "packer"}));
+  EXPECT_EQ(ReadFile(target / "other"), before);
+}
+
 TEST(KrvPack, CreateWritesThroughAUniqueNameAndRemovesNoInput) {
   TempDir dir;
   // Inputs named as a fixed temporary name would be: the output's name with
