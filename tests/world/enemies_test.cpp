@@ -416,6 +416,47 @@ TEST_F(EnemiesTest, DownpageScoreDropsAtAge140AndTohuSpeedsOffAfter180) {
   EXPECT_FLOAT_EQ(w().enemies[small].vx, v140 * 1.05f);
 }
 
+TEST_F(EnemiesTest, WhereEachTypeLeaves) {
+  enum Edge { kLeft, kRight, kTop, kBottom };
+  struct Case {
+    const char* what;
+    int type;
+    float x, y;
+    Edge edge;
+    int age;  // the age it had when the move took it out
+  };
+  const Case cases[] = {
+      {"TOHU_1 speeds off left", 1, 600, 100, kLeft, 224},
+      {"TOHU_2 from below", 2, 600, 300, kLeft, 224},
+      {"HANIWA_1 down", 3, 600, 100, kBottom, 310},
+      {"HANIWA_1 up", 3, 600, 300, kTop, 272},
+      {"HANIWA_2 curves down", 4, 600, 100, kBottom, 282},
+      {"HANIWA_2 curves up", 4, 600, 300, kTop, 269},
+      {"DOWNPAGE_1 on through the bottom", 5, 300, 100, kBottom, 475},
+      {"DOWNPAGE_1 on through the top", 5, 300, 300, kTop, 476},
+      {"DOWNPAGE_2 as DOWNPAGE_1", 6, 300, 100, kBottom, 475},
+      {"DAIKON_1 left at its height", 7, 300, 100, kLeft, 558},
+      {"DAIKON_2 from below", 8, 300, 300, kLeft, 558},
+      {"PANDA_1 through the player's spot", 9, 600, 100, kLeft, 180},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    w().player.x = 120;
+    w().player.y = 240;
+    const int slot = world::SpawnEnemy(w(), c.x, c.y, 0, 0, c.type);
+    for (int f = 0; f < 2000 && w().enemies[slot].type != 0; ++f) {
+      world::ClearBullets(w());
+      world::ClearEffects(w());
+      world::UpdateEnemies(w());
+    }
+    const world::Enemy& e = w().enemies[slot];
+    ASSERT_EQ(e.type, 0) << c.what;
+    EXPECT_EQ(e.age, c.age) << c.what;
+    const Edge edge = e.x < -64 ? kLeft : e.x > 780 ? kRight : e.y < -64 ? kTop : kBottom;
+    EXPECT_EQ(edge, c.edge) << c.what << " at " << e.x << "," << e.y;
+  }
+}
+
 TEST_F(EnemiesTest, LeavingTheAreaFreesWithoutScoreAndDoesNothingMore) {
   struct Case {
     float x, y, vx, vy;
