@@ -1,6 +1,7 @@
 #include "render/recording_device.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/steps.h"
 #include "render/dds.h"
@@ -8,7 +9,14 @@
 namespace render {
 
 RecordedTexture::~RecordedTexture() {
-  if (auto link = link_.lock()) link->device->Add(CallKind::ReleaseTexture).text = file_;
+  if (auto link = link_.lock()) {
+    RecordingDevice* d = link->device;
+    if (d->named_texture_ == this) {
+      d->named_texture_ = nullptr;
+      d->named_file_ = nullptr;
+    }
+    d->Add(CallKind::ReleaseTexture).text = file_;
+  }
 }
 
 RecordedCall& RecordingDevice::Add(CallKind kind) {
@@ -51,7 +59,8 @@ bool RecordingDevice::Present() {
   ++presents_;
   draws_last_frame_ = draws_this_frame_;
   draws_this_frame_ = 0;
-  last_frame_ = std::move(calls_);
+  // The logs trade places, each keeping its room for the frames to come.
+  std::swap(last_frame_, calls_);
   calls_.clear();
   return ok;
 }
@@ -84,7 +93,18 @@ void RecordingDevice::SetTexture(uint32_t stage, Texture* texture) {
   RecordedCall& c = Add(CallKind::SetTexture);
   c.stage = stage;
   c.texture = texture;
-  if (auto* t = dynamic_cast<RecordedTexture*>(texture)) c.text = t->File();
+  if (texture == nullptr) return;
+  if (texture != named_texture_) {
+    // Only this device's textures are remembered: they say when they go.
+    auto* t = dynamic_cast<RecordedTexture*>(texture);
+    if (t == nullptr || !t->MadeBy(this)) {
+      if (t) c.text = t->File();
+      return;
+    }
+    named_texture_ = texture;
+    named_file_ = &t->File();
+  }
+  c.text = *named_file_;
 }
 
 void RecordingDevice::SetTransform(TransformType type, const Matrix& matrix) {
@@ -107,12 +127,14 @@ void RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_cou
   if (vertices == nullptr) return;
   if (state_.fvf == kFvfScreen && stride >= sizeof(ScreenVertex)) {
     c.screen_vertices.resize(n);
+    ScreenVertex* out = c.screen_vertices.data();
     for (uint32_t i = 0; i < n; ++i)
-      std::memcpy(&c.screen_vertices[i], bytes + size_t{i} * stride, sizeof(ScreenVertex));
+      std::memcpy(&out[i], bytes + size_t{i} * stride, sizeof(ScreenVertex));
   } else if (state_.fvf == kFvfScenery && stride >= sizeof(SceneryVertex)) {
     c.scenery_vertices.resize(n);
+    SceneryVertex* out = c.scenery_vertices.data();
     for (uint32_t i = 0; i < n; ++i)
-      std::memcpy(&c.scenery_vertices[i], bytes + size_t{i} * stride, sizeof(SceneryVertex));
+      std::memcpy(&out[i], bytes + size_t{i} * stride, sizeof(SceneryVertex));
   }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,9 +13,11 @@
 // with its arguments so a test can check what a frame drew, in which order,
 // with which cells, colours, textures and blend factors.
 //
-// The log holds the calls since the last Present; Present moves them (with
+// The log holds the calls since the last Present; Present hands them (with
 // the Present call itself) to LastFrame(), so a long headless run keeps only
-// two frames in memory.
+// two frames in memory. The two logs trade places and keep their room, and a
+// draw keeps its few vertices in the call itself, so once a run has seen its
+// busiest frame, recording a frame allocates nothing.
 //
 // Lost device: FailPresents(n) makes the next n calls of Present return false
 // (the sign of a lost device), FailPresentsUntilCleared() makes every Present
@@ -52,6 +56,10 @@ class RecordedTexture final : public Texture {
   int Height() const override { return height_; }
   const std::string& File() const { return file_; }
   TextureFormat Format() const { return format_; }
+  bool MadeBy(const RecordingDevice* device) const {
+    auto link = link_.lock();
+    return link && link->device == device;
+  }
 
  private:
   std::string file_;
@@ -60,8 +68,37 @@ class RecordedTexture final : public Texture {
   std::weak_ptr<RecordingLink> link_;  // logs the release while the device lives
 };
 
+// The vertices of one recorded draw. The game's draws read at most five
+// (a quad or an outline), kept in place; a longer draw spills to the heap.
+template <typename Vertex>
+class RecordedVertices {
+ public:
+  static constexpr size_t kInPlace = 5;
+  // The room in place is only written as far as a draw reads.
+  RecordedVertices() {}
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Vertex* data() const { return size_ <= kInPlace ? in_place_.data() : spilled_.data(); }
+  Vertex* data() { return size_ <= kInPlace ? in_place_.data() : spilled_.data(); }
+  const Vertex& operator[](size_t i) const { return data()[i]; }
+  const Vertex* begin() const { return data(); }
+  const Vertex* end() const { return data() + size_; }
+  void resize(size_t n) {
+    if (n > kInPlace) spilled_.resize(n);
+    size_ = n;
+  }
+
+ private:
+  std::array<Vertex, kInPlace> in_place_;
+  std::vector<Vertex> spilled_;
+  size_t size_ = 0;
+};
+
 struct RecordedCall {
-  CallKind kind;
+  // Only the fields below that have a value start with one; the vertices'
+  // room is left as it is until a draw fills it.
+  RecordedCall() {}
+  CallKind kind = CallKind::Reset;
   // SetRenderState / SetTextureStageState: state and value (stage in `stage`);
   // SetVertexShader: value = format; Clear: value = flags, color, z;
   // CreateTexture: value = format, text = file, ok = whether it loaded.
@@ -81,8 +118,8 @@ struct RecordedCall {
   // vertices according to the vertex format in force), and the state in force.
   PrimitiveType primitive = PrimitiveType::TriangleFan;
   uint32_t primitive_count = 0;
-  std::vector<ScreenVertex> screen_vertices;
-  std::vector<SceneryVertex> scenery_vertices;
+  RecordedVertices<ScreenVertex> screen_vertices;
+  RecordedVertices<SceneryVertex> scenery_vertices;
   DeviceState draw_state;
 };
 
@@ -127,6 +164,10 @@ class RecordingDevice final : public Device {
   std::shared_ptr<RecordingLink> link_ = std::make_shared<RecordingLink>(RecordingLink{this});
 
   DeviceState state_;
+  // The texture bound last and its file, so that binding it again needs no
+  // look-up; forgotten when that texture goes.
+  const Texture* named_texture_ = nullptr;
+  const std::string* named_file_ = nullptr;
   std::vector<RecordedCall> calls_;
   std::vector<RecordedCall> last_frame_;
   int presents_ = 0;
