@@ -175,5 +175,8 @@ std::unique_ptr<Device> CreateGlDevice();
 // For tests: the next `count` kinds that get a context fail as if their back
 // buffer could not be made (0 ends it).
 void FailNextGlDeviceKinds(int count);
+// For tests: the GL device draws each call on its own with its general
+// stage-0 program, the plain way its batches must look exactly like.
+void DrawGlCallsOneByOne(bool on);
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "render/gl_device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +23,11 @@ constexpr float kPixelBias = 0.5f - 1.0f / 64.0f;
 constexpr size_t kStreamVertices = 1 << 16;
 // Largest draw accepted in one call (the game draws quads and outlines).
 constexpr uint32_t kMaxPrimitivesPerDraw = 1 << 14;
+// Longest line strip drawn as thin quads (an outline has four lines).
+constexpr uint32_t kMaxOutlineSegments = 16;
+
+// Each draw on its own with the general program (for tests).
+bool g_one_by_one = false;
 
 // Clears GL's error flags, so that the next glGetError speaks only of the
 // calls after it. Bounded: a lost context may keep reporting.
@@ -33,20 +40,24 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_diffuse;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_untextured;
 out vec4 v_diffuse;
 out vec2 v_uv;
+flat out float v_untextured;
 void main() {
   gl_Position = a_position;
   v_diffuse = a_diffuse;
   v_uv = a_uv;
+  v_untextured = a_untextured;
 }
 )";
 
-// Stage 0: argument 1 is the texture (opaque white when none is bound),
-// argument 2 the vertex colour.
-const char* kFragmentShader = R"(#version 330 core
+// Stage 0: argument 1 is the texture (opaque white when none is bound, or
+// for a vertex that shows its colour alone), argument 2 the vertex colour.
+const char* kGeneralShader = R"(#version 330 core
 in vec4 v_diffuse;
 in vec2 v_uv;
+flat in float v_untextured;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform int u_has_texture;
@@ -62,13 +73,36 @@ vec4 Combine(int op, vec4 t, vec4 d) {
   return d;
 }
 void main() {
-  vec4 t = u_has_texture != 0 ? texture(u_texture, v_uv) : vec4(1.0);
+  vec4 t = u_has_texture != 0 ? max(texture(u_texture, v_uv), vec4(v_untextured)) : vec4(1.0);
   vec4 d = v_diffuse;
   if (u_color_op == 1) {
     o_color = d;
     return;
   }
   o_color = vec4(Combine(u_color_op, t, d).rgb, Combine(u_alpha_op, t, d).a);
+}
+)";
+
+// Colour and alpha both texture times vertex colour: the general program's
+// result for that state, without its choices.
+const char* kModulateShader = R"(#version 330 core
+in vec4 v_diffuse;
+in vec2 v_uv;
+flat in float v_untextured;
+out vec4 o_color;
+uniform sampler2D u_texture;
+void main() {
+  o_color = max(texture(u_texture, v_uv), vec4(v_untextured)) * v_diffuse;
+}
+)";
+
+// The same state in a batch without a texture: white times the vertex
+// colour is the vertex colour.
+const char* kVertexColourShader = R"(#version 330 core
+in vec4 v_diffuse;
+out vec4 o_color;
+void main() {
+  o_color = v_diffuse;
 }
 )";
 
@@ -118,6 +152,27 @@ GLuint CompileShader(GLenum kind, const char* source) {
   return s;
 }
 
+GLuint LinkProgram(const char* fragment_source) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment_source);
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
 uint8_t Expand5(uint32_t v) { return uint8_t((v * 255 + 15) / 31); }
 uint8_t Expand6(uint32_t v) { return uint8_t((v * 255 + 31) / 63); }
 
@@ -134,11 +189,13 @@ GlDevice::GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context)
     : window_(window), own_window_(own_window), context_(context),
       link_(std::make_shared<GlLink>(GlLink{this})) {
   pending_.reserve(kStreamVertices);
+  scratch_.reserve(std::max<size_t>(kMaxPrimitivesPerDraw + 2, kMaxOutlineSegments * 6));
 }
 
 GlDevice::~GlDevice() {
   link_.reset();  // textures that outlive the device no longer touch GL
-  if (program_) glDeleteProgram(program_);
+  for (GLuint program : programs_)
+    if (program) glDeleteProgram(program);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   glDeleteFramebuffers(2, fbos_);
@@ -168,24 +225,18 @@ bool GlDevice::Init() {
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
-  glUseProgram(program_);
-  u_texture_ = glGetUniformLocation(program_, "u_texture");
-  u_has_texture_ = glGetUniformLocation(program_, "u_has_texture");
-  u_color_op_ = glGetUniformLocation(program_, "u_color_op");
-  u_alpha_op_ = glGetUniformLocation(program_, "u_alpha_op");
-  glUniform1i(u_texture_, 0);
+  const char* sources[kProgramCount] = {kGeneralShader, kModulateShader, kVertexColourShader};
+  for (int i = 0; i < kProgramCount; ++i) {
+    programs_[i] = LinkProgram(sources[i]);
+    if (!programs_[i]) return false;
+    glUseProgram(programs_[i]);
+    GLint sampler = glGetUniformLocation(programs_[i], "u_texture");
+    if (sampler >= 0) glUniform1i(sampler, 0);
+  }
+  u_has_texture_ = glGetUniformLocation(programs_[kGeneral], "u_has_texture");
+  u_color_op_ = glGetUniformLocation(programs_[kGeneral], "u_color_op");
+  u_alpha_op_ = glGetUniformLocation(programs_[kGeneral], "u_alpha_op");
+  applied_program_ = -1;
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -201,6 +252,9 @@ bool GlDevice::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
                         reinterpret_cast<void*>(offsetof(GlVertex, u)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
+                        reinterpret_cast<void*>(offsetof(GlVertex, untextured)));
 
   glDisable(GL_DITHER);
   glActiveTexture(GL_TEXTURE0);
@@ -352,11 +406,19 @@ void GlDevice::ApplyKey(const GlBatchKey& k) {
       glDisable(GL_CULL_FACE);
     }
   }
-  if (all || k.color_op != a.color_op) glUniform1i(u_color_op_, GLint(k.color_op));
-  if (all || k.alpha_op != a.alpha_op) glUniform1i(u_alpha_op_, GLint(k.alpha_op));
-  if (all || k.texture != a.texture) {
-    glBindTexture(GL_TEXTURE_2D, k.texture);
-    glUniform1i(u_has_texture_, k.texture != 0);
+  if (all || k.texture != a.texture) glBindTexture(GL_TEXTURE_2D, k.texture);
+  int program = kGeneral;
+  if (k.color_op == kTopModulate && k.alpha_op == kTopModulate && !g_one_by_one)
+    program = k.texture != 0 ? kModulate : kVertexColour;
+  if (program != applied_program_) {
+    glUseProgram(programs_[program]);
+    applied_program_ = program;
+  }
+  if (program == kGeneral) {
+    GLint has_texture = k.texture != 0;
+    if (general_color_op_ != GLint(k.color_op)) glUniform1i(u_color_op_, general_color_op_ = GLint(k.color_op));
+    if (general_alpha_op_ != GLint(k.alpha_op)) glUniform1i(u_alpha_op_, general_alpha_op_ = GLint(k.alpha_op));
+    if (general_has_texture_ != has_texture) glUniform1i(u_has_texture_, general_has_texture_ = has_texture);
   }
   applied_key_ = k;
   applied_valid_ = true;
@@ -379,6 +441,75 @@ void GlDevice::Flush() {
   pending_.clear();
 }
 
+bool GlDevice::Joins(const GlBatchKey& key, GLenum mode) const {
+  if (pending_.empty() || mode != pending_mode_) return false;
+  // Untextured vertices show their own colour under any texture.
+  GlBatchKey a = key, b = pending_key_;
+  if (a.texture == 0 || b.texture == 0) a.texture = b.texture = 0;
+  return a == b;
+}
+
+bool GlDevice::OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t stride) {
+  // Triangles are culled and lines are not: only without culling do the
+  // quads show what the lines would.
+  if (state_.cull_mode != kCullNone || count > kMaxOutlineSegments + 1) return false;
+  ScreenVertex first;
+  std::memcpy(&first, bytes, sizeof first);
+  if (!(first.rhw != 0.0f)) return false;
+  scratch_.clear();
+  const float w = 1.0f / first.rhw;
+  const float z = (2.0f * first.z - 1.0f) * w;
+  const float untextured = texture_id_ == 0 ? 1.0f : 0.0f;
+  // A pixel in window columns [x0, x1) and rows [y0, y1), as two triangles.
+  auto add_quad = [&](int x0, int x1, int y0, int y1) {
+    float l = (float(x0) / 320.0f - 1.0f) * w, r = (float(x1) / 320.0f - 1.0f) * w;
+    float t = (float(y0) / 240.0f - 1.0f) * w, b = (float(y1) / 240.0f - 1.0f) * w;
+    GlVertex c[4] = {{l, t, z, w, first.diffuse, first.u, first.v, untextured},
+                     {r, t, z, w, first.diffuse, first.u, first.v, untextured},
+                     {r, b, z, w, first.diffuse, first.u, first.v, untextured},
+                     {l, b, z, w, first.diffuse, first.u, first.v, untextured}};
+    for (int k : {0, 1, 2, 0, 2, 3}) scratch_.push_back(c[k]);
+  };
+  // The frame's pixel centres sit at kCentre past whole coordinates.
+  constexpr double kCentre = 0.5 - double(kPixelBias);
+  constexpr double kFar = 1.0e6;  // beyond it lines are left to GL
+  ScreenVertex a = first;
+  for (uint32_t i = 1; i < count; ++i) {
+    ScreenVertex b;
+    std::memcpy(&b, bytes + size_t{i} * stride, sizeof b);
+    // One colour, depth and texel along the whole strip.
+    if (b.diffuse != first.diffuse || b.z != first.z || b.rhw != first.rhw || b.u != first.u ||
+        b.v != first.v)
+      return false;
+    bool horizontal = a.y == b.y, vertical = a.x == b.x;
+    if (!horizontal && !vertical) return false;
+    double from = horizontal ? a.x : a.y, to = horizontal ? b.x : b.y;
+    double across = horizontal ? a.y : a.x;
+    if (!(std::fabs(from) < kFar && std::fabs(to) < kFar && std::fabs(across) < kFar)) return false;
+    // The line lights each pixel whose diamond (the points within half a
+    // pixel of its centre, counted along both axes) it leaves: in its one
+    // row (or column), the pixels whose diamond's far corner along the line
+    // lies past its start and not past its end.
+    double line = std::floor(across - kCentre + 0.5);
+    double d = std::fabs(across - (line + kCentre));
+    double first_pixel, last_pixel;
+    if (to > from) {
+      first_pixel = std::floor(from - kCentre - 0.5 + d) + 1.0;
+      last_pixel = std::floor(to - kCentre - 0.5 + d);
+    } else {
+      first_pixel = std::ceil(to - kCentre + 0.5 - d);
+      last_pixel = std::ceil(from - kCentre + 0.5 - d) - 1.0;
+    }
+    if (to != from && first_pixel <= last_pixel) {
+      int p0 = int(first_pixel), p1 = int(last_pixel) + 1, q = int(line);
+      if (horizontal) add_quad(p0, p1, q, q + 1);
+      else add_quad(q, q + 1, p0, p1);
+    }
+    a = b;
+  }
+  return true;
+}
+
 void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
                                const void* vertices, uint32_t stride) {
   if (!vertices || primitive_count == 0 || primitive_count > kMaxPrimitivesPerDraw) return;
@@ -388,8 +519,24 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
   if (!screen && !scenery) return;
 
   uint32_t n = VertexCount(type, primitive_count);
-  scratch_.resize(n);
   const auto* bytes = static_cast<const unsigned char*>(vertices);
+  GlBatchKey key = CurrentKey();
+  // Outlines along the axes go in with the quads around them.
+  if (screen && type == PrimitiveType::LineStrip && OutlineQuads(bytes, n, stride)) {
+    if (scratch_.empty()) return;
+    if (!pending_.empty() &&
+        (!Joins(key, GL_TRIANGLES) || pending_.size() + scratch_.size() > kStreamVertices))
+      Flush();
+    if (pending_.empty()) pending_key_ = key;
+    else if (pending_key_.texture == 0) pending_key_.texture = key.texture;
+    pending_mode_ = GL_TRIANGLES;
+    pending_.insert(pending_.end(), scratch_.begin(), scratch_.end());
+    if (g_one_by_one) Flush();
+    return;
+  }
+
+  const float untextured = texture_id_ == 0 ? 1.0f : 0.0f;
+  scratch_.resize(n);
   if (screen) {
     for (uint32_t i = 0; i < n; ++i) {
       ScreenVertex s;
@@ -397,7 +544,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
       float w = s.rhw != 0.0f ? 1.0f / s.rhw : 1.0f;
       scratch_[i] = {((s.x + kPixelBias) / 320.0f - 1.0f) * w,
                      ((s.y + kPixelBias) / 240.0f - 1.0f) * w,
-                     (2.0f * s.z - 1.0f) * w, w, s.diffuse, s.u, s.v};
+                     (2.0f * s.z - 1.0f) * w, w, s.diffuse, s.u, s.v, untextured};
     }
   } else {
     if (combined_dirty_) {
@@ -413,18 +560,17 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
       // Depth from 0 to w becomes GL's -w to w; y flips because the frame's
       // rows run top down.
       scratch_[i] = {c[0] + c[3] * kPixelBias / 320.0f, -c[1] + c[3] * kPixelBias / 240.0f,
-                     2.0f * c[2] - c[3], c[3], s.diffuse, s.u, s.v};
+                     2.0f * c[2] - c[3], c[3], s.diffuse, s.u, s.v, untextured};
     }
   }
 
   GLenum mode = type == PrimitiveType::TriangleFan ? GL_TRIANGLES : GL_LINES;
-  GlBatchKey key = CurrentKey();
   size_t added = type == PrimitiveType::TriangleFan ? size_t{primitive_count} * 3
                                                     : size_t{primitive_count} * 2;
-  if (!pending_.empty() &&
-      (!(key == pending_key_) || mode != pending_mode_ || pending_.size() + added > kStreamVertices))
+  if (!pending_.empty() && (!Joins(key, mode) || pending_.size() + added > kStreamVertices))
     Flush();
-  pending_key_ = key;
+  if (pending_.empty()) pending_key_ = key;
+  else if (pending_key_.texture == 0) pending_key_.texture = key.texture;
   pending_mode_ = mode;
   if (type == PrimitiveType::TriangleFan) {
     for (uint32_t i = 1; i + 1 < n; ++i) {
@@ -438,6 +584,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
       pending_.push_back(scratch_[i + 1]);
     }
   }
+  if (g_one_by_one) Flush();
 }
 
 std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, TextureFormat format) {
@@ -538,6 +685,8 @@ void SetAttributes(const ContextRequest& r) {
 }
 
 }  // namespace
+
+void DrawGlCallsOneByOne(bool on) { g_one_by_one = on; }
 
 void FailNextGlDeviceKinds(int count) { g_failing_kinds = count > 0 ? count : 0; }
 

@@ -19,7 +19,11 @@
 // draws with the same state and primitive kind go into one vertex stream that
 // is drawn when the state, the texture or the primitive kind changes, at a
 // Clear, at EndScene and at Present; the order of what is drawn never
-// changes. Only this file and gl_device.cpp include GL and SDL headers.
+// changes. An untextured draw joins the batch of any texture (its vertices
+// say that they show their own colour), and a screen outline along the axes
+// is drawn as thin quads over exactly the pixels its lines would light, so
+// the hit boxes that follow each sprite in slow motion break no batch. Only
+// this file and gl_device.cpp include GL and SDL headers.
 
 namespace render {
 
@@ -27,6 +31,7 @@ struct GlVertex {
   float x, y, z, w;  // clip space
   uint32_t diffuse;  // A8R8G8B8, read by GL as BGRA bytes
   float u, v;
+  float untextured;  // 1: shows its colour alone, whatever texture the batch has
 };
 
 // The part of the drawing state a batch is drawn with.
@@ -85,6 +90,11 @@ class GlDevice final : public Device {
  private:
   GlBatchKey CurrentKey() const;
   void ApplyKey(const GlBatchKey& key);
+  // Whether a draw with `key` and `mode` can go on in the pending batch.
+  bool Joins(const GlBatchKey& key, GLenum mode) const;
+  // Thin quads for a screen line strip along the axes, into scratch_ as a
+  // triangle list; false when the strip must be drawn as lines.
+  bool OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t stride);
   void Flush();
   void BindTarget();
   void ClearBars(int dw, int dh, int x0, int y0, int w, int h);
@@ -100,8 +110,16 @@ class GlDevice final : public Device {
   // buffer serves both (every frame starts with a clear).
   GLuint fbos_[2] = {0, 0}, color_rbs_[2] = {0, 0}, depth_rb_ = 0;
   int target_ = 0;  // the one drawn into now; the other was presented last
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-  GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1, u_texture_ = -1;
+  // The general stage-0 program, and two that do exactly what it does for
+  // the game's usual state (texture times vertex colour, and the vertex
+  // colour alone when a batch has no texture) with less work per pixel.
+  enum Program { kGeneral, kModulate, kVertexColour, kProgramCount };
+  GLuint programs_[kProgramCount] = {0, 0, 0};
+  GLuint vao_ = 0, vbo_ = 0;
+  GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1;
+  int applied_program_ = -1;
+  // The general program's uniforms as last set (-1: not yet).
+  GLint general_color_op_ = -1, general_alpha_op_ = -1, general_has_texture_ = -1;
   size_t vbo_used_ = 0;  // vertices written since the stream was last orphaned
 
   DeviceState state_;

@@ -14,7 +14,9 @@
 
 #include "render/cells.h"
 #include "render/device.h"
+#include "render/full_load_world.h"
 #include "render/game_scene.h"
+#include "render/hud.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "support/dds_files.h"
@@ -78,9 +80,11 @@ class GameSceneGlTest : public ::testing::Test {
     LoadGameTextures(1, true);
     ASSERT_EQ(chdir(old), 0);
     saved_ = GetSceneCounters();
+    saved_hud_ = GetHudCounters();
   }
   void TearDown() override {
     GetSceneCounters() = saved_;
+    GetHudCounters() = saved_hud_;
     ReleaseGameTextures();
   }
 
@@ -130,6 +134,7 @@ class GameSceneGlTest : public ::testing::Test {
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
     GetSceneCounters() = {};
+    GetHudCounters() = {};
     DrawGameScene(w, 1);
     d->EndScene();
     ASSERT_TRUE(d->Present());
@@ -152,6 +157,7 @@ class GameSceneGlTest : public ::testing::Test {
 
   std::vector<uint8_t> frame_;
   SceneCounters saved_;
+  HudCounters saved_hud_;
 };
 
 // The ground after the slow-motion tint: times (1, 0.5, 0.5).
@@ -184,6 +190,35 @@ TEST_F(GameSceneGlTest, FreezeFlashDarkensUnderThePlayer) {
   Expect("glow over the darkened scenery", 560, 260, {0x60 + 0x20, 0x30 + 0x20, 0x30 + 0x20});
   Expect("spark added over an enemy", 400, 300, {0x60, 0x60, 0x20});
   Expect("display under the darkening", 100, 10, {0x00, 0x00, 0x90});
+}
+
+TEST_F(GameSceneGlTest, AFullLoadFrameTakesFewCallsAndLooksAsIfDrawnCallByCall) {
+  // Every table full, with and without slow motion (whose hit boxes come
+  // between the sprites): a few dozen GL draws, and not one pixel other than
+  // drawing each primitive on its own with the general program gives.
+  for (bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "slow motion" : "normal");
+    std::string name = slow ? "full_load_slow" : "full_load";
+    world::World w = testing::FullLoadWorld(slow);
+    DrawFrame(w, name);
+    uint32_t calls = GetDevice()->DrawCallsLastFrame();
+    EXPECT_LE(calls, 60u);
+    std::vector<uint8_t> batched = frame_;
+
+    DrawGlCallsOneByOne(true);
+    w = testing::FullLoadWorld(slow);
+    DrawFrame(w, name + "_call_by_call");
+    DrawGlCallsOneByOne(false);
+    EXPECT_GT(GetDevice()->DrawCallsLastFrame(), 2500u);
+    ASSERT_EQ(frame_.size(), batched.size());
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < frame_.size(); i += 3)
+      if (frame_[i] != batched[i] || frame_[i + 1] != batched[i + 1] || frame_[i + 2] != batched[i + 2]) {
+        if (first < 0) first = int(i / 3);
+        ++differing;
+      }
+    EXPECT_EQ(differing, 0) << "first at (" << first % 640 << ", " << first / 640 << ")";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -295,6 +296,65 @@ TEST_F(GlDeviceTest, OutlineCoversTheRectangleEdges) {
   ExpectPixel(110, 105, {0, 0, 0});
   ExpectPixel(99, 105, {0, 0, 0});
   ExpectPixel(121, 105, {0, 0, 0});
+}
+
+// Which pixels a one-pixel line from a to b lights, by the rule that a line
+// lights each pixel whose diamond (the points within half a pixel, counted
+// along both axes, of the pixel's centre) it leaves. The frame's pixel
+// centres sit 1/64 of a pixel past whole coordinates. Lines along an axis only.
+struct Segment {
+  float ax, ay, bx, by;
+};
+constexpr double kCentre = 1.0 / 64.0;
+void LitBySegment(const Segment& s, std::vector<std::pair<int, int>>& lit) {
+  bool horizontal = s.ay == s.by;
+  double a = horizontal ? s.ax : s.ay, b = horizontal ? s.bx : s.by;
+  double across = horizontal ? s.ay : s.ax;
+  int line = int(std::floor(across - kCentre + 0.5));
+  double d = std::fabs(across - (line + kCentre));
+  for (int i = int(std::floor(std::min(a, b))) - 2; i <= int(std::ceil(std::max(a, b))) + 2; ++i) {
+    double centre = i + kCentre;
+    bool on = b > a ? centre + 0.5 - d > a && centre + 0.5 - d <= b
+                    : centre - 0.5 + d >= b && centre - 0.5 + d < a;
+    if (on && a != b) lit.push_back(horizontal ? std::pair{i, line} : std::pair{line, i});
+  }
+}
+
+TEST_F(GlDeviceTest, OutlinesLightThePixelsTheirLinesLeave) {
+  // On and off the pixel grid, thin and empty boxes, as slow motion's boxes
+  // sit around things at any position. Each outline is half-transparent
+  // white over black, so a pixel lit twice would show brighter.
+  struct Box {
+    float x, y, w, h;
+  } boxes[] = {
+      {20, 20, 20, 10},        {60.3f, 20.7f, 15, 9},  {100.5f, 20.5f, 12.5f, 7.25f},
+      {140.9f, 20.1f, 10, 10}, {180.25f, 20.75f, 1, 1}, {220.6f, 20.4f, 0, 0},
+      {260, 20, 1, 0},         {300.45f, 20.55f, 24, 2}, {340.02f, 20.98f, 7, 13},
+  };
+  BeginFrame();
+  for (const Box& b : boxes) DrawRectOutline(b.x, b.y, b.w, b.h, 0x80FFFFFF);
+  EndFrame("outline_rule");
+  // Half-transparent white over black, once and twice (where a corner of a
+  // box off the grid is left by both of its lines).
+  const double a = 128 / 255.0;
+  const Rgb once = Through565({128, 128, 128});
+  auto again = [a](int v) { return int(std::lround(v * (1 - a) + 255 * a)); };
+  const Rgb twice = Through565({again(once.r), again(once.g), again(once.b)});
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(::testing::Message() << b.x << ", " << b.y << ", " << b.w << " by " << b.h);
+    std::vector<std::pair<int, int>> lit;
+    const Segment edges[] = {{b.x, b.y, b.x + b.w, b.y},
+                             {b.x + b.w, b.y, b.x + b.w, b.y + b.h},
+                             {b.x + b.w, b.y + b.h, b.x, b.y + b.h},
+                             {b.x, b.y + b.h, b.x, b.y}};
+    for (const Segment& e : edges) LitBySegment(e, lit);
+    int x0 = int(std::floor(b.x)) - 2, y0 = int(std::floor(b.y)) - 2;
+    for (int y = y0; y <= y0 + int(b.h) + 5; ++y)
+      for (int x = x0; x <= x0 + int(b.w) + 5; ++x) {
+        long hits = std::count(lit.begin(), lit.end(), std::pair{x, y});
+        ExpectPixel(x, y, hits == 0 ? Rgb{0, 0, 0} : hits == 1 ? once : twice, 9);
+      }
+  }
 }
 
 // Draws an upright untextured square of the scenery pass.
