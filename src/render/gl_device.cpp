@@ -592,6 +592,9 @@ std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, Textu
   ConvertedTexture converted;
   if (!file || !ReadDdsFile(file, image, nullptr) || !ConvertTexture(image, format, converted))
     return nullptr;
+  // The decoded pixels are not needed once converted; letting them go before
+  // the driver takes its own copy keeps the peak of a load lower.
+  std::vector<uint8_t>().swap(image.rgba);
   GLenum internal = GL_RGBA8, data_format = GL_RGBA, data_type = GL_UNSIGNED_BYTE;
   switch (format) {
     case kFmtA8R8G8B8: break;

@@ -270,6 +270,77 @@ TEST_F(GlDeviceTest, SixteenBitTexturesShowSixteenBitColour) {
   for (TextureSlot* s : {&full, &four, &rgb888, &rgb565}) ReleaseTexture(*s);
 }
 
+// Every colour operation of texture stage 0 with two alpha operations, with
+// and without a texture: the colour is read with blending off, the alpha by
+// blending over black (the picture then shows colour times alpha).
+TEST_F(GlDeviceTest, StageOperationsCombineTextureAndVertexColour) {
+  constexpr uint32_t kTexel = 0x80A06030u;    // alpha 128
+  constexpr uint32_t kDiffuse = 0xC0408060u;  // alpha 192
+  TextureSlot texture;
+  LoadPattern(texture, 4, 4, kFmtA8R8G8B8, [](int, int) { return kTexel; });
+  auto channel = [](uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.0; };
+  // What an operation gives for one channel of the texture t and colour d.
+  auto combine = [](uint32_t op, double t, double d) {
+    switch (op) {
+      case 2: return t;
+      case 3: return d;
+      case 4: return t * d;
+      case 5: return std::min(t * d * 2.0, 1.0);
+      case 6: return std::min(t * d * 4.0, 1.0);
+      case 7: return std::min(t + d, 1.0);
+      default: return d;
+    }
+  };
+  struct Case {
+    uint32_t color_op, alpha_op;
+    bool textured;
+  };
+  std::vector<Case> cases;
+  for (uint32_t color_op : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u})
+    for (uint32_t alpha_op : {2u, 4u})
+      for (bool textured : {true, false}) cases.push_back({color_op, alpha_op, textured});
+
+  Device* d = GetDevice();
+  BeginFrame();
+  d->SetRenderState(kRsZEnable, 0);
+  auto square = [d](float x, float y) {
+    ScreenVertex v[4];
+    const float xs[4] = {x, x + 16, x + 16, x}, ys[4] = {y, y, y + 16, y + 16};
+    for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], 0.0f, 1.0f, kDiffuse, 0.5f, 0.5f};
+    d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, v, sizeof(ScreenVertex));
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    d->SetTexture(0, c.textured ? texture.get() : nullptr);
+    d->SetTextureStageState(0, kTssColorOp, c.color_op);
+    d->SetTextureStageState(0, kTssAlphaOp, c.alpha_op);
+    const float x = 8.0f + float(i % 16) * 38.0f, y = 8.0f + float(i / 16) * 38.0f;
+    d->SetRenderState(kRsAlphaBlendEnable, 0);
+    square(x, y);
+    d->SetRenderState(kRsAlphaBlendEnable, 1);
+    square(x, y + 200);
+  }
+  d->SetTexture(0, nullptr);
+  EndFrame("stage_operations");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("colour op " + std::to_string(c.color_op) + ", alpha op " + std::to_string(c.alpha_op) +
+                 (c.textured ? ", textured" : ", no texture"));
+    auto t = [&](int shift) { return c.textured ? channel(kTexel, shift) : 1.0; };
+    auto out = [&](int shift) {
+      return c.color_op == 1 ? channel(kDiffuse, shift) : combine(c.color_op, t(shift), channel(kDiffuse, shift));
+    };
+    const double alpha = c.color_op == 1 ? channel(kDiffuse, 24) : combine(c.alpha_op, t(24), channel(kDiffuse, 24));
+    auto level = [](double v) { return int(std::lround(v * 255)); };
+    const Rgb colour{level(out(16)), level(out(8)), level(out(0))};
+    const Rgb blended{level(out(16) * alpha), level(out(8) * alpha), level(out(0) * alpha)};
+    const int x = 16 + int(i % 16) * 38, y = 16 + int(i / 16) * 38;
+    ExpectPixel(x, y, Through565(colour), 9);
+    ExpectPixel(x, y + 200, Through565(blended), 9);
+  }
+  ReleaseTexture(texture);
+}
+
 TEST_F(GlDeviceTest, EmptySlotDrawsTheVertexColour) {
   TextureSlot empty;
   BeginFrame();

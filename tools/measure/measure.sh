@@ -95,9 +95,7 @@ for mode in $modes; do
   Xvfb -displayfd "$fd" -screen 0 "${KRV_MEASURE_SCREEN:-1024x768x24}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=""
-  for _ in $(seq 100); do
-    read -r -t 0.1 -u "$fd" display && break
-  done
+  read -r -t 30 -u "$fd" display
   exec {fd}>&-
   if [ -z "$display" ]; then
     echo "measure: Xvfb did not start" >&2
