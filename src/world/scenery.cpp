@@ -182,8 +182,8 @@ void ResetScenery(World& w) {
     const int r2 = Rand(w);
     const int r3 = Rand(w);
     const int kind = r1 < 10923 ? kSceneryHigh2 : kSceneryHigh;
-    const float y = static_cast<float>(r3) / 32767.0f * 20.0f;
-    const float z = static_cast<float>(r2) / 32767.0f * 30.0f + 5.0f;
+    const float y = ToFraction(r3) * 20.0f;
+    const float z = ToFraction(r2) * 30.0f + 5.0f;
     SpawnScenery(w, static_cast<float>(x), y, z, -0.2f, 0.0f, 0.0f, kSceneryUpright, kind);
   }
   // The low row near the ground: 45 pictures, half of each kind. x steps in
@@ -193,8 +193,8 @@ void ResetScenery(World& w) {
     const int r2 = Rand(w);
     const int r3 = Rand(w);
     const int kind = r1 >= 16383 ? kSceneryLow2 : kSceneryLow;
-    const float y = -(static_cast<float>(r3) / 32767.0f * 8.0f) - 5.0f;
-    const float z = static_cast<float>(r2) / 32767.0f * 30.0f + 5.0f;
+    const float y = -(ToFraction(r3) * 8.0f) - 5.0f;
+    const float z = ToFraction(r2) * 30.0f + 5.0f;
     SpawnScenery(w, x, y, z, 0.0f, 0.0f, 0.0f, kSceneryUpright, kind);
   }
 }

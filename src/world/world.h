@@ -239,9 +239,11 @@ inline int Rand(World& w) {
   return static_cast<int>((w.random_state >> 16) & 0x7fffu);
 }
 void SeedRandom(World& w, uint32_t seed);
-// A random fraction from the next draw: value / 32767, 0 to 1 inclusive,
+// A drawn value as a random fraction: value / 32767, 0 to 1 inclusive,
 // formed in float like every other float quantity of the world.
-inline float RandomFraction(World& w) { return static_cast<float>(Rand(w)) / 32767.0f; }
+constexpr float ToFraction(int drawn) { return static_cast<float>(drawn) / 32767.0f; }
+// The same for the next draw.
+inline float RandomFraction(World& w) { return ToFraction(Rand(w)); }
 // The few places that divide by 32768 instead: 0 up to just below 1.
 inline float RandomFraction32768(World& w) { return static_cast<float>(Rand(w)) / 32768.0f; }
 
