@@ -2,6 +2,7 @@
 // plays in real time into nothing): conversion at load, restart on replay,
 // mixing, looping, pause; music looping by notice, replace and stop.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -298,6 +299,22 @@ TEST_F(RealAudioTest, ReplacedOrStoppedMusicSendsNoNotice) {
   EXPECT_EQ(GetOpenMusic(), "");
   EXPECT_FALSE(IsMusicPlaying());
   std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(g_notices, 0);
+}
+
+// A piece whose name holds a named pipe (that nobody writes to) or a folder
+// is missing music: nothing waits on it and nothing plays.
+TEST_F(RealAudioTest, MusicThatIsNoPlainFileIsNotHeard) {
+  InFolder here(dir_.path());
+  ASSERT_EQ(mkfifo("pipe.ogg", 0600), 0);
+  std::filesystem::create_directory("folder.ogg");
+  for (const char* name : {"pipe.ogg", "folder.ogg"}) {
+    SCOPED_TRACE(name);
+    PlayMusic(name);
+    EXPECT_EQ(GetOpenMusic(), "");
+    EXPECT_FALSE(IsMusicPlaying());
+  }
+  StopMusic();
   EXPECT_EQ(g_notices, 0);
 }
 

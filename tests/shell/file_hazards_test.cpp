@@ -8,26 +8,27 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/clock_headless.h"
 #include "platform/input.h"
+#include "platform/input_headless.h"
 #include "platform/message_box.h"
+#include "platform/message_box_headless.h"
 #include "platform/music.h"
+#include "platform/music_headless.h"
 #include "platform/sound.h"
+#include "platform/sound_headless.h"
 #include "platform/window.h"
+#include "platform/window_headless.h"
 #include "render/recording_device.h"
 #include "shell/archive_format.h"
 #include "shell/game.h"
 #include "shell/options.h"
 #include "shell/scenes.h"
 #include "support/files.h"
-#include "platform/clock_headless.h"
-#include "platform/input_headless.h"
-#include "platform/message_box_headless.h"
-#include "platform/music_headless.h"
-#include "platform/sound_headless.h"
-#include "platform/window_headless.h"
 
 namespace {
 
