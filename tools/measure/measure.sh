@@ -8,7 +8,8 @@
 # RUN_DIR holds project-krv and data.prs (default build/run). Each mode runs
 # in a fresh copy of that folder, with an option.cfg that sets the mode.
 # Figures: processors = CPU seconds (user + system, all threads) / wall
-# seconds over the window; the busiest threads by name; peak RSS (VmHWM).
+# seconds over the window (two seconds of the credit screen, SECONDS of the
+# play); the busiest threads by name; peak RSS (VmHWM).
 set -u
 
 run_dir=${1:-build/run}
@@ -55,9 +56,9 @@ thread_ticks() {
   done
 }
 
-# Processors used over $seconds, and the busiest thread groups by name.
+# Processors used over $3 seconds, and the busiest thread groups by name.
 sample() {
-  local pid=$1 label=$2
+  local pid=$1 label=$2 seconds=$3
   local before after
   thread_ticks "$pid" > "$work/threads.before"
   before=$(process_ticks "$pid")
@@ -111,17 +112,19 @@ for mode in $modes; do
     cat "$work/game$mode.log" >&2
     exit 1
   fi
-  sleep 1
+  sleep 0.3
 
   echo "$mode:"
-  sample "$game_pid" credits
+  # The credit screen lasts 240 drawn frames (4 s at 60 a second), then the
+  # menu takes over: two seconds of it.
+  sample "$game_pid" credits 2
   press z            # credits -> menu
   sleep 0.5
   press z            # menu -> stage 1
   sleep 0.5
   # A busy play: flying about and firing all the while.
   DISPLAY=$display xdotool keydown z keydown Right >/dev/null 2>&1
-  sample "$game_pid" play
+  sample "$game_pid" play "$seconds"
   DISPLAY=$display xdotool keyup Right keydown Up >/dev/null 2>&1
   printf '  %-8s %s\n' "peak RSS" "$(peak_rss "$game_pid")"
   DISPLAY=$display xdotool keyup Up keyup z >/dev/null 2>&1
