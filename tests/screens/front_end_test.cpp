@@ -397,11 +397,15 @@ TEST_F(MainMenuTest, EachItemDoesWhatItSays) {
     f().menu_cursor = c.item;
     options_ = {};
     EXPECT_EQ(Press({Key::Z}), c.scene);
-    if (c.scene == kSceneGame) EXPECT_EQ(GetMenuStage(), c.stage);
+    if (c.scene == kSceneGame) {
+      EXPECT_EQ(GetMenuStage(), c.stage);
+    }
     EXPECT_EQ(options_.games_started, c.games_started);
     EXPECT_EQ(f().menu_state, c.menu_state);
     EXPECT_EQ(f().menu_cursor, c.cursor_after);
-    if (c.menu_state == kMenuOptions) EXPECT_EQ(f().option_entry_delay, 0);
+    if (c.menu_state == kMenuOptions) {
+      EXPECT_EQ(f().option_entry_delay, 0);
+    }
     EXPECT_EQ(platform::headless::TakeStartedSounds(), c.sounds);
     TearDown();
   }

@@ -175,9 +175,15 @@ TEST_F(GameRun, AFullRunUnpacksPlaysAndShutsDownInOrder) {
   platform::SetStepObserver([&steps](const std::string& step) {
     std::string group = StepGroup(step);
     // What the folder holds at the steps where it matters.
-    if (group == "video up") EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "one.txt", "option.cfg", "two.txt"}));
-    if (group == "sleep 1000") EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"}));
-    if (group == "cursor shown") EXPECT_EQ(ReadFile("option.cfg")->size(), 20u);
+    if (group == "video up") {
+      EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "one.txt", "option.cfg", "two.txt"}));
+    }
+    if (group == "sleep 1000") {
+      EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"}));
+    }
+    if (group == "cursor shown") {
+      EXPECT_EQ(ReadFile("option.cfg")->size(), 20u);
+    }
     if (steps.empty() || steps.back() != group) steps.push_back(group);
   });
   const uint64_t slept = platform::headless::SleptMs();

@@ -181,7 +181,9 @@ TEST(KrvPack, AFailedExtractLeavesTheTargetFolderAsItWas) {
     EXPECT_EQ(r.err.find("missing, damaged"), std::string::npos) << r.err;
     EXPECT_EQ(ListDir(target.path()), c.left);
     for (const auto& [name, contents] : before) EXPECT_EQ(ReadFile(target / name), contents) << name;
-    if (std::string(c.name) == "a named pipe at a name") EXPECT_TRUE(std::filesystem::is_fifo(target / "c"));
+    if (std::string(c.name) == "a named pipe at a name") {
+      EXPECT_TRUE(std::filesystem::is_fifo(target / "c"));
+    }
   }
 }
 
