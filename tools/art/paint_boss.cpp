@@ -38,84 +38,145 @@ void Smoke(cairo_t* cr, double x, double y, double r) {
   cairo_fill(cr);
 }
 
-// Stage 1's boss: a great clay guardian, a haniwa warrior in a helmet with
-// hollow, glowing eyes. Frames pulse the glow; the damaged look is cracked,
-// chipped and smoking.
+// Stage 1's boss: a great clay warrior in a horned helmet, glaring out of
+// slit eyes that burn inside the hollow clay, with a jagged, open mouth and
+// broad armoured shoulders. Frames pulse the fire; the damaged look is
+// cracked, chipped and smoking.
 void ClayGuardian(cairo_t* cr, int frame, bool damaged) {
-  const Rgb clay = damaged ? Hex(0xA86040) : Hex(0xC87548);
-  const Rgb glow = frame == 1 ? Hex(0xFFE070) : Hex(0xFF9A30);
-  // Shoulders and body armour.
-  cairo_move_to(cr, 22, 124);
-  cairo_curve_to(cr, 18, 96, 30, 82, 64, 80);
-  cairo_curve_to(cr, 98, 82, 110, 96, 106, 124);
+  const Rgb clay = damaged ? Hex(0x9A5234) : Hex(0xB4643C);
+  const Rgb armour = damaged ? Hex(0x6E4A3A) : Hex(0x7E5640);
+  const Rgb fire = frame == 1 ? Hex(0xFFE070) : Hex(0xFF8A28);
+  const Rgb hollow = Hex(0x1A0604);
+  // Horns of the helmet's crest, a wide V behind the head.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 64 + side * 6, 26);
+    cairo_curve_to(cr, 64 + side * 18, 18, 64 + side * 30, 8, 64 + side * 40, 2);
+    cairo_curve_to(cr, 64 + side * 36, 14, 64 + side * 26, 26, 64 + side * 14, 34);
+    cairo_close_path(cr);
+    FillLit(cr, Hex(0xC89A3A), 2.6, 0.35, 0.4);
+  }
+  // Shoulder guards and the armoured chest.
+  cairo_move_to(cr, 6, 126);
+  cairo_line_to(cr, 10, 92);
+  cairo_curve_to(cr, 14, 80, 30, 74, 46, 74);
+  cairo_line_to(cr, 82, 74);
+  cairo_curve_to(cr, 98, 74, 114, 80, 118, 92);
+  cairo_line_to(cr, 122, 126);
   cairo_close_path(cr);
-  FillLit(cr, clay, 3, 0.3, 0.4);
-  cairo_set_line_width(cr, 1.5);
-  SetColor(cr, Darker(clay, 0.45));
-  for (double y : {96.0, 106.0, 116.0}) {
-    cairo_move_to(cr, 26, y);
-    cairo_curve_to(cr, 50, y + 4, 78, y + 4, 102, y);
+  FillLit(cr, armour, 3, 0.3, 0.45);
+  // Rows of lamellar plates.
+  cairo_set_line_width(cr, 1.6);
+  SetColor(cr, Darker(armour, 0.5));
+  for (double y : {90.0, 102.0, 114.0}) {
+    cairo_move_to(cr, 12, y);
+    cairo_line_to(cr, 116, y);
+  }
+  for (double x = 20; x < 112; x += 12) {
+    cairo_move_to(cr, x, 90);
+    cairo_line_to(cr, x, 124);
   }
   cairo_stroke(cr);
-  // Side hair loops.
+  // Shoulder plates, lighter, standing out.
   for (int side = -1; side <= 1; side += 2) {
-    Ellipse(cr, 64 + side * 33, 64, 7, 13);
-    FillLit(cr, Darker(clay, 0.08), 2.6);
-  }
-  // Head.
-  Ellipse(cr, 64, 56, 30, 32);
-  FillLit(cr, clay, 3, 0.38, 0.35);
-  // Helmet with brim and crest.
-  cairo_move_to(cr, 30, 44);
-  cairo_curve_to(cr, 32, 14, 96, 14, 98, 44);
-  cairo_line_to(cr, 106, 48);
-  cairo_line_to(cr, 22, 48);
-  cairo_close_path(cr);
-  FillLit(cr, Hex(0x8A6A58), 3, 0.35, 0.4);
-  cairo_move_to(cr, 58, 22);
-  cairo_curve_to(cr, 56, 6, 70, 2, 78, 6);
-  cairo_curve_to(cr, 72, 10, 70, 16, 70, 22);
-  cairo_close_path(cr);
-  FillLit(cr, Hex(0xC8A040), 2.6);
-  // Hollow eyes and mouth, glowing inside.
-  for (int side = -1; side <= 1; side += 2) {
-    Ellipse(cr, 64 + side * 12, 60, 6.5, 8.5);
-    SetColor(cr, Hex(0x200804));
-    cairo_fill(cr);
-    Ellipse(cr, 64 + side * 12, 61, 3.5, 5);
-    SetColor(cr, glow);
-    cairo_fill(cr);
-  }
-  // Heavy brows slanting down to the middle: a stern face.
-  for (int side = -1; side <= 1; side += 2) {
-    cairo_move_to(cr, 64 + side * 3, 52);
-    cairo_line_to(cr, 64 + side * 22, 44);
-    cairo_line_to(cr, 64 + side * 23, 49);
-    cairo_line_to(cr, 64 + side * 4, 56);
+    cairo_move_to(cr, 64 + side * 30, 76);
+    cairo_curve_to(cr, 64 + side * 46, 72, 64 + side * 58, 80, 64 + side * 60, 96);
+    cairo_line_to(cr, 64 + side * 42, 100);
     cairo_close_path(cr);
-    FillLit(cr, Darker(clay, 0.25), 2.4);
+    FillLit(cr, Lighter(armour, 0.12), 2.6, 0.3, 0.35);
   }
-  Ellipse(cr, 64, 77, 7, 4.5);
-  SetColor(cr, Hex(0x200804));
+  // Neck and head: a long, hard-jawed face.
+  cairo_move_to(cr, 40, 40);
+  cairo_line_to(cr, 88, 40);
+  cairo_line_to(cr, 90, 66);
+  cairo_line_to(cr, 78, 82);
+  cairo_line_to(cr, 50, 82);
+  cairo_line_to(cr, 38, 66);
+  cairo_close_path(cr);
+  FillLit(cr, clay, 3, 0.3, 0.4);
+  // Helmet bowl and its broad, pointed brim, low over the eyes.
+  cairo_move_to(cr, 38, 42);
+  cairo_curve_to(cr, 38, 18, 90, 18, 90, 42);
+  cairo_close_path(cr);
+  FillLit(cr, Hex(0x6A5A56), 3, 0.35, 0.45);
+  cairo_move_to(cr, 20, 50);
+  cairo_line_to(cr, 40, 38);
+  cairo_line_to(cr, 88, 38);
+  cairo_line_to(cr, 108, 50);
+  cairo_line_to(cr, 64, 46);
+  cairo_close_path(cr);
+  FillLit(cr, Hex(0x4E4240), 3, 0.3, 0.4);
+  // A dark shadow under the brim.
+  cairo_move_to(cr, 41, 47);
+  cairo_line_to(cr, 64, 49);
+  cairo_line_to(cr, 87, 47);
+  cairo_line_to(cr, 88, 53);
+  cairo_line_to(cr, 40, 53);
+  cairo_close_path(cr);
+  SetColor(cr, Darker(clay, 0.55));
   cairo_fill(cr);
-  Ellipse(cr, 64, 77.5, 4, 2.2);
-  SetColor(cr, glow, 0.8);
+  // Slit eyes slanting down to the middle, hollow, with fire inside.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 64 + side * 5, 60);
+    cairo_line_to(cr, 64 + side * 22, 52);
+    cairo_line_to(cr, 64 + side * 21, 59);
+    cairo_line_to(cr, 64 + side * 8, 64);
+    cairo_close_path(cr);
+    SetColor(cr, hollow);
+    cairo_fill(cr);
+    cairo_move_to(cr, 64 + side * 9, 60.5);
+    cairo_line_to(cr, 64 + side * 19, 55.5);
+    cairo_line_to(cr, 64 + side * 18, 58.5);
+    cairo_line_to(cr, 64 + side * 10, 62);
+    cairo_close_path(cr);
+    SetColor(cr, fire);
+    cairo_fill(cr);
+  }
+  // A jagged, open mouth with the same fire deep inside.
+  cairo_move_to(cr, 48, 70);
+  cairo_line_to(cr, 54, 68);
+  cairo_line_to(cr, 58, 71);
+  cairo_line_to(cr, 64, 68);
+  cairo_line_to(cr, 70, 71);
+  cairo_line_to(cr, 74, 68);
+  cairo_line_to(cr, 80, 70);
+  cairo_line_to(cr, 74, 78);
+  cairo_line_to(cr, 54, 78);
+  cairo_close_path(cr);
+  SetColor(cr, hollow);
   cairo_fill(cr);
+  Ellipse(cr, 64, 74.5, 7, 2.2);
+  SetColor(cr, fire, 0.85);
+  cairo_fill(cr);
+  // Cheek guards of the helmet down both sides of the face.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 64 + side * 26, 50);
+    cairo_line_to(cr, 64 + side * 34, 52);
+    cairo_line_to(cr, 64 + side * 32, 76);
+    cairo_line_to(cr, 64 + side * 24, 70);
+    cairo_close_path(cr);
+    FillLit(cr, Hex(0x5A4C48), 2.4, 0.3, 0.35);
+  }
   if (damaged) {
-    Crack(cr, 44, 30, 58, 70, Hex(0xFF6020));
-    Crack(cr, 90, 60, 76, 90, Hex(0xFF6020));
-    Crack(cr, 30, 100, 54, 122, Hex(0xFF6020));
-    // A chip out of the helmet.
-    cairo_move_to(cr, 88, 24);
-    cairo_line_to(cr, 100, 30);
-    cairo_line_to(cr, 92, 38);
+    Crack(cr, 50, 30, 58, 66, Hex(0xFF6020));
+    Crack(cr, 84, 56, 74, 80, Hex(0xFF6020));
+    Crack(cr, 26, 96, 50, 122, Hex(0xFF6020));
+    Crack(cr, 100, 86, 90, 118, Hex(0xFF6020));
+    // A horn broken off and a chip out of the brim.
+    cairo_move_to(cr, 92, 2);
+    cairo_line_to(cr, 106, 0);
+    cairo_line_to(cr, 106, 14);
+    cairo_line_to(cr, 94, 16);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 96, 44);
+    cairo_line_to(cr, 110, 46);
+    cairo_line_to(cr, 104, 54);
     cairo_close_path(cr);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
     cairo_restore(cr);
-    Smoke(cr, frame ? 100 : 96, 16, 8);
-    Smoke(cr, 26, frame ? 84 : 88, 6);
+    Smoke(cr, frame ? 96 : 92, 14, 8);
+    Smoke(cr, 22, frame ? 80 : 84, 6);
   }
 }
 
@@ -217,7 +278,7 @@ void MechaPanda(cairo_t* cr, int frame, bool damaged) {
 }
 
 const char* kBossName[3] = {"", "CLAY GUARDIAN", "MECHA PANDA"};
-const char* kChapterTitle[3] = {"", "FIELDS AT DUSK", "NIGHT PASSAGE"};
+const char* kChapterTitle[3] = {"", "THE OPEN FIELDS", "NIGHT PASSAGE"};
 
 }  // namespace
 
@@ -291,8 +352,9 @@ void PaintBossCaution(Canvas& c, int stage) {
 
 void PaintChapter(Canvas& c, int stage) {
   c.PaintCell(kChapterBanner, [=](cairo_t* cr, double w, double h) {
-    const Rgb accent = stage == 1 ? Hex(0xFFC050) : Hex(0x80B0FF);
-    const Rgb deep = stage == 1 ? Hex(0x3A1C10) : Hex(0x101838);
+    // Stage 1 in the colours of a sunny field, stage 2 in those of the night.
+    const Rgb accent = stage == 1 ? Hex(0xFFD860) : Hex(0x80B0FF);
+    const Rgb deep = stage == 1 ? Hex(0x1C3418) : Hex(0x101838);
     cairo_move_to(cr, 10, 24);
     cairo_line_to(cr, w - 2, 24);
     cairo_line_to(cr, w - 10, h - 24);

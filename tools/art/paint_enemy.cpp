@@ -151,20 +151,28 @@ void Haniwa(cairo_t* cr, int frame) {
   // Forearm direction per frame, left and right: -1 up, 0 out, +1 down.
   const int forearm[4][2] = {{-1, 1}, {0, 0}, {1, -1}, {0, 0}};
   const double bob = (frame % 2) ? 1 : 0;
+  // Thick tube arms with round hands, so that the wave reads at 48 pixels.
   auto limb = [&](int side, int dir) {
-    double sx = 24 + side * 8, sy = 27 + bob;
-    double ex = 24 + side * 15, ey = sy + (dir == 0 ? 2 : 0);
-    double hx = ex + side * (dir == 0 ? 4 : 1), hy = ey + dir * 9 + (dir == 0 ? 3 : 0);
+    double sx = 24 + side * 8, sy = 26 + bob;
+    double ex = 24 + side * 16, ey = sy + (dir == 0 ? 1 : 0);
+    double hx = ex + side * (dir == 0 ? 3.5 : 1.5), hy = ey + dir * 11 + (dir == 0 ? 4 : 0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_move_to(cr, sx, sy);
     cairo_line_to(cr, ex, ey);
     cairo_line_to(cr, hx, hy);
     SetColor(cr, kOutline);
-    cairo_set_line_width(cr, 7.4);
+    cairo_set_line_width(cr, 9.6);
     cairo_stroke_preserve(cr);
-    SetColor(cr, Darker(clay, 0.08));
-    cairo_set_line_width(cr, 3.6);
+    SetColor(cr, Darker(clay, 0.04));
+    cairo_set_line_width(cr, 5.8);
+    cairo_stroke_preserve(cr);
+    cairo_new_path(cr);
+    // A lighter top edge along the arm, lit from above.
+    cairo_move_to(cr, sx, sy - 1.3);
+    cairo_line_to(cr, ex, ey - 1.3);
+    SetColor(cr, Lighter(clay, 0.3));
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
   };
   limb(-1, forearm[frame][0]);
@@ -181,14 +189,14 @@ void Haniwa(cairo_t* cr, int frame) {
   cairo_curve_to(cr, 17, 21 + bob, 15, 19 + bob, 15, 14 + bob);
   cairo_close_path(cr);
   FillLit(cr, clay, 2.2, 0.35, 0.35);
-  // Hollow eyes and mouth.
+  // Hollow eyes and mouth, large: the haniwa's whole expression.
   const Rgb hole = Hex(0x2A1208);
   for (int side = -1; side <= 1; side += 2) {
-    Ellipse(cr, 24 + side * 4, 11.5 + bob, 2.2, 1.7);
+    Ellipse(cr, 24 + side * 4.5, 11.5 + bob, 2.8, 2.2);
     SetColor(cr, hole);
     cairo_fill(cr);
   }
-  Ellipse(cr, 24, 17.5 + bob, 2.4, 1.6);
+  Ellipse(cr, 24, 18 + bob, 3.0, 2.1);
   SetColor(cr, hole);
   cairo_fill(cr);
   // A clay band at the waist and the base's rim.

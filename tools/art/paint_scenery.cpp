@@ -35,55 +35,70 @@ void Ground(cairo_t* cr, double w, double h) {
   }
 }
 
-// Low scenery: soft-edged, muted shapes without black outlines, so that
-// they stay behind the sprites.
+// Low scenery. A near tree is magnified about ten times, so each texel
+// shows as a block: the trees are a few bold, flat shapes with crisp edges
+// (no smoothing, no gradients, no thin outlines), three shades lit from the
+// upper left, muted and dark so that they stay behind the sprites.
+struct Disc {
+  double x, y, r;
+};
+void Discs(cairo_t* cr, std::initializer_list<Disc> discs, double dx, double dy, double grow) {
+  for (const Disc& d : discs) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, d.x + dx, d.y + dy, d.r + grow, 0, 2 * M_PI);
+  }
+}
+
 void Tree(cairo_t* cr, double w, double h) {
-  const Rgb leaf = Hex(0x2E4438), trunk = Hex(0x3A302C);
-  cairo_rectangle(cr, w / 2 - 3, 30, 6, h - 30);
-  SetColor(cr, trunk);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_rectangle(cr, w / 2 - 4, 32, 8, h - 32);
+  SetColor(cr, Hex(0x2E2624));
   cairo_fill(cr);
-  const double blobs[][3] = {{32, 18, 15}, {20, 26, 12}, {44, 26, 12}, {32, 30, 13}, {25, 14, 9}};
-  // Outline first, a little wider than the crown, then the crown over it,
-  // so the overlapping blobs show one outer edge.
-  for (const auto& b : blobs) Ellipse(cr, b[0], b[1], b[2], b[2] * 0.9);
-  SetColor(cr, Hex(0x1A2622), 0.7);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  for (const auto& b : blobs) Ellipse(cr, b[0], b[1], b[2], b[2] * 0.9);
-  cairo_pattern_t* g = cairo_pattern_create_linear(14, 4, 50, 42);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.30, 0.40, 0.32);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, leaf.r, leaf.g, leaf.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.18, 0.17);
-  cairo_set_source(cr, g);
+  cairo_rectangle(cr, w / 2 - 4, 32, 3, h - 32);
+  SetColor(cr, Hex(0x40342E));
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  const std::initializer_list<Disc> crown = {{32, 20, 16}, {18, 28, 12}, {46, 28, 12}, {32, 32, 12}};
+  Discs(cr, crown, 0, 0, 0);
+  SetColor(cr, Hex(0x1E2E28));
+  cairo_fill(cr);
+  Discs(cr, {{30, 18, 12}, {17, 26, 8}, {43, 25, 8}}, 0, 0, 0);
+  SetColor(cr, Hex(0x2C4236));
+  cairo_fill(cr);
+  Discs(cr, {{26, 13, 6}, {15, 23, 4}, {39, 20, 4}}, 0, 0, 0);
+  SetColor(cr, Hex(0x3A5444));
+  cairo_fill(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
 void Cedar(cairo_t* cr, double w, double h) {
-  cairo_rectangle(cr, w / 2 - 2.5, 40, 5, h - 40);
-  SetColor(cr, Hex(0x3A302C));
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_rectangle(cr, w / 2 - 3, 40, 6, h - 40);
+  SetColor(cr, Hex(0x2E2624));
   cairo_fill(cr);
-  auto tiers = [&] {
-    for (int tier = 0; tier < 4; ++tier) {
-      double top = 3 + tier * 9, bottom = top + 16, half = 7 + tier * 4;
-      cairo_move_to(cr, w / 2, top);
-      cairo_line_to(cr, w / 2 + half, bottom);
-      cairo_line_to(cr, w / 2 - half, bottom);
-      cairo_close_path(cr);
-    }
-  };
-  tiers();
-  SetColor(cr, Hex(0x16221E), 0.7);
-  cairo_set_line_width(cr, 2);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-  tiers();
-  cairo_pattern_t* g = cairo_pattern_create_linear(18, 4, 46, 52);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.24, 0.36, 0.32);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.15, 0.14);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  for (int tier = 0; tier < 4; ++tier) {
+    double top = 3 + tier * 9, bottom = top + 16, half = 7 + tier * 4;
+    cairo_move_to(cr, w / 2, top);
+    cairo_line_to(cr, w / 2 + half, bottom);
+    cairo_line_to(cr, w / 2 - half, bottom);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x182622));
+    cairo_fill(cr);
+    // The lit left half of the tier, and a highlight along its upper edge.
+    cairo_move_to(cr, w / 2, top);
+    cairo_line_to(cr, w / 2, bottom - 3);
+    cairo_line_to(cr, w / 2 - half + 2, bottom - 1);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x24382F));
+    cairo_fill(cr);
+    cairo_move_to(cr, w / 2, top + 1);
+    cairo_line_to(cr, w / 2 - 2, top + 6);
+    cairo_line_to(cr, w / 2 - half * 0.6, bottom - 3);
+    cairo_line_to(cr, w / 2 - half * 0.6 - 1, bottom - 5);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x30493C));
+    cairo_fill(cr);
+  }
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
 // Evening clouds: pink-white tops lit from the upper left, lavender
@@ -151,10 +166,12 @@ void Blast(cairo_t* cr, double w, double h) {
               {0.8, Hex(0x401008)}, {1, Hex(0x000000)}});
 }
 
+// A saturated rim with little green: a beam piles up dozens of these, and
+// the pile should stay a hot magenta with a pale core, not a white band.
 void Ring(cairo_t* cr, double w, double h) {
   RadialGlow(cr, w / 2, h / 2, 62,
-             {{0, Hex(0x180818)}, {0.6, Hex(0x401838)}, {0.84, Hex(0xE890C8)},
-              {0.9, Hex(0xC060A0)}, {1, Hex(0x000000)}});
+             {{0, Hex(0x0A000A)}, {0.6, Hex(0x280620)}, {0.84, Hex(0xE0189A)},
+              {0.9, Hex(0xA01070)}, {1, Hex(0x000000)}});
 }
 
 void Flare(cairo_t* cr, double w, double h) {

@@ -1,7 +1,10 @@
 #!/bin/sh
-# Takes the screenshots people look at to check the screens' layout: each
-# shot is a krv-sim run with the real OpenGL device on the real data.prs,
-# with its own option.cfg and keys, saving one picture as OUT/NAME.png.
+# Takes the screenshots people look at to check the screens and the pictures
+# in place: each run is a krv-sim run with the real OpenGL device on the real
+# data.prs, with its own option.cfg and keys, saving one or more pictures as
+# OUT/NAME.png. The runs go side by side. The same set is then taken again in
+# the 16-bit colour mode as OUT/16bit/NAME.png (without the long boss fights
+# but with the damaged first boss).
 #
 #   tools/screenshots/take.sh RUN_DIR OUT_DIR
 #
@@ -9,8 +12,9 @@
 set -eu
 
 run_dir=$(cd "$1" && pwd)
-mkdir -p "$2"
+mkdir -p "$2/16bit"
 out_dir=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,66 +23,104 @@ if [ -z "${KRV_SHOTS_UNDER_X:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
 fi
 export SDL_AUDIODRIVER=dummy
 
-# shot NAME FRAME OPTION_CFG_OCTAL KEYS
-#   FRAME: the picture showing the state after that logic frame
-#   OPTION_CFG_OCTAL: the nine option.cfg bytes as printf octal escapes, or
-#                     "" for none (the defaults)
-#   KEYS: the krv-sim input file's lines, separated by ';'
-shot() {
-  name=$1 frame=$2 cfg=$3 keys=$4
-  dir="$work/$name"
-  mkdir -p "$dir/game"
-  cp "$run_dir/data.prs" "$dir/game/"
-  if [ -n "$cfg" ]; then printf "$cfg" > "$dir/game/option.cfg"; fi
-  printf '%s\n' "$keys" | tr ';' '\n' > "$dir/input.txt"
-  "$run_dir/krv-sim" --dir "$dir/game" --frames $((frame + 2)) --input "$dir/input.txt" \
-    --gl --shots "$dir/shots" --shot "$frame" > "$dir/log.txt" 2>&1 ||
-    { cat "$dir/log.txt" >&2; echo "screenshots: $name failed" >&2; exit 1; }
-  mv "$dir/shots/$(printf 'frame-%06d.png' "$frame")" "$out_dir/$name.png"
-  echo "$out_dir/$name.png"
+# option.cfg as printf octal escapes: colour (0 the 32-bit mode, 1 the 16-bit
+# mode), start lives, pacing mode, the five joystick buttons, plays started.
+cfg32='\000\002\001\000\001\002\003\004\000'
+cfg16='\001\002\001\000\001\002\003\004\000'
+
+# shots OUT NAME CFG KEYS "FRAME=PICTURE ..." [KRV_SIM_OPTION...]
+#   One run in the background. OUT: the folder the pictures go to; CFG the
+#   option.cfg bytes; KEYS the krv-sim input file's lines, separated by ';';
+#   each FRAME=PICTURE saves the picture that shows the state after that
+#   logic frame as OUT/PICTURE.png.
+pids=""
+shots() {
+  s_out=$1 s_name=$2 s_cfg=$3 s_keys=$4 s_list=$5
+  shift 5
+  s_dir="$work/$s_name"
+  mkdir -p "$s_dir/game"
+  cp "$run_dir/data.prs" "$s_dir/game/"
+  printf "$s_cfg" > "$s_dir/game/option.cfg"
+  printf '%s\n' "$s_keys" | tr ';' '\n' > "$s_dir/input.txt"
+  frames="" last=0
+  for pair in $s_list; do
+    f=${pair%%=*}
+    frames="$frames${frames:+,}$f"
+    if [ "$f" -gt "$last" ]; then last=$f; fi
+  done
+  (
+    "$run_dir/krv-sim" --dir "$s_dir/game" --frames $((last + 2)) --input "$s_dir/input.txt" \
+      --gl --shots "$s_dir/shots" --shot "$frames" "$@" > "$s_dir/log.txt" 2>&1 ||
+      { cat "$s_dir/log.txt" >&2; echo "screenshots: $s_name failed" >&2; exit 1; }
+    for pair in $s_list; do
+      f=${pair%%=*} picture=${pair#*=}
+      mv "$s_dir/shots/$(printf 'frame-%06d.png' "$f")" "$s_out/$picture.png"
+      echo "$s_out/$picture.png"
+    done
+  ) &
+  pids="$pids $!"
 }
 
 # Keys that lead from the credits through the title into the main menu.
 to_main_menu='10 Z;12;20 Z;22'
-
-# ---- front end
-shot credits-hold 120 "" ""
-shot title 90 "" "10 Z;12"
-shot main-menu 80 "" "$to_main_menu"
-shot main-menu-slide-in 25 "" "$to_main_menu"
-# The option screen after 150 plays with 255 lives chosen: every lives value
-# is unlocked. The cursor rests on the lives item.
-shot option-screen 175 '\000\377\001\000\001\002\003\004\226' \
-  "$to_main_menu;60 UP;61;70 Z;72;110 DOWN;111;130 DOWN;131;150 DOWN;151"
-# A play started with the second joystick's button 0: the companion is that
-# controller's.
-shot two-controller-start 140 "" "$to_main_menu;60 J1.B0;62"
-
-# ---- plays
-# play_shot NAME FRAME KEYS KRV_SIM_OPTION...: as shot, with no option.cfg and
-# krv-sim's own options (a stage started at once, a script of this folder).
-play_shot() {
-  name=$1 frame=$2 keys=$3
-  shift 3
-  dir="$work/$name"
-  mkdir -p "$dir/game"
-  cp "$run_dir/data.prs" "$dir/game/"
-  printf '%s\n' "$keys" | tr ';' '\n' > "$dir/input.txt"
-  "$run_dir/krv-sim" --dir "$dir/game" --frames $((frame + 2)) --input "$dir/input.txt" \
-    --gl --shots "$dir/shots" --shot "$frame" "$@" > "$dir/log.txt" 2>&1 ||
-    { cat "$dir/log.txt" >&2; echo "screenshots: $name failed" >&2; exit 1; }
-  mv "$dir/shots/$(printf 'frame-%06d.png' "$frame")" "$out_dir/$name.png"
-  echo "$out_dir/$name.png"
-}
-here=$(cd "$(dirname "$0")" && pwd)
 fire='0 Z'
 
-play_shot stage1-chapter 60 "$fire" --stage 1 --invulnerable
-play_shot stage1-play 701 "$fire;300 Z UP;330 Z;500 Z DOWN;560 Z" --stage 1 --invulnerable
-play_shot stage2-play 901 "$fire;300 Z DOWN;330 Z" --stage 2 --invulnerable
-play_shot boss1-caution 121 "$fire" --stage 1 --script "$here/boss1.txt" --invulnerable
-play_shot boss1 401 "$fire" --stage 1 --script "$here/boss1.txt" --invulnerable
-play_shot boss2 401 "$fire" --stage 2 --script "$here/boss2.txt" --invulnerable
-play_shot slow-motion 321 "$fire;30 Z RIGHT;60 Z;300 Z X" --stage 1 --invulnerable
-play_shot pause 441 "$fire;400 Z P;402 Z" --stage 1 --invulnerable
-play_shot stage-clear 300 "$fire" --stage 1 --script "$here/clear.txt"
+# Every picture of the set, in the colour mode of CFG, into OUT; with LONG
+# set also the long boss fights (the damaged second boss with both escorts).
+take_set() {
+  out=$1 cfg=$2 tag=$3 long=$4
+
+  # ---- front end
+  shots "$out" "credits$tag" "$cfg" "" "120=credits-hold"
+  shots "$out" "title$tag" "$cfg" "10 Z;12" "90=title"
+  shots "$out" "menu$tag" "$cfg" "$to_main_menu" "25=main-menu-slide-in 80=main-menu"
+  # The option screen after 150 plays with 255 lives chosen: every lives
+  # value is unlocked. The cursor rests on the lives item.
+  opt=$(printf '%s' "$cfg" | cut -c1-4)'\377\001\000\001\002\003\004\226'
+  shots "$out" "options$tag" "$opt" \
+    "$to_main_menu;60 UP;61;70 Z;72;110 DOWN;111;130 DOWN;131;150 DOWN;151" "175=option-screen"
+  # A play started with the second joystick's button 0: the companion is
+  # that controller's.
+  shots "$out" "two$tag" "$cfg" "$to_main_menu;60 J1.B0;62" "140=two-controller-start"
+
+  # ---- plays of both stages on their own scripts
+  shots "$out" "stage1$tag" "$cfg" "$fire;300 Z UP;330 Z;500 Z DOWN;560 Z" \
+    "61=stage1-chapter 701=stage1-play" --stage 1 --invulnerable
+  shots "$out" "stage2$tag" "$cfg" "$fire;300 Z DOWN;330 Z" \
+    "61=stage2-chapter 901=stage2-play" --stage 2 --invulnerable
+  # Every ordinary enemy kind at once, on the ground of each stage.
+  shots "$out" "enemies1$tag" "$cfg" "0" "151=stage1-every-enemy" \
+    --stage 1 --script "$here/every-enemy.txt" --invulnerable
+  shots "$out" "enemies2$tag" "$cfg" "0" "151=stage2-every-enemy" \
+    --stage 2 --script "$here/every-enemy.txt" --invulnerable
+  shots "$out" "slow$tag" "$cfg" "$fire;30 Z RIGHT;60 Z;300 Z X" "321=slow-motion" \
+    --stage 1 --invulnerable
+  shots "$out" "pause$tag" "$cfg" "$fire;400 Z P;402 Z" "441=pause" --stage 1 --invulnerable
+  shots "$out" "clear$tag" "$cfg" "$fire" "300=stage-clear" --stage 1 --script "$here/clear.txt"
+  # No life in reserve: the first hit ends the play.
+  gameover=$(printf '%s' "$cfg" | cut -c1-4)'\000\001\000\001\002\003\004\000'
+  shots "$out" "gameover$tag" "$gameover" "0" "170=game-over" \
+    --stage 1 --script "$here/game-over.txt"
+
+  # ---- the bosses, fought from where the craft starts with the fire held:
+  # the caution banner, the boss whole, the freeze flash as its hit points
+  # fall below 400, and the boss damaged. (The frames come from dumps of
+  # these runs.)
+  shots "$out" "boss1$tag" "$cfg" "$fire" \
+    "121=boss1-caution 401=boss1 1611=boss1-freeze 1801=boss1-damaged" \
+    --stage 1 --script "$here/boss1.txt" --invulnerable
+  if [ -n "$long" ]; then
+    # The second boss summons its first escorts at 800 hit points and both
+    # kinds below 400.
+    shots "$out" "boss2$tag" "$cfg" "$fire" \
+      "401=boss2 1285=boss2-freeze 1501=boss2-escort 4091=boss2-damaged" \
+      --stage 2 --script "$here/boss2.txt" --invulnerable
+  fi
+}
+
+take_set "$out_dir" "$cfg32" "" long
+take_set "$out_dir/16bit" "$cfg16" "-16" ""
+
+failed=0
+for pid in $pids; do wait "$pid" || failed=1; done
+exit $failed
