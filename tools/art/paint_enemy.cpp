@@ -154,8 +154,8 @@ void Haniwa(cairo_t* cr, int frame) {
   // Thick tube arms with round hands, so that the wave reads at 48 pixels.
   auto limb = [&](int side, int dir) {
     double sx = 24 + side * 8, sy = 26 + bob;
-    double ex = 24 + side * 16, ey = sy + (dir == 0 ? 1 : 0);
-    double hx = ex + side * (dir == 0 ? 3.5 : 1.5), hy = ey + dir * 11 + (dir == 0 ? 4 : 0);
+    double ex = 24 + side * 15, ey = sy + (dir == 0 ? 1 : 0);
+    double hx = ex + side * (dir == 0 ? 2.5 : 1.5), hy = ey + dir * 11 + (dir == 0 ? 4 : 0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_move_to(cr, sx, sy);

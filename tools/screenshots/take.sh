@@ -93,6 +93,10 @@ take_set() {
     --stage 1 --script "$here/every-enemy.txt" --invulnerable
   shots "$out" "enemies2$tag" "$cfg" "0" "151=stage2-every-enemy" \
     --stage 2 --script "$here/every-enemy.txt" --invulnerable
+  # Slow motion over the bullets of every kind: they keep their colours over
+  # the tinted scenery.
+  shots "$out" "slowbullets$tag" "$cfg" "0;120 X" "161=slow-motion-bullets" \
+    --stage 1 --script "$here/every-enemy.txt" --invulnerable
   shots "$out" "slow$tag" "$cfg" "$fire;30 Z RIGHT;60 Z;300 Z X" "321=slow-motion" \
     --stage 1 --invulnerable
   shots "$out" "pause$tag" "$cfg" "$fire;400 Z P;402 Z" "441=pause" --stage 1 --invulnerable
