@@ -52,10 +52,11 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
   const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "137", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script, game},
                             game_dir.path().string(), env);
   EXPECT_NE(r.err.find("exit=0"), std::string::npos) << r.err;
-  // The window was there under its title. (Its full-screen size is the
-  // window manager's doing; a bare X server has none.)
+  // The window was there under its title, covering the whole screen even
+  // though a bare X server has no window manager to make it full screen.
   EXPECT_NE(r.err.find("window: ") , std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\"Project-KRV\": (\"project-krv\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1024x768+0+0"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("All Complete.\n"), std::string::npos) << r.out;
   EXPECT_EQ(ListDir(game_dir.path()), (std::vector<std::string>{"data.prs", "option.cfg"}));
   EXPECT_EQ(ReadFile(game_dir / "option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9));
