@@ -64,18 +64,27 @@ void ClayGuardian(cairo_t* cr, int frame, bool damaged) {
   cairo_line_to(cr, 122, 126);
   cairo_close_path(cr);
   FillLit(cr, armour, 3, 0.3, 0.45);
-  // Rows of lamellar plates.
+  // Rows of lamellar plates, staggered like laced armour, each row's lower
+  // edge in shadow.
   cairo_set_line_width(cr, 1.6);
-  SetColor(cr, Darker(armour, 0.5));
-  for (double y : {90.0, 102.0, 114.0}) {
-    cairo_move_to(cr, 12, y);
-    cairo_line_to(cr, 116, y);
-  }
-  for (double x = 20; x < 112; x += 12) {
-    cairo_move_to(cr, x, 90);
-    cairo_line_to(cr, x, 124);
+  SetColor(cr, Darker(armour, 0.55));
+  for (int row = 0; row < 4; ++row) {
+    double y = 88 + row * 10;
+    cairo_move_to(cr, 10, y);
+    cairo_line_to(cr, 118, y);
+    for (double x = 18 + (row % 2) * 6; x < 114; x += 12) {
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x, y + 10);
+    }
   }
   cairo_stroke(cr);
+  // A clay sash across the chest.
+  cairo_move_to(cr, 34, 76);
+  cairo_line_to(cr, 44, 76);
+  cairo_line_to(cr, 100, 126);
+  cairo_line_to(cr, 88, 126);
+  cairo_close_path(cr);
+  FillLit(cr, Hex(0x8A2E24), 2.4, 0.3, 0.35);
   // Shoulder plates, lighter, standing out.
   for (int side = -1; side <= 1; side += 2) {
     cairo_move_to(cr, 64 + side * 30, 76);
@@ -227,15 +236,28 @@ void MechaPanda(cairo_t* cr, int frame, bool damaged) {
     Ellipse(cr, 0, 0, 14, 18);
     FillLit(cr, black, 2.6, 0.2, 0.2);
     cairo_restore(cr);
-    Ellipse(cr, 64 + side * 20, 66, 6.5, 6.5);
+    // A narrow lens slanting down to the middle, under a steel brow plate:
+    // a glare, not a round, friendly eye.
+    cairo_move_to(cr, 64 + side * 10, 68);
+    cairo_line_to(cr, 64 + side * 29, 60);
+    cairo_line_to(cr, 64 + side * 28, 67);
+    cairo_line_to(cr, 64 + side * 13, 73);
+    cairo_close_path(cr);
     SetColor(cr, Hex(0x101418));
     cairo_fill(cr);
-    Ellipse(cr, 64 + side * 20, 66, 4.5, 4.5);
+    cairo_move_to(cr, 64 + side * 13, 68.5);
+    cairo_line_to(cr, 64 + side * 26, 63);
+    cairo_line_to(cr, 64 + side * 25.5, 66);
+    cairo_line_to(cr, 64 + side * 14.5, 70.5);
+    cairo_close_path(cr);
     SetColor(cr, eye);
     cairo_fill(cr);
-    Ellipse(cr, 64 + side * 20 - 1.5, 64.5, 1.5, 1.5);
-    SetColor(cr, {1, 1, 1});
-    cairo_fill(cr);
+    cairo_move_to(cr, 64 + side * 6, 62);
+    cairo_line_to(cr, 64 + side * 32, 50);
+    cairo_line_to(cr, 64 + side * 33, 56);
+    cairo_line_to(cr, 64 + side * 8, 67);
+    cairo_close_path(cr);
+    FillLit(cr, Hex(0x9A98A8), 2.4, 0.35, 0.35);
   }
   // Muzzle with nose and jaw vents.
   Ellipse(cr, 64, 94, 20, 15);
