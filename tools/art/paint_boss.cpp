@@ -43,8 +43,8 @@ void Smoke(cairo_t* cr, double x, double y, double r) {
 // broad armoured shoulders. Frames pulse the fire; the damaged look is
 // cracked, chipped and smoking.
 void ClayGuardian(cairo_t* cr, int frame, bool damaged) {
-  const Rgb clay = damaged ? Hex(0x9A5234) : Hex(0xB4643C);
-  const Rgb armour = damaged ? Hex(0x6E4A3A) : Hex(0x7E5640);
+  const Rgb clay = damaged ? Hex(0xAE5C38) : Hex(0xC46E42);
+  const Rgb armour = damaged ? Hex(0x86563E) : Hex(0x9A6446);
   const Rgb fire = frame == 1 ? Hex(0xFFE070) : Hex(0xFF8A28);
   const Rgb hollow = Hex(0x1A0604);
   // Horns of the helmet's crest, a wide V behind the head.
