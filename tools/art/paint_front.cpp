@@ -114,12 +114,13 @@ void PaintTitle(Canvas& c) {
     cairo_pattern_destroy(g);
     TextStyle project{.face = Face::DisplayBlack, .size = 34, .top = Hex(0xFFF4C0),
                       .bottom = Hex(0xFFA020), .outline = 5};
-    project.size = FitTextSize("PROJECT", project.face, 180, 40);
-    DrawText(cr, "PROJECT", w / 2, 58, Align::Centre, project);
+    // The name breaks after its hyphen, the way a word is broken over lines.
+    project.size = FitTextSize("PROJECT-", project.face, 190, 40);
+    DrawText(cr, "PROJECT-", w / 2, 58, Align::Centre, project);
     TextStyle krv{.face = Face::DisplayBlack, .size = 90, .top = Hex(0xFFFFFF), .bottom = Hex(0x3C8CFF),
                   .outline = 6, .shadow = 4};
-    krv.size = FitTextSize("-KRV", krv.face, w - 20, 96);
-    DrawText(cr, "-KRV", w / 2, 138, Align::Centre, krv);
+    krv.size = FitTextSize("KRV", krv.face, w - 40, 100);
+    DrawText(cr, "KRV", w / 2, 138, Align::Centre, krv);
     TextStyle tag{.face = Face::Bold, .size = 12, .top = Hex(0xD0E0FF), .bottom = Hex(0xA0B8E8),
                   .outline = 3};
     DrawText(cr, "A SHOOT-'EM-UP", w / 2, h - 12, Align::Centre, tag);
