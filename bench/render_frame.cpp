@@ -5,14 +5,20 @@
 // (Xvfb with Mesa's software renderer, or SDL's offscreen driver) and on the
 // recording device (the drawing code alone, no GL; its draw calls are the
 // primitives submitted). The "slow" variants add slow motion, whose hit boxes
-// and tint are the heaviest the picture gets.
+// and tint are the heaviest the picture gets. The GL figures are wall time
+// per frame (the software renderer draws on threads of its own); the CPU
+// column is the main thread's, and process_cpu_us_per_frame counts every
+// thread of the process.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render/cells.h"
@@ -166,16 +172,30 @@ void BM_EmptyFrameGl(benchmark::State& state) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
+  double cpu_start = ProcessCpuMicros();
   for (auto _ : state) {
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
     d->EndScene();
     d->Present();
   }
+  state.counters["process_cpu_us_per_frame"] = benchmark::Counter(
+      (ProcessCpuMicros() - cpu_start) / double(state.iterations() ? state.iterations() : 1));
   ReleaseDevice();
 }
 BENCHMARK(BM_EmptyFrameGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The game lets Mesa's software renderer draw with as many threads as there
+  // are processors, at most 8 (see the platform's window start-up); the
+  // frame is measured the same way unless LP_NUM_THREADS says otherwise.
+  int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

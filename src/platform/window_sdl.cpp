@@ -64,13 +64,13 @@ WindowEvent Translate(const SDL_Event& e) {
 }
 
 // Mesa's software renderer (on machines without a GPU) starts one drawing
-// thread per processor; for a 640 by 480 frame most of their time goes to
-// waking each other. A few threads draw it as fast for a fraction of the
-// processor time. The renderer reads this when GL starts, so it is set
-// before the video subsystem; a value the user set is kept, and GPU drivers
-// ignore it.
+// thread per processor. A light frame costs about as much processor time with
+// four threads as with sixteen; a full frame (every table full) needs about
+// eight to be drawn within a frame's time, while more than eight gain little.
+// The renderer reads this when GL starts, so it is set before the video
+// subsystem; a value the user set is kept, and GPU drivers ignore it.
 void LimitSoftwareRendererThreads() {
-  constexpr int kMaxThreads = 4;
+  constexpr int kMaxThreads = 8;
   const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
