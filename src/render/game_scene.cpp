@@ -159,11 +159,10 @@ void DrawEnemyBullets(const world::World& w) {
       case 11: DrawSpriteRotated(kNeedle11, b.x, b.y, 112, 16, Heading(b.vx, b.vy)); break;
       default: break;
     }
+    // Every bullet's box, the player's shots included, right after its own
+    // picture: a bullet later in the table covers the boxes before it.
+    if (b.type != 0 && world::IsSlowMotion(w)) DrawHitBox(b.x, b.y, b.radius, kHitBoxColor);
   }
-  // Every bullet's box, the player's shots included, over all the pictures.
-  if (world::IsSlowMotion(w))
-    for (const world::Bullet& b : w.bullets)
-      if (b.type != 0) DrawHitBox(b.x, b.y, b.radius, kHitBoxColor);
 
   // Beam segments: a row of eight glows along the path, full size while the
   // timer is at most 25, shrinking toward nothing as it nears 50.

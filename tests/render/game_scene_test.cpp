@@ -328,6 +328,21 @@ TEST_F(SceneTest, EnemyBulletsAndBeams) {
       EXPECT_EQ(d[size_t(j)].color >> 24, b.alpha);
     }
   }
+
+  // In slow motion each bullet's box comes right after its own picture, so a
+  // bullet later in the table covers the boxes before it; a player shot has
+  // its box alone.
+  w_.slow.on = true;
+  w_.bullets[0] = {.x = 100, .y = 100, .radius = 4, .type = 3};
+  w_.bullets[1] = {.x = 50, .y = 50, .radius = 3, .type = 1};
+  w_.bullets[2] = {.x = 104, .y = 100, .radius = 4, .type = 4};
+  std::vector<Drawn> d = Record([&] { DrawEnemyBullets(w_); });
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_TRUE(d[0].Is(kBulletRound));
+  EXPECT_TRUE(d[1].outline && d[1].x0 == 96);
+  EXPECT_TRUE(d[2].outline && d[2].x0 == 47);
+  EXPECT_TRUE(d[3].Is(kBulletRound2));
+  EXPECT_TRUE(d[4].outline && d[4].x0 == 100);
 }
 
 TEST_F(SceneTest, PlayerShotTrails) {
