@@ -318,7 +318,7 @@ void DrawPlayStateBanner(const world::World& w) {
       // The sign swings 15 degrees either way, once in 120 drawn frames.
       DrawRect(0, 0, 640, 480, 0x80000000);
       g_counters.pause_swing += 0.052359868f;
-      float angle = float(std::sin(double(g_counters.pause_swing))) * world::kPi / 12.0f;
+      float angle = float(std::sin(double(g_counters.pause_swing)) * world::kPi / 12.0f);
       DrawSpriteRotated(kPauseSign, 320, 240, 256, 64, angle);
       break;
     }

@@ -539,6 +539,27 @@ TEST_F(SceneTest, PlayStateBanners) {
   w_.play.state = world::kPlaying;
   EXPECT_TRUE(Record([&] { DrawPlayStateBanner(w_); }).empty());
   EXPECT_EQ(GetSceneCounters().pause_swing, swing);
+
+  // The angle keeps the sine in double until it is stored: over the first
+  // 24 paused frames (some of which round differently when the sine is
+  // stored in a float first) every corner lands on the same bits.
+  w_.play.state = world::kPaused;
+  GetSceneCounters().pause_swing = 0.0f;
+  float phase = 0.0f;
+  for (int n = 1; n <= 24; ++n) {
+    SCOPED_TRACE(n);
+    phase += 0.052359868f;
+    float turn = float(std::sin(double(phase)) * 3.141592f / 12.0f);
+    double cs = std::cos(double(turn)), sn = std::sin(double(turn));
+    std::vector<Drawn> sign = WithCell(Record([&] { DrawPlayStateBanner(w_); }), kPauseSign);
+    ASSERT_EQ(sign.size(), 1u);
+    const float dx[] = {-128, 128, 128, -128}, dy[] = {-32, -32, 32, 32};
+    for (size_t i = 0; i < 4; ++i) {
+      const ScreenVertex& c = sign[0].call->screen_vertices[i];
+      EXPECT_EQ(c.x, float(320.0f + cs * dx[i] - sn * dy[i]));
+      EXPECT_EQ(c.y, float(240.0f + sn * dx[i] + cs * dy[i]));
+    }
+  }
 }
 
 TEST_F(SceneTest, SceneryCameraAndQuads) {
