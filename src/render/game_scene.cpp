@@ -228,7 +228,8 @@ void DrawEnemies(const world::World& w) {
         break;
       case 9:  // head first along its flight
         if (FrameCell(kPanda, e.frame, c))
-          DrawSpriteRotated(c, e.x, e.y, 48, 48, Heading(e.vx, e.vy) + 1.570796f);
+          DrawSpriteRotated(c, e.x, e.y, 48, 48,
+                            float(std::atan2(double(e.vy), double(e.vx)) + 1.570796f));
         break;
       case world::kBossFirst: case world::kBossSecond: DrawBoss(w, slot); break;
       default: break;

@@ -278,6 +278,27 @@ TEST_F(SceneTest, EnemyPicturesByType) {
     EXPECT_NEAR(v.x, 300 + std::cos(a) * -half - std::sin(a) * -half, 1e-3);
     EXPECT_NEAR(v.y, c.y + std::sin(a) * -half + std::cos(a) * -half, 1e-3);
   }
+
+  // The panda's heading and its quarter turn are added in double and the
+  // angle rounded once: headings where rounding the arc tangent to a float
+  // first would move a corner.
+  struct Heading {
+    float vx, vy;
+  } headings[] = {{-6, -3}, {-6, 0}, {-6, 1}, {-6, 2}, {3, 4}};
+  for (const Heading& h : headings) {
+    SCOPED_TRACE(std::to_string(h.vx) + ", " + std::to_string(h.vy));
+    w_.enemies[0] = {.x = 300, .y = 100, .vx = h.vx, .vy = h.vy, .type = 9};
+    std::vector<Drawn> d = Record([&] { DrawEnemies(w_); });
+    ASSERT_EQ(d.size(), 1u);
+    float turn = float(std::atan2(double(h.vy), double(h.vx)) + 1.570796f);
+    double cs = std::cos(double(turn)), sn = std::sin(double(turn));
+    const float dx[] = {-24, 24, 24, -24}, dy[] = {-24, -24, 24, 24};
+    for (size_t i = 0; i < 4; ++i) {
+      const ScreenVertex& v = d[0].call->screen_vertices[i];
+      EXPECT_EQ(v.x, float(300.0f + cs * dx[i] - sn * dy[i]));
+      EXPECT_EQ(v.y, float(100.0f + sn * dx[i] + cs * dy[i]));
+    }
+  }
 }
 
 TEST_F(SceneTest, EnemyBulletsAndBeams) {
