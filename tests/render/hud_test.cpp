@@ -78,6 +78,10 @@ TEST_F(HudTest, ChargeGaugeIsFullOnlyAbove127) {
     float bar_w;
   } cases[] = {
       {127.0f, false, 9, 0, false, LeftPart(kChargeGaugeFill, 127), 127},
+      // The charged attack ends 2 below empty (and stays there while fire is
+      // held): no fill, rather than a mirrored 2-pixel sliver of the row's
+      // middle texels left of the frame.
+      {-2.0f, false, 9, 0, false, LeftPart(kChargeGaugeFill, 0), 0},
       {127.01f, false, 0, 1, false, kChargeGaugeFrame, 128},
       {127.01f, false, 3, 4, true, kChargeGaugeFrame, 128},
       // The charged attack: the left-half picture as long as the charge, no
