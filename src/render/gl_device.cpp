@@ -19,8 +19,10 @@ namespace {
 // its native size maps texel for pixel on every rasteriser.
 constexpr float kPixelBias = 0.5f - 1.0f / 64.0f;
 
-// Vertices a stream holds before it is drawn and refilled.
+// Vertices a stream holds before it is drawn and refilled; triangles go in
+// as quads of four corners, drawn through 16-bit indices.
 constexpr size_t kStreamVertices = 1 << 16;
+constexpr size_t kStreamQuads = kStreamVertices / 4;
 // Largest draw accepted in one call (the game draws quads and outlines).
 constexpr uint32_t kMaxPrimitivesPerDraw = 1 << 14;
 // Longest line strip drawn as thin quads (an outline has four lines).
@@ -189,7 +191,7 @@ GlDevice::GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context)
     : window_(window), own_window_(own_window), context_(context),
       link_(std::make_shared<GlLink>(GlLink{this})) {
   pending_.reserve(kStreamVertices);
-  scratch_.reserve(std::max<size_t>(kMaxPrimitivesPerDraw + 2, kMaxOutlineSegments * 6));
+  scratch_.reserve(std::max<size_t>(kMaxPrimitivesPerDraw + 2, kMaxOutlineSegments * 4));
 }
 
 GlDevice::~GlDevice() {
@@ -197,6 +199,7 @@ GlDevice::~GlDevice() {
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
   if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ebo_) glDeleteBuffers(1, &ebo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   glDeleteFramebuffers(2, fbos_);
   glDeleteRenderbuffers(2, color_rbs_);
@@ -243,6 +246,18 @@ bool GlDevice::Init() {
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, kStreamVertices * sizeof(GlVertex), nullptr, GL_STREAM_DRAW);
+  {
+    std::vector<uint16_t> indices(kStreamQuads * 6);
+    for (size_t q = 0; q < kStreamQuads; ++q) {
+      const uint16_t c = uint16_t(q * 4);
+      const uint16_t quad[6] = {c, uint16_t(c + 1), uint16_t(c + 2), c, uint16_t(c + 2), uint16_t(c + 3)};
+      std::copy(quad, quad + 6, indices.begin() + ptrdiff_t(q * 6));
+    }
+    glGenBuffers(1, &ebo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);  // kept by the vertex array
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
                         reinterpret_cast<void*>(offsetof(GlVertex, x)));
@@ -435,7 +450,11 @@ void GlDevice::Flush() {
   }
   glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vbo_used_ * sizeof(GlVertex)),
                   GLsizeiptr(pending_.size() * sizeof(GlVertex)), pending_.data());
-  glDrawArrays(pending_mode_, GLint(vbo_used_), GLsizei(pending_.size()));
+  if (pending_mode_ == GL_TRIANGLES)
+    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                             nullptr, GLint(vbo_used_));
+  else
+    glDrawArrays(pending_mode_, GLint(vbo_used_), GLsizei(pending_.size()));
   ++draws_this_frame_;
   vbo_used_ += pending_.size();
   pending_.clear();
@@ -460,7 +479,7 @@ bool GlDevice::OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t
   const float w = 1.0f / first.rhw;
   const float z = (2.0f * first.z - 1.0f) * w;
   const float untextured = texture_id_ == 0 ? 1.0f : 0.0f;
-  // A pixel in window columns [x0, x1) and rows [y0, y1), as two triangles.
+  // The pixels in window columns [x0, x1) and rows [y0, y1), as a quad.
   auto add_quad = [&](int x0, int x1, int y0, int y1) {
     float l = (float(x0) / 320.0f - 1.0f) * w, r = (float(x1) / 320.0f - 1.0f) * w;
     float t = (float(y0) / 240.0f - 1.0f) * w, b = (float(y1) / 240.0f - 1.0f) * w;
@@ -468,7 +487,7 @@ bool GlDevice::OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t
                      {r, t, z, w, first.diffuse, first.u, first.v, untextured},
                      {r, b, z, w, first.diffuse, first.u, first.v, untextured},
                      {l, b, z, w, first.diffuse, first.u, first.v, untextured}};
-    for (int k : {0, 1, 2, 0, 2, 3}) scratch_.push_back(c[k]);
+    scratch_.insert(scratch_.end(), c, c + 4);
   };
   // The frame's pixel centres sit at kCentre past whole coordinates.
   constexpr double kCentre = 0.5 - double(kPixelBias);
@@ -565,17 +584,22 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
   }
 
   GLenum mode = type == PrimitiveType::TriangleFan ? GL_TRIANGLES : GL_LINES;
-  size_t added = type == PrimitiveType::TriangleFan ? size_t{primitive_count} * 3
-                                                    : size_t{primitive_count} * 2;
+  // A fan of two triangles is one quad; a longer fan gives each of its
+  // triangles a quad whose second triangle has no area.
+  bool one_quad = type == PrimitiveType::TriangleFan && primitive_count == 2;
+  size_t added = one_quad ? 4 : size_t{primitive_count} * (mode == GL_TRIANGLES ? 4 : 2);
   if (!pending_.empty() && (!Joins(key, mode) || pending_.size() + added > kStreamVertices))
     Flush();
   if (pending_.empty()) pending_key_ = key;
   else if (pending_key_.texture == 0) pending_key_.texture = key.texture;
   pending_mode_ = mode;
-  if (type == PrimitiveType::TriangleFan) {
+  if (one_quad) {
+    pending_.insert(pending_.end(), scratch_.begin(), scratch_.begin() + 4);
+  } else if (type == PrimitiveType::TriangleFan) {
     for (uint32_t i = 1; i + 1 < n; ++i) {
       pending_.push_back(scratch_[0]);
       pending_.push_back(scratch_[i]);
+      pending_.push_back(scratch_[i + 1]);
       pending_.push_back(scratch_[i + 1]);
     }
   } else {

@@ -92,8 +92,8 @@ class GlDevice final : public Device {
   void ApplyKey(const GlBatchKey& key);
   // Whether a draw with `key` and `mode` can go on in the pending batch.
   bool Joins(const GlBatchKey& key, GLenum mode) const;
-  // Thin quads for a screen line strip along the axes, into scratch_ as a
-  // triangle list; false when the strip must be drawn as lines.
+  // Thin quads for a screen line strip along the axes, into scratch_ as
+  // four corners each; false when the strip must be drawn as lines.
   bool OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t stride);
   void Flush();
   void BindTarget();
@@ -115,7 +115,9 @@ class GlDevice final : public Device {
   // colour alone when a batch has no texture) with less work per pixel.
   enum Program { kGeneral, kModulate, kVertexColour, kProgramCount };
   GLuint programs_[kProgramCount] = {0, 0, 0};
-  GLuint vao_ = 0, vbo_ = 0;
+  // The vertex stream, and the indices that make each four of its vertices
+  // a quad of two triangles (0 1 2, 0 2 3).
+  GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
   GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1;
   int applied_program_ = -1;
   // The general program's uniforms as last set (-1: not yet).

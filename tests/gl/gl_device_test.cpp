@@ -428,6 +428,29 @@ TEST_F(GlDeviceTest, OutlinesLightThePixelsTheirLinesLeave) {
   }
 }
 
+TEST_F(GlDeviceTest, AFanOfMoreThanTwoTrianglesCoversEachOfThem) {
+  // A hexagon as one fan of four triangles, between two quads of the same
+  // state, so that it goes in the middle of their batch.
+  Device* d = GetDevice();
+  BeginFrame();
+  DrawRect(20, 20, 40, 40, 0xFF0000FF);
+  const float corners[6][2] = {{100, 100}, {200, 100}, {240, 150}, {200, 200}, {100, 200}, {60, 150}};
+  ScreenVertex fan[6];
+  for (int i = 0; i < 6; ++i) fan[i] = {corners[i][0], corners[i][1], 0, 1, 0xFFFFFFFF, 0, 0};
+  d->SetTexture(0, nullptr);
+  d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 4, fan, sizeof(ScreenVertex));
+  DrawRect(300, 20, 40, 40, 0xFF00FF00);
+  EndFrame("fan");
+  EXPECT_LE(d->DrawCallsLastFrame(), 1u);
+  const Rgb white{255, 255, 255}, black{0, 0, 0};
+  for (auto [x, y] : {std::pair{150, 150}, {110, 105}, {195, 195}, {230, 150}, {70, 150}, {150, 190}})
+    ExpectPixel(x, y, white);
+  for (auto [x, y] : {std::pair{65, 110}, {235, 110}, {65, 190}, {235, 190}, {150, 95}, {150, 205}})
+    ExpectPixel(x, y, black);
+  ExpectPixel(40, 40, {0, 0, 255});
+  ExpectPixel(320, 40, {0, 255, 0});
+}
+
 // Draws an upright untextured square of the scenery pass.
 void DrawSceneryQuad(float x, float y, float z, float w, float h, uint32_t color) {
   SceneryVertex q[4] = {
