@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,29 @@
 #include "support/dds_files.h"
 #include "world/effects.h"
 #include "world/enemies.h"
+
+namespace {
+
+// Allocations made on this thread while counting is on (the drawing's own
+// and those of the C++ parts of the driver; the driver's C allocations are
+// not seen).
+thread_local bool g_counting = false;
+thread_local long g_allocations = 0;
+
+void* Allocate(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace render {
 namespace {
@@ -122,6 +146,18 @@ class GameSceneGlTest : public ::testing::Test {
 
   void DrawFrame(world::World& w, const std::string& name) {
     Device* d = GetDevice();
+    ASSERT_TRUE(DrawOnly(w));
+    int width = 0, height = 0;
+    ASSERT_TRUE(d->ReadLastFrame(frame_, width, height));
+    const char* out = std::getenv("KRV_TEST_OUT");
+    std::string folder = std::string(out ? out : "/tmp") + "/gl";
+    mkdir(folder.c_str(), 0755);
+    EXPECT_TRUE(SaveFramePng((folder + "/" + name + ".png").c_str()));
+  }
+
+  // One frame from the device's fixed states to its presentation.
+  static bool DrawOnly(world::World& w) {
+    Device* d = GetDevice();
     d->Reset();
     d->SetRenderState(kRsZEnable, 1);
     d->SetRenderState(kRsLighting, 0);
@@ -137,13 +173,7 @@ class GameSceneGlTest : public ::testing::Test {
     GetHudCounters() = {};
     DrawGameScene(w, 1);
     d->EndScene();
-    ASSERT_TRUE(d->Present());
-    int width = 0, height = 0;
-    ASSERT_TRUE(d->ReadLastFrame(frame_, width, height));
-    const char* out = std::getenv("KRV_TEST_OUT");
-    std::string folder = std::string(out ? out : "/tmp") + "/gl";
-    mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(SaveFramePng((folder + "/" + name + ".png").c_str()));
+    return d->Present();
   }
 
   void Expect(const char* what, int x, int y, Rgb want) const {
@@ -218,6 +248,25 @@ TEST_F(GameSceneGlTest, AFullLoadFrameTakesFewCallsAndLooksAsIfDrawnCallByCall) 
         ++differing;
       }
     EXPECT_EQ(differing, 0) << "first at (" << first % 640 << ", " << first / 640 << ")";
+  }
+}
+
+TEST_F(GameSceneGlTest, AFullLoadFrameAllocatesNothingOnceDrawnBefore) {
+  // The device's streams keep their room, so from the third frame on (the
+  // first ones set up the driver's programs for each state) a full frame,
+  // slow motion's boxes included, allocates nothing on the drawing thread.
+  for (bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "slow motion" : "normal");
+    long counted = -1;
+    for (int frame = 0; frame < 3; ++frame) {
+      world::World w = testing::FullLoadWorld(slow);
+      g_allocations = 0;
+      g_counting = frame == 2;
+      EXPECT_TRUE(DrawOnly(w));
+      g_counting = false;
+      counted = g_allocations;
+    }
+    EXPECT_EQ(counted, 0);
   }
 }
 
