@@ -9,6 +9,13 @@
 // per frame (the software renderer draws on threads of its own); the CPU
 // column is the main thread's, and process_cpu_us_per_frame counts every
 // thread of the process.
+//
+// What a full-load frame must cost: through the recording device at most
+// 300 us of CPU; through the GL device at most 60 draw calls, slow motion
+// included, and on Mesa's software renderer under 8 ms of wall time, so that
+// 60 frames a second hold without a GPU. The wall time follows the load of
+// the machine closely: run it on a quiet machine, with repetitions
+// (--benchmark_repetitions=9), and read the medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
