@@ -20,11 +20,13 @@ namespace {
 constexpr float kPixelBias = 0.5f - 1.0f / 64.0f;
 
 // Vertices a stream holds before it is drawn and refilled; triangles go in
-// as quads of four corners, drawn through 16-bit indices.
-constexpr size_t kStreamVertices = 1 << 16;
+// as quads of four corners, drawn through 16-bit indices. A full-load frame's
+// largest batch (every effect) takes half of it.
+constexpr size_t kStreamVertices = 1 << 14;
 constexpr size_t kStreamQuads = kStreamVertices / 4;
-// Largest draw accepted in one call (the game draws quads and outlines).
-constexpr uint32_t kMaxPrimitivesPerDraw = 1 << 14;
+// Largest draw accepted in one call (the game draws quads and outlines): one
+// that fills the stream, each triangle of a fan taking a quad.
+constexpr uint32_t kMaxPrimitivesPerDraw = uint32_t(kStreamQuads);
 // Longest line strip drawn as thin quads (an outline has four lines).
 constexpr uint32_t kMaxOutlineSegments = 16;
 
