@@ -15,23 +15,7 @@
 #include "world/effects.h"
 #include "world/play.h"
 #include "world/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replaced pair is malloc/free on both sides; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/counting_new.h"
 
 namespace {
 
@@ -76,12 +60,12 @@ void BM_DumpLineBusyFrame(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     line.clear();
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = krv_test::g_allocations.load(std::memory_order_relaxed);
     shell::AppendDumpLineStart(line, 1234, 1, sounds, music);
     shell::AppendInputJson(input, line);
     world::AppendWorldJson(*w, line, false);
     line += "}\n";
-    if (lines > 0) allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    if (lines > 0) allocations += krv_test::g_allocations.load(std::memory_order_relaxed) - before;
     ++lines;
     bytes = line.size();
     benchmark::DoNotOptimize(line.data());

@@ -18,10 +18,9 @@
 #include "platform/backend.h"
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
+#include "support/counting_new.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 std::string WriteSine(const std::string& dir, const char* name, double seconds) {
   const uint32_t rate = 22050;
@@ -76,13 +75,13 @@ void BM_PlayEffect(benchmark::State& state) {
   for (const char* file : platform::kSoundFiles) WriteSine(mixer.dir, file, 0.3);
   platform::LoadSounds();
   int id = 0;
-  const long before = g_allocations.load();
+  const long before = krv_test::g_allocations.load();
   for (auto _ : state) {
     platform::PlaySoundEffect(id);
     id = (id + 1) % platform::kSoundCount;
   }
   state.counters["allocs/play"] =
-      benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(krv_test::g_allocations.load() - before) / double(state.iterations()));
   platform::ReleaseSounds();
   platform::ShutdownSound();
   if (chdir(old_dir) != 0) state.SkipWithError("cannot go back");
@@ -104,18 +103,5 @@ void BM_LoadOneSecondEffect(benchmark::State& state) {
 BENCHMARK(BM_LoadOneSecondEffect)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// The replaced pair is malloc/free on both sides; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

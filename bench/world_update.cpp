@@ -17,23 +17,7 @@
 #include "world/play.h"
 #include "world/scenery.h"
 #include "world/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replaced pair is malloc/free on both sides; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/counting_new.h"
 
 namespace {
 
@@ -96,11 +80,11 @@ void BM_UpdatePlayFullTables(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     *w = *start;  // every frame starts from the full tables
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = krv_test::g_allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     (void)world::UpdatePlay(*w, &input);
     const auto t1 = std::chrono::steady_clock::now();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += krv_test::g_allocations.load(std::memory_order_relaxed) - before;
     ++frames;
     benchmark::DoNotOptimize(w->player.score);
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -118,9 +102,9 @@ void BM_UpdatePlaySequence(benchmark::State& state) {
   long allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = krv_test::g_allocations.load(std::memory_order_relaxed);
     (void)world::UpdatePlay(*w, &input);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += krv_test::g_allocations.load(std::memory_order_relaxed) - before;
     ++frames;
     if (frames % 120 == 0) {
       state.PauseTiming();

@@ -20,32 +20,10 @@
 #include "render/hud.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
+#include "support/counting_new.h"
 #include "support/dds_files.h"
 #include "world/effects.h"
 #include "world/enemies.h"
-
-namespace {
-
-// Allocations made on this thread while counting is on (the drawing's own
-// and those of the C++ parts of the driver; the driver's C allocations are
-// not seen).
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace render {
 namespace {
@@ -260,11 +238,11 @@ TEST_F(GameSceneGlTest, AFullLoadFrameAllocatesNothingOnceDrawnBefore) {
     long counted = -1;
     for (int frame = 0; frame < 3; ++frame) {
       world::World w = testing::FullLoadWorld(slow);
-      g_allocations = 0;
-      g_counting = frame == 2;
+      krv_test::g_allocations_here = 0;
+      krv_test::g_counting_here = frame == 2;
       EXPECT_TRUE(DrawOnly(w));
-      g_counting = false;
-      counted = g_allocations;
+      krv_test::g_counting_here = false;
+      counted = krv_test::g_allocations_here;
     }
     EXPECT_EQ(counted, 0);
   }

@@ -8,27 +8,7 @@
 
 #include "render/full_load_world.h"
 #include "render/scene_fixture.h"
-
-namespace {
-
-// Allocations made on this thread while counting is on.
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/counting_new.h"
 
 namespace render::testing {
 namespace {
@@ -38,15 +18,15 @@ class DrawAllocation : public SceneTest {
   // Allocations of one whole frame: clear, scene, present.
   long FrameAllocations(world::World& w) {
     Device* d = GetDevice();
-    g_allocations = 0;
-    g_counting = true;
+    krv_test::g_allocations_here = 0;
+    krv_test::g_counting_here = true;
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
     DrawGameScene(w, 1);
     d->EndScene();
     d->Present();
-    g_counting = false;
-    return g_allocations;
+    krv_test::g_counting_here = false;
+    return krv_test::g_allocations_here;
   }
 };
 
@@ -80,11 +60,11 @@ TEST_F(DrawAllocation, AFullLoadFrameAllocatesNothingOnceTheLogsHaveRoom) {
 TEST_F(DrawAllocation, TheCountSeesAnAllocation) {
   // The probe itself: a frame log that has to grow is counted.
   RecordingDevice fresh;
-  g_allocations = 0;
-  g_counting = true;
+  krv_test::g_allocations_here = 0;
+  krv_test::g_counting_here = true;
   fresh.BeginScene();
-  g_counting = false;
-  EXPECT_GT(g_allocations, 0);
+  krv_test::g_counting_here = false;
+  EXPECT_GT(krv_test::g_allocations_here, 0);
 }
 
 }  // namespace
