@@ -33,6 +33,7 @@
 #include "render/game_scene.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
+#include "shell/render_frame.h"
 #include "world/effects.h"
 #include "world/world.h"
 // The world of the frame, shared with the tests.
@@ -72,17 +73,6 @@ bool WriteSheet(const std::string& path, uint32_t seed) {
   return std::fclose(out) == 0 && ok;
 }
 
-void SetFixedStates(Device* d) {
-  d->SetRenderState(kRsZEnable, 1);
-  d->SetRenderState(kRsLighting, 0);
-  d->SetVertexShader(kFvfScreen);
-  d->SetRenderState(kRsAlphaBlendEnable, 1);
-  d->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-  d->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-  d->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
-  d->SetRenderState(kRsCullMode, kCullNone);
-}
-
 struct Textures {
   explicit Textures(bool any) {
     char tmpl[] = "/tmp/krv-bench-XXXXXX";
@@ -120,7 +110,7 @@ void RunFrames(benchmark::State& state, bool slow) {
   const world::World start = w;
   uint64_t draw_calls = 0;
   int frame = 0;
-  SetFixedStates(d);
+  shell::SetupRenderStates();  // the game's fixed drawing state
   double cpu_start = ProcessCpuMicros();
   for (auto _ : state) {
     // The banners keep their place: the caution's random draws only come at

@@ -22,6 +22,7 @@
 #include "render/textures.h"
 #include "support/counting_new.h"
 #include "support/dds_files.h"
+#include "shell/render_frame.h"
 #include "world/effects.h"
 #include "world/enemies.h"
 
@@ -137,14 +138,7 @@ class GameSceneGlTest : public ::testing::Test {
   static bool DrawOnly(world::World& w) {
     Device* d = GetDevice();
     d->Reset();
-    d->SetRenderState(kRsZEnable, 1);
-    d->SetRenderState(kRsLighting, 0);
-    d->SetVertexShader(kFvfScreen);
-    d->SetRenderState(kRsAlphaBlendEnable, 1);
-    d->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-    d->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    d->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
-    d->SetRenderState(kRsCullMode, kCullNone);
+    shell::SetupRenderStates();  // the game's fixed drawing state
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
     GetSceneCounters() = {};

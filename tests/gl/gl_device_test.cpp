@@ -16,6 +16,7 @@
 #include "render/primitives.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
+#include "shell/render_frame.h"
 
 namespace render {
 namespace {
@@ -56,17 +57,7 @@ class GlDeviceTest : public ::testing::Test {
   }
 
   // The fixed drawing state of the game, as the shell sets it.
-  static void SetFixedStates() {
-    Device* d = GetDevice();
-    d->SetRenderState(kRsZEnable, 1);
-    d->SetRenderState(kRsLighting, 0);
-    d->SetVertexShader(kFvfScreen);
-    d->SetRenderState(kRsAlphaBlendEnable, 1);
-    d->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-    d->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    d->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
-    d->SetRenderState(kRsCullMode, kCullNone);
-  }
+  static void SetFixedStates() { shell::SetupRenderStates(); }
 
   void BeginFrame() {
     Device* d = GetDevice();

@@ -17,6 +17,7 @@
 #include "render/hud.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
+#include "shell/render_frame.h"
 #include "world/enemies.h"
 #include "world/world.h"
 
@@ -88,15 +89,7 @@ class SceneTest : public ::testing::Test {
     device_ = GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
     LoadGameTextures(1, true);
-    Device* d = GetDevice();
-    d->SetRenderState(kRsZEnable, 1);
-    d->SetRenderState(kRsLighting, 0);
-    d->SetVertexShader(kFvfScreen);
-    d->SetRenderState(kRsAlphaBlendEnable, 1);
-    d->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-    d->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    d->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
-    d->SetRenderState(kRsCullMode, kCullNone);
+    shell::SetupRenderStates();  // the game's fixed drawing state
     device_->ClearCalls();
     saved_scene_ = GetSceneCounters();
     saved_hud_ = GetHudCounters();
