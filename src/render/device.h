@@ -158,6 +158,13 @@ class Device {
     (void)rgb; (void)width; (void)height;
     return false;
   }
+  // For tests: the picture the last Present put on the window when the device
+  // copies its frame there itself (rows of 0x00RRGGBB words, top row first);
+  // false when GL shows the frame or nothing was presented yet.
+  virtual bool ReadWindowPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
+    (void)pixels; (void)width; (void)height;
+    return false;
+  }
 };
 
 constexpr int kBackBufferWidth = platform::kScreenWidth;
@@ -175,6 +182,17 @@ std::unique_ptr<Device> CreateGlDevice();
 // For tests: the next `count` kinds that get a context fail as if their back
 // buffer could not be made (0 ends it).
 void FailNextGlDeviceKinds(int count);
+// How the GL device shows its frame on the window. kGl: GL draws it scaled
+// onto the window and swaps (with vertical sync where the display has it).
+// kCopy: the frame is read back and scaled on the processor into the
+// window's own picture, which SDL hands to the display; on a software
+// renderer that costs a fraction of letting the rasteriser fill the window.
+// kAuto (the default) copies on a software renderer and uses GL otherwise;
+// KRV_PRESENT=gl or KRV_PRESENT=copy in the environment overrides kAuto. A
+// window that cannot take the copy falls back to GL. Read when a device is
+// created.
+enum class GlPresent { kAuto, kGl, kCopy };
+void ChooseGlPresent(GlPresent how);
 // For tests: the GL device draws each call on its own with its general
 // stage-0 program, the plain way its batches must look exactly like.
 void DrawGlCallsOneByOne(bool on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/window.h"
@@ -320,24 +321,7 @@ void GlDevice::EndScene() { Flush(); }
 
 bool GlDevice::Present() {
   Flush();
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  if (dw > 0 && dh > 0) {
-    int w = dw, h = dw * 3 / 4;
-    if (h > dh) {
-      h = dh;
-      w = dh * 4 / 3;
-    }
-    int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    ClearBars(dw, dh, x0, y0, w, h);
-    // Our frame's top row is row 0; the window's row 0 is its bottom.
-    bool exact = w == kBackBufferWidth && h == kBackBufferHeight;
-    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
-                      GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window_);
-  }
+  if (!(copy_present_ && PresentByCopy())) PresentByGl();
   // The frame just shown stays for read-back; the next is drawn in the other
   // buffer.
   target_ ^= 1;
@@ -345,6 +329,90 @@ bool GlDevice::Present() {
   presented_once_ = true;
   draws_last_frame_ = draws_this_frame_;
   draws_this_frame_ = 0;
+  return true;
+}
+
+bool GlDevice::PresentByGl() {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (dw <= 0 || dh <= 0) return false;
+  int w = dw, h = dw * 3 / 4;
+  if (h > dh) {
+    h = dh;
+    w = dh * 4 / 3;
+  }
+  int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  ClearBars(dw, dh, x0, y0, w, h);
+  // Our frame's top row is row 0; the window's row 0 is its bottom.
+  bool exact = w == kBackBufferWidth && h == kBackBufferHeight;
+  glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
+                    GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(window_);
+  return true;
+}
+
+namespace {
+
+// The window pictures the copy can fill: 32-bit words with red in bits 16 to
+// 23, green in 8 to 15 and blue in 0 to 7.
+bool TakesWords(const SDL_Surface* s) {
+  if (s == nullptr || s->format == nullptr || s->pixels == nullptr) return false;
+  const Uint32 f = s->format->format;
+  return (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && s->pitch % 4 == 0 &&
+         s->w > 0 && s->h > 0 && s->pitch / 4 >= s->w;
+}
+
+}  // namespace
+
+bool GlDevice::UseCopyPresent() {
+  // SDL would otherwise back the window's picture with a renderer of its own
+  // on GL, which costs what the copy saves. The hint is read once, by the
+  // first window picture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  copy_present_ = TakesWords(s);
+  if (copy_present_) read_back_.assign(size_t(kBackBufferWidth) * kBackBufferHeight, 0);
+  return copy_present_;
+}
+
+bool GlDevice::PresentByCopy() {
+  // Fetched every time: SDL makes a new picture when the window's size changes.
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!TakesWords(s)) {
+    copy_present_ = false;
+    return false;
+  }
+  DrainGlErrors();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+               read_back_.data());
+  if (glGetError() != GL_NO_ERROR) {
+    copy_present_ = false;
+    return false;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;  // shown next time
+  scaler_.Scale(read_back_.data(), static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_UpdateWindowSurface(window_);
+  copied_once_ = true;
+  return true;
+}
+
+bool GlDevice::ReadWindowPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!copy_present_ || !copied_once_) return false;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!TakesWords(s)) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  width = s->w;
+  height = s->h;
+  pixels.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels.data() + size_t(y) * size_t(width),
+                static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                size_t(width) * 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
 }
 
@@ -699,6 +767,27 @@ constexpr ContextRequest kContextRequests[] = {
 };
 
 int g_failing_kinds = 0;
+GlPresent g_present = GlPresent::kAuto;
+
+// Mesa's software rasterisers name themselves so; a GPU driver never does.
+bool IsSoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, soft) != nullptr) return true;
+  return false;
+}
+
+bool WantsCopyPresent() {
+  GlPresent how = g_present;
+  if (how == GlPresent::kAuto) {
+    const char* asked = std::getenv("KRV_PRESENT");
+    if (asked != nullptr && std::strcmp(asked, "gl") == 0) how = GlPresent::kGl;
+    else if (asked != nullptr && std::strcmp(asked, "copy") == 0) how = GlPresent::kCopy;
+  }
+  if (how == GlPresent::kAuto) return IsSoftwareRenderer();
+  return how == GlPresent::kCopy;
+}
 
 void SetAttributes(const ContextRequest& r) {
   SDL_GL_ResetAttributes();
@@ -716,6 +805,8 @@ void SetAttributes(const ContextRequest& r) {
 }  // namespace
 
 void DrawGlCallsOneByOne(bool on) { g_one_by_one = on; }
+
+void ChooseGlPresent(GlPresent how) { g_present = how; }
 
 void FailNextGlDeviceKinds(int count) { g_failing_kinds = count > 0 ? count : 0; }
 
@@ -740,7 +831,10 @@ std::unique_ptr<Device> CreateGlDevice() {
         --g_failing_kinds;
         ok = false;
       }
-      if (ok) return device;
+      if (ok) {
+        if (WantsCopyPresent()) device->UseCopyPresent();
+        return device;
+      }
       // The device's destructor frees the context, and the window and the
       // video start when they were its own; the next kind starts afresh.
       device.reset();

@@ -7,11 +7,13 @@
 
 #include "render/device.h"
 #include "render/device_state.h"
+#include "render/frame_scaler.h"
 
 // The OpenGL 3.3 device. It draws into an offscreen 640 by 480 target with a
 // 16-bit R5G6B5 colour buffer (dithering off) and a 16-bit depth buffer, the
 // back buffer the game asks for, and Present scales that frame onto the
-// window with black bars keeping 4:3.
+// window with black bars keeping 4:3, either through GL or, on a software
+// renderer, by copying it into the window's own picture (GlPresent).
 //
 // Vertices are converted on the CPU into clip space as they are submitted
 // (screen vertices by the pixel-centre rule, scenery vertices through world ×
@@ -85,7 +87,12 @@ class GlDevice final : public Device {
   uint32_t DrawCallsLastFrame() const override { return draws_last_frame_; }
   bool ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
 
+  bool ReadWindowPicture(std::vector<uint32_t>& pixels, int& width, int& height) override;
+
   void OnTextureDestroyed(GLuint id);
+  // Presents by copying from now on (false: the window cannot take it, GL
+  // goes on presenting).
+  bool UseCopyPresent();
 
  private:
   GlBatchKey CurrentKey() const;
@@ -98,6 +105,9 @@ class GlDevice final : public Device {
   void Flush();
   void BindTarget();
   void ClearBars(int dw, int dh, int x0, int y0, int w, int h);
+  bool PresentByGl();
+  // False when the window's picture cannot be had; GL presents from then on.
+  bool PresentByCopy();
 
   SDL_Window* window_;
   bool own_window_;
@@ -136,6 +146,12 @@ class GlDevice final : public Device {
   GlBatchKey applied_key_{};
   bool applied_valid_ = false;
   bool presented_once_ = false;
+
+  // The copying present: the frame read back, and its scaler.
+  bool copy_present_ = false;
+  bool copied_once_ = false;
+  std::vector<uint16_t> read_back_;
+  FrameScaler scaler_;
 
   uint32_t draws_this_frame_ = 0;
   uint32_t draws_last_frame_ = 0;

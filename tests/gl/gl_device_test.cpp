@@ -639,5 +639,48 @@ TEST(GlDevicePresent, ReadBackShowsTheLastPresentedFrame) {
   ReleaseDevice();
 }
 
+// The copying present puts on the window exactly the frame read-back gives,
+// every frame; the GL present leaves the window's picture to GL.
+TEST(GlDevicePresent, TheCopyShowsTheFrameOnTheWindow) {
+  struct Case {
+    GlPresent how;
+    bool copies;
+  } cases[] = {{GlPresent::kCopy, true}, {GlPresent::kGl, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copies ? "copy" : "gl");
+    ChooseGlPresent(c.how);
+    SetDevice(CreateGlDevice());
+    ChooseGlPresent(GlPresent::kAuto);
+    Device* d = GetDevice();
+    ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
+    for (uint32_t colour : {0xFF10A0F0u, 0xFFF0A010u}) {
+      d->Reset();
+      shell::SetupRenderStates();
+      d->Clear(kClearTarget | kClearZBuffer, colour, 1.0f, 0);
+      d->BeginScene();
+      DrawRect(100, 50, 200, 100, 0xFFFFFFFFu);
+      DrawRect(150, 80, 20, 300, 0x80FF0000u);
+      d->EndScene();
+      ASSERT_TRUE(d->Present());
+      std::vector<uint8_t> rgb;
+      std::vector<uint32_t> shown;
+      int w = 0, h = 0, sw = 0, sh = 0;
+      ASSERT_TRUE(d->ReadLastFrame(rgb, w, h));
+      ASSERT_EQ(d->ReadWindowPicture(shown, sw, sh), c.copies);
+      if (!c.copies) continue;
+      // The tests' own window is the frame's size.
+      ASSERT_EQ(sw, 640);
+      ASSERT_EQ(sh, 480);
+      size_t differ = 0;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        uint32_t want = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+        differ += (shown[i] & 0xFFFFFFu) != want;
+      }
+      EXPECT_EQ(differ, 0u) << "pixels of the window that differ from the frame";
+    }
+    ReleaseDevice();
+  }
+}
+
 }  // namespace
 }  // namespace render

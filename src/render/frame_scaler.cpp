@@ -1,0 +1,148 @@
+#include "render/frame_scaler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "render/device.h"
+
+namespace render {
+namespace {
+
+// The lanes below are read back as the bytes of a 0x00RRGGBB word.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr int kFrameW = kBackBufferWidth;
+constexpr int kFrameH = kBackBufferHeight;
+
+// 5 and 6 bits to 8, rounded to nearest (v * 255 / 31 and v * 255 / 63), as
+// the screenshots expand them, in a form the compiler can vectorise.
+constexpr uint32_t Expand5(uint32_t v) { return (v * 527 + 23) >> 6; }
+constexpr uint32_t Expand6(uint32_t v) { return (v * 259 + 33) >> 6; }
+constexpr bool ExpansionsRound() {
+  for (uint32_t v = 0; v < 32; ++v)
+    if (Expand5(v) != (v * 255 + 15) / 31) return false;
+  for (uint32_t v = 0; v < 64; ++v)
+    if (Expand6(v) != (v * 255 + 31) / 63) return false;
+  return true;
+}
+static_assert(ExpansionsRound());
+
+// Blue, green and red in the low three 16-bit lanes.
+uint64_t Lanes(uint16_t p) {
+  return uint64_t(Expand5(p & 31u)) | uint64_t(Expand6((p >> 5) & 63u)) << 16 |
+         uint64_t(Expand5(uint32_t(p) >> 11)) << 32;
+}
+
+}  // namespace
+
+FitRect FitFrame(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  // In 64 bits: a window a few hundred thousand pixels wide must not overflow.
+  int64_t w = width, h = int64_t(width) * 3 / 4;
+  if (h > height) {
+    h = height;
+    w = int64_t(height) * 4 / 3;
+  }
+  return {int((width - w) / 2), int((height - h) / 2), int(w), int(h)};
+}
+
+void FrameScaler::Prepare(int width, int height) {
+  width_ = width;
+  height_ = height;
+  fit_ = FitFrame(width, height);
+  // The sample point of an output pixel's centre, as GL's linear filter
+  // takes it: half a pixel in, clamped to the edge texels.
+  auto taps = [](int out, int in) {
+    std::vector<Tap> t(size_t(std::max(out, 0)));
+    for (int i = 0; i < out; ++i) {
+      double s = (i + 0.5) * in / out - 0.5;
+      double f = std::floor(s);
+      int first = int(f);
+      int weight = int(std::lround((s - f) * 256.0));
+      if (weight == 256) {
+        ++first;
+        weight = 0;
+      }
+      if (first < 0) first = 0, weight = 0;
+      if (first >= in - 1) first = in - 1, weight = 0;
+      t[size_t(i)] = {uint16_t(first), uint16_t(weight)};
+    }
+    return t;
+  };
+  columns_ = taps(fit_.w, kFrameW);
+  rows_ = taps(fit_.h, kFrameH);
+  for (auto& s : spread_) s.assign(size_t(fit_.w) * 4, 0);
+  lanes_.assign(kFrameW + 1, 0);
+}
+
+const uint16_t* FrameScaler::Spread(const uint16_t* frame, int row, int slot) {
+  uint16_t* out = spread_[slot].data();
+  if (spread_row_[slot] == row) return out;
+  spread_row_[slot] = row;
+  const uint16_t* src = frame + size_t(row) * kFrameW;
+  uint64_t* lanes = lanes_.data();
+  for (int x = 0; x < kFrameW; ++x) lanes[x] = Lanes(src[x]);
+  lanes[kFrameW] = lanes[kFrameW - 1];  // a tap on the last pixel blends it with itself
+  // Each lane times a weight of at most 256 stays below 65536, so the three
+  // colours are blended in one multiplication each, then rounded to 8 bits.
+  constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
+  const Tap* c = columns_.data();
+  const int w = fit_.w;
+  for (int x = 0; x < w; ++x) {
+    const uint64_t weight = c[x].weight;
+    const uint64_t* p = lanes + c[x].first;
+    const uint64_t blend = ((p[0] * (256 - weight) + p[1] * weight + kHalf) >> 8) & kMask;
+    std::memcpy(out + size_t(x) * 4, &blend, sizeof blend);
+  }
+  return out;
+}
+
+void FrameScaler::Scale(const uint16_t* frame, uint32_t* picture, int width, int height,
+                        int pitch_words) {
+  if (width <= 0 || height <= 0 || pitch_words < width) return;
+  if (width != width_ || height != height_) Prepare(width, height);
+  spread_row_[0] = spread_row_[1] = -1;  // rows spread from the last frame are stale
+  const FitRect f = fit_;
+  auto row_of = [&](int y) { return picture + size_t(y) * size_t(pitch_words); };
+  // The bars.
+  for (int y = 0; y < height; ++y) {
+    uint32_t* p = row_of(y);
+    if (y < f.y || y >= f.y + f.h) {
+      std::fill(p, p + width, 0u);
+    } else {
+      std::fill(p, p + f.x, 0u);
+      std::fill(p + f.x + f.w, p + width, 0u);
+    }
+  }
+  if (f.w == kFrameW && f.h == kFrameH) {  // pixel for pixel
+    for (int y = 0; y < kFrameH; ++y) {
+      const uint16_t* src = frame + size_t(y) * kFrameW;
+      uint32_t* p = row_of(f.y + y) + f.x;
+      for (int x = 0; x < kFrameW; ++x) {
+        const uint32_t v = src[x];
+        p[x] = Expand5(v >> 11) << 16 | Expand6((v >> 5) & 63u) << 8 | Expand5(v & 31u);
+      }
+    }
+    return;
+  }
+  const int lanes = f.w * 4;
+  for (int y = 0; y < f.h; ++y) {
+    const Tap t = rows_[size_t(y)];
+    // Rows only move down, so the slot that held the second row last time
+    // often holds this first row.
+    const int slot = spread_row_[1] == t.first ? 1 : 0;
+    const uint16_t* a = Spread(frame, t.first, slot);
+    const uint16_t* b = t.weight != 0 ? Spread(frame, std::min(t.first + 1, kFrameH - 1), slot ^ 1) : a;
+    // Lane by lane in 16 bits (at most 255 * 256 + 128), which the vector
+    // unit does eight or sixteen at a time; each lane's result is one byte
+    // of the output word (blue, green, red, 0: 0x00RRGGBB).
+    const uint16_t wb = t.weight, wa = uint16_t(256 - t.weight);
+    auto* out = reinterpret_cast<uint8_t*>(row_of(f.y + y) + f.x);
+    for (int i = 0; i < lanes; ++i)
+      out[i] = uint8_t(uint16_t(uint16_t(a[i] * wa) + uint16_t(b[i] * wb) + 128) >> 8);
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,136 @@
+// The processor's copy of the frame onto a window of any size.
+#include "render/frame_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace render {
+namespace {
+
+constexpr int kW = 640, kH = 480;
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+uint16_t Pack(int r5, int g6, int b5) { return uint16_t(r5 << 11 | g6 << 5 | b5); }
+uint32_t Word(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+std::vector<uint16_t> NoiseFrame() {
+  std::vector<uint16_t> f(size_t(kW) * kH);
+  uint32_t s = 12345;
+  for (auto& p : f) {
+    s = s * 1103515245u + 12345u;
+    p = uint16_t(s >> 16);
+  }
+  return f;
+}
+
+struct Picture {
+  int width, height, pitch;
+  std::vector<uint32_t> words;
+  Picture(int w, int h, int p) : width(w), height(h), pitch(p), words(size_t(p) * size_t(h), kUntouched) {}
+  uint32_t at(int x, int y) const { return words[size_t(y) * size_t(pitch) + size_t(x)]; }
+};
+
+TEST(FitFrame, LargestCentredFourByThree) {
+  struct Case {
+    int width, height;
+    FitRect fit;
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}},    {1024, 768, {0, 0, 1024, 768}},
+      {1920, 1080, {240, 0, 1440, 1080}}, {800, 800, {0, 100, 800, 600}},
+      {641, 480, {0, 0, 641, 480}}, {645, 480, {2, 0, 640, 480}},    {0, 480, {}},
+      {640, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    FitRect f = FitFrame(c.width, c.height);
+    EXPECT_EQ(f.x, c.fit.x);
+    EXPECT_EQ(f.y, c.fit.y);
+    EXPECT_EQ(f.w, c.fit.w);
+    EXPECT_EQ(f.h, c.fit.h);
+  }
+}
+
+TEST(FrameScaler, SameSizeCopiesEveryPixelExactly) {
+  std::vector<uint16_t> frame = NoiseFrame();
+  Picture p(kW, kH, kW + 7);  // rows wider than the picture: the rest is not touched
+  FrameScaler scaler;
+  scaler.Scale(frame.data(), p.words.data(), p.width, p.height, p.pitch);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      uint16_t v = frame[size_t(y) * kW + size_t(x)];
+      int r = ((v >> 11) * 255 + 15) / 31, g = (((v >> 5) & 63) * 255 + 31) / 63, b = ((v & 31) * 255 + 15) / 31;
+      ASSERT_EQ(p.at(x, y), Word(r, g, b)) << x << "," << y;
+    }
+    for (int x = kW; x < p.pitch; ++x) ASSERT_EQ(p.at(x, y), kUntouched);
+  }
+}
+
+TEST(FrameScaler, FlatFrameStaysFlatAtAnySizeWithBlackBars) {
+  std::vector<uint16_t> frame(size_t(kW) * kH, Pack(31, 32, 10));
+  const uint32_t colour = Word(255, 130, 82);
+  struct Size {
+    int width, height;
+  } sizes[] = {{1024, 768}, {1920, 1080}, {1280, 1024}, {333, 250}, {320, 240}, {2, 2}, {4000, 30}};
+  FrameScaler scaler;  // one scaler through every size: each change makes new tables
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+    Picture p(s.width, s.height, s.width + 3);
+    scaler.Scale(frame.data(), p.words.data(), p.width, p.height, p.pitch);
+    FitRect f = FitFrame(s.width, s.height);
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        bool inside = x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h;
+        ASSERT_EQ(p.at(x, y), inside ? colour : 0u) << x << "," << y;
+      }
+      for (int x = s.width; x < p.pitch; ++x) ASSERT_EQ(p.at(x, y), kUntouched);
+    }
+  }
+}
+
+TEST(FrameScaler, BlendsNeighboursAsALinearFilter) {
+  // Black left half, white right half; twice the size, each output pixel
+  // samples a quarter of a pixel off a source centre.
+  std::vector<uint16_t> frame(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = kW / 2; x < kW; ++x) frame[size_t(y) * kW + size_t(x)] = 0xFFFF;
+  Picture p(1280, 960, 1280);
+  FrameScaler scaler;
+  scaler.Scale(frame.data(), p.words.data(), p.width, p.height, p.pitch);
+  struct Probe {
+    int x, level;
+  } probes[] = {{0, 0}, {638, 0}, {639, 64}, {640, 191}, {641, 255}, {1279, 255}};
+  for (int y : {0, 479, 959})
+    for (const Probe& probe : probes) EXPECT_EQ(p.at(probe.x, y), Word(probe.level, probe.level, probe.level)) << probe.x << "," << y;
+  // The same along the rows: a white lower half.
+  std::vector<uint16_t> lower(size_t(kW) * kH);
+  for (size_t i = size_t(kW) * (kH / 2); i < lower.size(); ++i) lower[i] = 0xFFFF;
+  scaler.Scale(lower.data(), p.words.data(), p.width, p.height, p.pitch);
+  for (auto [y, level] : {std::pair{478, 0}, {479, 64}, {480, 191}, {481, 255}})
+    EXPECT_EQ(p.at(700, y), Word(level, level, level)) << y;
+}
+
+TEST(FrameScaler, EachFrameAndSizeGivesWhatAFreshScalerGives) {
+  std::vector<uint16_t> frame = NoiseFrame();
+  FrameScaler reused;
+  Picture a(1024, 768, 1024), small(640, 480, 640);
+  reused.Scale(frame.data(), a.words.data(), 1024, 768, 1024);
+  // The next frame differs in the last source row, which the last call left spread.
+  frame[size_t(kW) * (kH - 1) + 100] ^= 0xFFFF;
+  auto fresh = [&](int w, int h) {
+    Picture p(w, h, w);
+    FrameScaler().Scale(frame.data(), p.words.data(), w, h, w);
+    return p.words;
+  };
+  reused.Scale(frame.data(), a.words.data(), 1024, 768, 1024);
+  EXPECT_EQ(a.words, fresh(1024, 768));
+  reused.Scale(frame.data(), small.words.data(), 640, 480, 640);
+  EXPECT_EQ(small.words, fresh(640, 480));
+  frame[777] ^= 0x0841;
+  reused.Scale(frame.data(), a.words.data(), 1024, 768, 1024);
+  EXPECT_EQ(a.words, fresh(1024, 768));
+}
+
+}  // namespace
+}  // namespace render
