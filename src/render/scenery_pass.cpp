@@ -56,30 +56,70 @@ void SetCamera(Device* d, const world::World& w) {
                   MatrixPerspectiveFovLH(world::kPi / 2.0f, 1.0f, 0.01f, 50.0f));
 }
 
+// The part of each scenery type's cell that shows anything, worked out once
+// per texture: the trees and clouds are mostly clear texels, and every pixel
+// of a quad costs the same to fill whether it shows or not.
+struct Trim {
+  uint64_t load = 0;  // the load of the texture it was worked out for
+  const Texture* texture = nullptr;
+  bool trimmed = false;
+  CellPart part;
+};
+std::array<Trim, kSceneryLooks.size()> g_trims;
+
+const Trim& TrimOf(int kind, const SceneryLook& look, const TextureSlot& slot) {
+  Trim& t = g_trims[size_t(kind)];
+  if (t.load != slot.load || t.texture != slot.get()) {
+    t.load = slot.load;
+    t.texture = slot.get();
+    // A colour gradient across the quad would have to be cut too: only
+    // pictures of one colour are trimmed.
+    t.trimmed = look.textured && look.top == look.bottom && VisiblePart(slot, look.uv, t.part);
+  }
+  return t;
+}
+
 void DrawSceneryObject(Device* d, const world::SceneryObject& o) {
   if (o.active != 1 && o.active != 2) return;
   if (o.kind < 0 || o.kind >= int(kSceneryLooks.size())) return;
   const SceneryLook& look = kSceneryLooks[size_t(o.kind)];
   if (!look.known) return;
+  const TextureSlot& slot = SheetSlot(look.sheet);
   float hw = o.w / 2.0f, hh = o.h / 2.0f;
   float left = o.x - hw, right = o.x + hw;
   float ul = look.uv.u, ur = look.uv.u + look.uv.du;
   float vt = look.uv.v, vb = look.uv.v + look.uv.dv;
+  // Edges across the quad's height: y for an upright quad, z for a flat one.
+  float high = o.active == 1 ? o.y + hh : o.z + hh;
+  float low = o.active == 1 ? o.y - hh : o.z - hh;
+  if (look.textured) {
+    const Trim& t = TrimOf(o.kind, look, slot);
+    if (t.trimmed) {
+      const CellPart& p = t.part;
+      left = o.x - hw + o.w * p.left;
+      right = o.x - hw + o.w * p.right;
+      ul = look.uv.u + look.uv.du * p.left;
+      ur = look.uv.u + look.uv.du * p.right;
+      float top = high;
+      high = top - o.h * p.top;
+      low = top - o.h * p.bottom;
+      vt = look.uv.v + look.uv.dv * p.top;
+      vb = look.uv.v + look.uv.dv * p.bottom;
+    }
+  }
   SceneryVertex q[4];
   if (o.active == 1) {  // upright, in the x-y plane
-    float top = o.y + hh, bottom = o.y - hh;
-    q[0] = {left, top, o.z, look.top, ul, vt};
-    q[1] = {right, top, o.z, look.top, ur, vt};
-    q[2] = {right, bottom, o.z, look.bottom, ur, vb};
-    q[3] = {left, bottom, o.z, look.bottom, ul, vb};
+    q[0] = {left, high, o.z, look.top, ul, vt};
+    q[1] = {right, high, o.z, look.top, ur, vt};
+    q[2] = {right, low, o.z, look.bottom, ur, vb};
+    q[3] = {left, low, o.z, look.bottom, ul, vb};
   } else {  // flat, in the x-z plane
-    float z_far = o.z + hh, z_near = o.z - hh;
-    q[0] = {left, o.y, z_far, look.top, ul, vt};
-    q[1] = {right, o.y, z_far, look.top, ur, vt};
-    q[2] = {right, o.y, z_near, look.bottom, ur, vb};
-    q[3] = {left, o.y, z_near, look.bottom, ul, vb};
+    q[0] = {left, o.y, high, look.top, ul, vt};
+    q[1] = {right, o.y, high, look.top, ur, vt};
+    q[2] = {right, o.y, low, look.bottom, ur, vb};
+    q[3] = {left, o.y, low, look.bottom, ul, vb};
   }
-  d->SetTexture(0, look.textured ? SheetSlot(look.sheet).get() : nullptr);
+  d->SetTexture(0, look.textured ? slot.get() : nullptr);
   d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
 }
 

@@ -1,10 +1,13 @@
 #include "render/textures.h"
 
-#include "platform/steps.h"
-
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
+
+#include "platform/steps.h"
+#include "render/dds.h"
 
 namespace render {
 namespace {
@@ -49,17 +52,80 @@ constexpr std::array<GameTexture, kGameTextureCount> kReleaseOrder = {
 
 }  // namespace
 
+namespace {
+
+// Notes which texels of the slot's file show anything (read from the file
+// again: the device keeps its pixels to itself).
+void NoteShownTexels(TextureSlot& slot) {
+  DdsImage image;
+  if (!ReadDdsFile(slot.file, image, nullptr) || !image.has_alpha) return;
+  const size_t words = (size_t(image.width) + 63) / 64;
+  slot.shown.assign(words * size_t(image.height), 0);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] != 0)
+        slot.shown[size_t(y) * words + size_t(x) / 64] |= uint64_t{1} << (x % 64);
+  slot.alpha_width = image.width;
+  slot.alpha_height = image.height;
+}
+
+uint64_t g_loads = 0;
+
+void ForgetShownTexels(TextureSlot& slot) {
+  std::vector<uint64_t>().swap(slot.shown);
+  slot.alpha_width = slot.alpha_height = 0;
+}
+
+}  // namespace
+
 void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format) {
   slot.file = InternName(file);
   slot.texture.reset();
+  ForgetShownTexels(slot);
+  slot.load = ++g_loads;
   platform::NoteStep("texture", slot.file);
   if (Device* d = GetDevice()) slot.texture = d->CreateTextureFromFile(slot.file, format);
+  if (slot.texture) NoteShownTexels(slot);
 }
 
 void ReleaseTexture(TextureSlot& slot) {
+  ForgetShownTexels(slot);
   if (!slot.texture) return;
   platform::NoteStep("release", slot.file);
   slot.texture.reset();
+}
+
+bool VisiblePart(const TextureSlot& slot, const CellUv& cell, CellPart& part) {
+  const int w = slot.alpha_width, h = slot.alpha_height;
+  if (slot.empty() || slot.shown.empty() || !(cell.du > 0.0f) || !(cell.dv > 0.0f)) return false;
+  // The texels the cell's point samples can land on.
+  auto texel_range = [](float from, float size, int n, int& first, int& end) {
+    double a = std::floor(double(from) * n), b = std::ceil((double(from) + double(size)) * n);
+    first = int(std::clamp(a, 0.0, double(n)));
+    end = int(std::clamp(b, 0.0, double(n)));
+    return first < end;
+  };
+  int x0, x1, y0, y1;
+  if (!texel_range(cell.u, cell.du, w, x0, x1) || !texel_range(cell.v, cell.dv, h, y0, y1)) return false;
+  const size_t words = (size_t(w) + 63) / 64;
+  int left = x1, right = x0, top = y1, bottom = y0;
+  for (int y = y0; y < y1; ++y) {
+    const uint64_t* row = slot.shown.data() + size_t(y) * words;
+    for (int x = x0; x < x1; ++x) {
+      if (!(row[size_t(x) / 64] >> (x % 64) & 1)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (left >= right) return false;
+  auto fraction = [](int texel, int n, float from, float size) {
+    return std::clamp(float((double(texel) / n - double(from)) / double(size)), 0.0f, 1.0f);
+  };
+  part = {fraction(left, w, cell.u, cell.du), fraction(right, w, cell.u, cell.du),
+          fraction(top, h, cell.v, cell.dv), fraction(bottom, h, cell.v, cell.dv)};
+  return true;
 }
 
 TextureSlot& GameTextureSlot(GameTexture which) { return g_game[which]; }

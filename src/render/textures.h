@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/cells.h"
 #include "render/device.h"
@@ -15,6 +17,13 @@ namespace render {
 struct TextureSlot {
   const char* file = "";           // the file name as loaded (for tests and dumps)
   std::unique_ptr<Texture> texture;  // empty: draws untextured
+  // Which texels of the file show anything (alpha above 0), a bit each, rows
+  // of (alpha_width + 63) / 64 words; empty when the file has no alpha.
+  std::vector<uint64_t> shown;
+  int alpha_width = 0, alpha_height = 0;
+  // A number no other load in this run had (0: never loaded); unlike the
+  // texture's address it tells a new load from the one it replaced.
+  uint64_t load = 0;
   Texture* get() const { return texture.get(); }
   bool empty() const { return texture == nullptr; }
 };
@@ -24,6 +33,17 @@ struct TextureSlot {
 // fails to load leaves the slot empty.
 void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format);
 void ReleaseTexture(TextureSlot& slot);
+
+// The part of a cell that shows anything: the smallest rectangle of whole
+// texels holding every texel of the cell with alpha above 0, as fractions of
+// the cell from its left and top edges (0 to 1). Where the rest of a quad
+// falls, blending leaves the frame as it was, so a picture drawn over only
+// this part looks the same for less filling. False (draw the whole cell) when
+// the slot is empty, its file has no alpha, or nothing in the cell shows.
+struct CellPart {
+  float left = 0.0f, right = 1.0f, top = 0.0f, bottom = 1.0f;
+};
+bool VisiblePart(const TextureSlot& slot, const CellUv& cell, CellPart& part);
 
 // The game texture set of a play, nine slots.
 enum GameTexture {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "render/scene_fixture.h"
+#include "render/textures.h"
+#include "support/dds_files.h"
 #include "world/effects.h"
 
 namespace render::testing {
@@ -647,6 +649,56 @@ TEST_F(SceneTest, SceneryCameraAndQuads) {
   EXPECT_EQ(cloud.u, 257.0f / 512.0f);
   EXPECT_EQ(cloud.u + cloud.du, 511.0f / 512.0f);
   EXPECT_EQ(cloud.v, 385.0f / 512.0f);
+}
+
+// A tree whose picture shows only in part of its cell is drawn over that
+// part alone, upright or flat, with the texture coordinates of that part;
+// each new load of the sheet is looked at afresh.
+TEST_F(SceneTest, SceneryQuadsCoverOnlyTheTexelsThatShow) {
+  const std::string dir = krv_test::dds::MakeTempDir();
+  // In the tree's cell (0, 128, 64 by 64) the texels of columns x0 to x1 and
+  // rows 136 to 191 show.
+  auto sheet = [&](int x0, int x1, const char* name) {
+    std::vector<uint8_t> rgba(256 * 256 * 4, 0);
+    for (int y = 136; y < 192; ++y)
+      for (int x = x0; x < x1; ++x) rgba[(size_t(y) * 256 + size_t(x)) * 4 + 3] = 255;
+    std::string path = dir + "/" + name;
+    EXPECT_TRUE(krv_test::dds::WriteFile(path, krv_test::dds::Argb8888File(256, 256, rgba)));
+    LoadTexture(GameTextureSlot(kTexBack), path.c_str(), kFmtA8R8G8B8);
+  };
+  w_.scenery[0] = {.x = 0, .y = 0, .z = 10, .w = 8, .h = 8, .active = 1, .kind = 2};
+  w_.scenery[1] = {.x = 0, .y = -2, .z = 10, .w = 8, .h = 8, .active = 2, .kind = 2};
+  struct Case {
+    int x0, x1;
+    float left, right;
+  } cases[] = {{16, 48, -2, 2}, {0, 32, -4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x0);
+    sheet(c.x0, c.x1, c.x0 == 16 ? "a.dds" : "b.dds");
+    std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1); });
+    ASSERT_GE(d.size(), 2u);
+    const float u0 = float(c.x0) / 256.0f, u1 = float(c.x1) / 256.0f;
+    const float v0 = 136.0f / 256.0f, v1 = 192.0f / 256.0f;
+    for (int q = 0; q < 2; ++q) {
+      SCOPED_TRACE(q);
+      const auto& v = d[size_t(q)].call->scenery_vertices;
+      ASSERT_EQ(v.size(), 4u);
+      // Across the height: from 4 above the centre, 1 below the top edge to the bottom.
+      const float high = 3.0f, low = -4.0f;
+      const float hx[4] = {c.left, c.right, c.right, c.left};
+      const float hy[4] = {high, high, low, low};
+      const float hu[4] = {u0, u1, u1, u0};
+      const float hv[4] = {v0, v0, v1, v1};
+      for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[i].x, hx[i]);
+        EXPECT_EQ(q == 0 ? v[i].y : v[i].z - 10.0f, hy[i]);
+        EXPECT_EQ(q == 0 ? v[i].z : v[i].y, q == 0 ? 10.0f : -2.0f);
+        EXPECT_EQ(v[i].u, hu[i]);
+        EXPECT_EQ(v[i].v, hv[i]);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -130,5 +130,61 @@ TEST_F(GameTexturesTest, NoDeviceLeavesSlotsEmpty) {
   for (int i = 0; i < kGameTextureCount; ++i) EXPECT_TRUE(GameTextureSlot(GameTexture(i)).empty());
 }
 
+// A 16 by 8 sheet whose cell (4, 0)-(12, 8) shows texels only in columns 6
+// to 9 and rows 2 to 4; the rest of the sheet is opaque.
+TEST_F(GameTexturesTest, VisiblePartIsTheCellsShownTexels) {
+  const std::string dir = krv_test::dds::MakeTempDir();
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bool in_cell = x >= 4 && x < 12;
+      bool shows = !in_cell || (x >= 6 && x < 10 && y >= 2 && y < 5);
+      rgba.insert(rgba.end(), {200, 100, 50, uint8_t(shows ? (x == 6 ? 1 : 255) : 0)});
+    }
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir + "/sheet.dds", krv_test::dds::Argb8888File(16, 8, rgba)));
+  std::vector<uint8_t> solid = krv_test::dds::Header(16, 8, krv_test::dds::Rgb888());
+  solid.resize(solid.size() + 16 * 8 * 3, 0x80);
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir + "/solid.dds", solid));
+  TextureSlot sheet, no_alpha, missing;
+  LoadTexture(sheet, (dir + "/sheet.dds").c_str(), kFmtA8R8G8B8);
+  LoadTexture(no_alpha, (dir + "/solid.dds").c_str(), kFmtR8G8B8);
+  LoadTexture(missing, (dir + "/none.dds").c_str(), kFmtA8R8G8B8);
+  ASSERT_FALSE(sheet.empty());
+  ASSERT_FALSE(no_alpha.empty());
+
+  struct Case {
+    const char* what;
+    const TextureSlot* slot;
+    CellUv cell;
+    bool found;
+    CellPart part;
+  } cases[] = {
+      {"the cell", &sheet, {4 / 16.0f, 0, 8 / 16.0f, 1}, true, {0.25f, 0.75f, 0.25f, 0.625f}},
+      // Half a texel in on every side: the same texels, fractions of the smaller cell.
+      {"inset cell", &sheet, {9 / 32.0f, 1 / 16.0f, 7 / 16.0f, 7 / 8.0f}, true,
+       {3 / 14.0f, 11 / 14.0f, 3 / 14.0f, 9 / 14.0f}},
+      {"part of the cell", &sheet, {8 / 16.0f, 0, 4 / 16.0f, 1}, true, {0, 0.5f, 0.25f, 0.625f}},
+      {"nothing shows", &sheet, {10 / 16.0f, 0, 2 / 16.0f, 1}, false, {}},
+      {"the opaque rest", &sheet, {0, 0, 4 / 16.0f, 1}, true, {0, 1, 0, 1}},
+      {"no alpha in the file", &no_alpha, {0, 0, 0.5f, 1}, false, {}},
+      {"no texture", &missing, {0, 0, 0.5f, 1}, false, {}},
+      {"an empty cell", &sheet, {0.25f, 0, 0, 1}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellPart part;
+    ASSERT_EQ(VisiblePart(*c.slot, c.cell, part), c.found);
+    if (!c.found) continue;
+    EXPECT_FLOAT_EQ(part.left, c.part.left);
+    EXPECT_FLOAT_EQ(part.right, c.part.right);
+    EXPECT_FLOAT_EQ(part.top, c.part.top);
+    EXPECT_FLOAT_EQ(part.bottom, c.part.bottom);
+  }
+  // Once released, the slot has nothing to say.
+  ReleaseTexture(sheet);
+  CellPart part;
+  EXPECT_FALSE(VisiblePart(sheet, {4 / 16.0f, 0, 8 / 16.0f, 1}, part));
+}
+
 }  // namespace
 }  // namespace render
