@@ -64,13 +64,15 @@ WindowEvent Translate(const SDL_Event& e) {
 }
 
 // Mesa's software renderer (on machines without a GPU) starts one drawing
-// thread per processor. A light frame costs about as much processor time with
-// four threads as with sixteen; a full frame (every table full) needs about
-// eight to be drawn within a frame's time, while more than eight gain little.
-// The renderer reads this when GL starts, so it is set before the video
-// subsystem; a value the user set is kept, and GPU drivers ignore it.
+// thread per processor. Each thread beyond the first costs processor time
+// for the same pixels (busy play under Xvfb: 0.40 processors with two
+// threads, 0.44 with four, 0.49 with eight), while a full frame (every table
+// full) needs about four to be drawn within a frame's time (13 ms with four,
+// 20 with two). The renderer reads this when GL starts, so it is set before
+// the video subsystem; a value the user set is kept, and GPU drivers ignore
+// it.
 void LimitSoftwareRendererThreads() {
-  constexpr int kMaxThreads = 8;
+  constexpr int kMaxThreads = 4;
   const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
