@@ -56,14 +56,16 @@ void SetCamera(Device* d, const world::World& w) {
                   MatrixPerspectiveFovLH(world::kPi / 2.0f, 1.0f, 0.01f, 50.0f));
 }
 
-// The part of each scenery type's cell that shows anything, worked out once
+// The parts of each scenery type's cell that show anything, worked out once
 // per texture: the trees and clouds are mostly clear texels, and every pixel
-// of a quad costs the same to fill whether it shows or not.
+// of a quad costs the same to fill whether it shows or not. Eight bands
+// follow the outline of a crown or a cone closely enough.
+constexpr int kBands = 8;
 struct Trim {
   uint64_t load = 0;  // the load of the texture it was worked out for
   const Texture* texture = nullptr;
-  bool trimmed = false;
-  CellPart part;
+  int bands = 0;  // 0: the whole cell
+  std::array<CellPart, kBands> part;
 };
 std::array<Trim, kSceneryLooks.size()> g_trims;
 
@@ -74,38 +76,33 @@ const Trim& TrimOf(int kind, const SceneryLook& look, const TextureSlot& slot) {
     t.texture = slot.get();
     // A colour gradient across the quad would have to be cut too: only
     // pictures of one colour are trimmed.
-    t.trimmed = look.textured && look.top == look.bottom && VisiblePart(slot, look.uv, t.part);
+    t.bands = look.textured && look.top == look.bottom
+                  ? VisibleBands(slot, look.uv, t.part.data(), kBands)
+                  : 0;
   }
   return t;
 }
 
-void DrawSceneryObject(Device* d, const world::SceneryObject& o) {
-  if (o.active != 1 && o.active != 2) return;
-  if (o.kind < 0 || o.kind >= int(kSceneryLooks.size())) return;
-  const SceneryLook& look = kSceneryLooks[size_t(o.kind)];
-  if (!look.known) return;
-  const TextureSlot& slot = SheetSlot(look.sheet);
+// One quad of the object: the part of its cell between the fractions of
+// `p`. Edges across the height (y upright, z flat) run from `high` down.
+void DrawSceneryQuad(Device* d, const world::SceneryObject& o, const SceneryLook& look,
+                     const CellPart* p) {
   float hw = o.w / 2.0f, hh = o.h / 2.0f;
   float left = o.x - hw, right = o.x + hw;
   float ul = look.uv.u, ur = look.uv.u + look.uv.du;
   float vt = look.uv.v, vb = look.uv.v + look.uv.dv;
-  // Edges across the quad's height: y for an upright quad, z for a flat one.
   float high = o.active == 1 ? o.y + hh : o.z + hh;
   float low = o.active == 1 ? o.y - hh : o.z - hh;
-  if (look.textured) {
-    const Trim& t = TrimOf(o.kind, look, slot);
-    if (t.trimmed) {
-      const CellPart& p = t.part;
-      left = o.x - hw + o.w * p.left;
-      right = o.x - hw + o.w * p.right;
-      ul = look.uv.u + look.uv.du * p.left;
-      ur = look.uv.u + look.uv.du * p.right;
-      float top = high;
-      high = top - o.h * p.top;
-      low = top - o.h * p.bottom;
-      vt = look.uv.v + look.uv.dv * p.top;
-      vb = look.uv.v + look.uv.dv * p.bottom;
-    }
+  if (p != nullptr) {
+    left = o.x - hw + o.w * p->left;
+    right = o.x - hw + o.w * p->right;
+    ul = look.uv.u + look.uv.du * p->left;
+    ur = look.uv.u + look.uv.du * p->right;
+    const float top = high;
+    high = top - o.h * p->top;
+    low = top - o.h * p->bottom;
+    vt = look.uv.v + look.uv.dv * p->top;
+    vb = look.uv.v + look.uv.dv * p->bottom;
   }
   SceneryVertex q[4];
   if (o.active == 1) {  // upright, in the x-y plane
@@ -119,8 +116,22 @@ void DrawSceneryObject(Device* d, const world::SceneryObject& o) {
     q[2] = {right, o.y, low, look.bottom, ur, vb};
     q[3] = {left, o.y, low, look.bottom, ul, vb};
   }
-  d->SetTexture(0, look.textured ? slot.get() : nullptr);
   d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
+}
+
+void DrawSceneryObject(Device* d, const world::SceneryObject& o) {
+  if (o.active != 1 && o.active != 2) return;
+  if (o.kind < 0 || o.kind >= int(kSceneryLooks.size())) return;
+  const SceneryLook& look = kSceneryLooks[size_t(o.kind)];
+  if (!look.known) return;
+  const TextureSlot& slot = SheetSlot(look.sheet);
+  d->SetTexture(0, look.textured ? slot.get() : nullptr);
+  const Trim* t = look.textured ? &TrimOf(o.kind, look, slot) : nullptr;
+  if (t == nullptr || t->bands == 0) {
+    DrawSceneryQuad(d, o, look, nullptr);
+    return;
+  }
+  for (int b = 0; b < t->bands; ++b) DrawSceneryQuad(d, o, look, &t->part[size_t(b)]);
 }
 
 }  // namespace

@@ -95,9 +95,10 @@ void ReleaseTexture(TextureSlot& slot) {
   slot.texture.reset();
 }
 
-bool VisiblePart(const TextureSlot& slot, const CellUv& cell, CellPart& part) {
+int VisibleBands(const TextureSlot& slot, const CellUv& cell, CellPart* bands, int max_bands) {
   const int w = slot.alpha_width, h = slot.alpha_height;
-  if (slot.empty() || slot.shown.empty() || !(cell.du > 0.0f) || !(cell.dv > 0.0f)) return false;
+  if (slot.empty() || slot.shown.empty() || max_bands < 1 || !(cell.du > 0.0f) || !(cell.dv > 0.0f))
+    return 0;
   // The texels the cell's point samples can land on.
   auto texel_range = [](float from, float size, int n, int& first, int& end) {
     double a = std::floor(double(from) * n), b = std::ceil((double(from) + double(size)) * n);
@@ -106,26 +107,53 @@ bool VisiblePart(const TextureSlot& slot, const CellUv& cell, CellPart& part) {
     return first < end;
   };
   int x0, x1, y0, y1;
-  if (!texel_range(cell.u, cell.du, w, x0, x1) || !texel_range(cell.v, cell.dv, h, y0, y1)) return false;
+  if (!texel_range(cell.u, cell.du, w, x0, x1) || !texel_range(cell.v, cell.dv, h, y0, y1)) return 0;
   const size_t words = (size_t(w) + 63) / 64;
-  int left = x1, right = x0, top = y1, bottom = y0;
-  for (int y = y0; y < y1; ++y) {
+  // The shown columns [left, right) of row y; false when it has none.
+  auto row_span = [&](int y, int& left, int& right) {
     const uint64_t* row = slot.shown.data() + size_t(y) * words;
+    left = x1;
+    right = x0;
     for (int x = x0; x < x1; ++x) {
       if (!(row[size_t(x) / 64] >> (x % 64) & 1)) continue;
       left = std::min(left, x);
-      right = std::max(right, x + 1);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y + 1);
+      right = x + 1;
     }
+    return left < right;
+  };
+  int top = y1, bottom = y0, l, r;
+  for (int y = y0; y < y1; ++y) {
+    if (!row_span(y, l, r)) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
   }
-  if (left >= right) return false;
+  if (top >= bottom) return 0;
   auto fraction = [](int texel, int n, float from, float size) {
     return std::clamp(float((double(texel) / n - double(from)) / double(size)), 0.0f, 1.0f);
   };
-  part = {fraction(left, w, cell.u, cell.du), fraction(right, w, cell.u, cell.du),
-          fraction(top, h, cell.v, cell.dv), fraction(bottom, h, cell.v, cell.dv)};
-  return true;
+  const int rows = bottom - top;
+  const int step = (rows + max_bands - 1) / max_bands;
+  int count = 0, last_left = 0, last_right = 0, last_end = -1;
+  for (int from = top; from < bottom; from += step) {
+    const int to = std::min(from + step, bottom);
+    int left = x1, right = x0;
+    for (int y = from; y < to; ++y) {
+      if (!row_span(y, l, r)) continue;
+      left = std::min(left, l);
+      right = std::max(right, r);
+    }
+    if (left >= right) continue;
+    if (count > 0 && left == last_left && right == last_right && from == last_end) {
+      bands[count - 1].bottom = fraction(to, h, cell.v, cell.dv);
+    } else {
+      bands[count++] = {fraction(left, w, cell.u, cell.du), fraction(right, w, cell.u, cell.du),
+                        fraction(from, h, cell.v, cell.dv), fraction(to, h, cell.v, cell.dv)};
+    }
+    last_left = left;
+    last_right = right;
+    last_end = to;
+  }
+  return count;
 }
 
 TextureSlot& GameTextureSlot(GameTexture which) { return g_game[which]; }

@@ -34,16 +34,20 @@ struct TextureSlot {
 void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format);
 void ReleaseTexture(TextureSlot& slot);
 
-// The part of a cell that shows anything: the smallest rectangle of whole
-// texels holding every texel of the cell with alpha above 0, as fractions of
-// the cell from its left and top edges (0 to 1). Where the rest of a quad
-// falls, blending leaves the frame as it was, so a picture drawn over only
-// this part looks the same for less filling. False (draw the whole cell) when
-// the slot is empty, its file has no alpha, or nothing in the cell shows.
+// The parts of a cell that show anything, as up to `max_bands` bands one
+// above the other: the rows from the first to the last that hold a texel
+// with alpha above 0 are cut into that many runs of equal height, and each
+// run is the smallest rectangle of whole texels that holds its shown texels
+// (a run with none is left out; neighbours of the same width are joined).
+// Fractions of the cell from its left and top edges, 0 to 1. Where the rest
+// of a quad falls, blending leaves the frame as it was, so a picture drawn
+// over only these bands looks the same for less filling. The number of
+// bands; 0 (draw the whole cell) when the slot is empty, its file has no
+// alpha, or nothing in the cell shows.
 struct CellPart {
   float left = 0.0f, right = 1.0f, top = 0.0f, bottom = 1.0f;
 };
-bool VisiblePart(const TextureSlot& slot, const CellUv& cell, CellPart& part);
+int VisibleBands(const TextureSlot& slot, const CellUv& cell, CellPart* bands, int max_bands);
 
 // The game texture set of a play, nine slots.
 enum GameTexture {

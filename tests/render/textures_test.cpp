@@ -132,7 +132,7 @@ TEST_F(GameTexturesTest, NoDeviceLeavesSlotsEmpty) {
 
 // A 16 by 8 sheet whose cell (4, 0)-(12, 8) shows texels only in columns 6
 // to 9 and rows 2 to 4; the rest of the sheet is opaque.
-TEST_F(GameTexturesTest, VisiblePartIsTheCellsShownTexels) {
+TEST_F(GameTexturesTest, OneVisibleBandIsTheCellsShownTexels) {
   const std::string dir = krv_test::dds::MakeTempDir();
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 8; ++y)
@@ -173,17 +173,56 @@ TEST_F(GameTexturesTest, VisiblePartIsTheCellsShownTexels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CellPart part;
-    ASSERT_EQ(VisiblePart(*c.slot, c.cell, part), c.found);
+    ASSERT_EQ(VisibleBands(*c.slot, c.cell, &part, 1), c.found ? 1 : 0);
     if (!c.found) continue;
     EXPECT_FLOAT_EQ(part.left, c.part.left);
     EXPECT_FLOAT_EQ(part.right, c.part.right);
     EXPECT_FLOAT_EQ(part.top, c.part.top);
     EXPECT_FLOAT_EQ(part.bottom, c.part.bottom);
   }
+  // A rectangle is one band however many are allowed.
+  CellPart bands[8];
+  EXPECT_EQ(VisibleBands(sheet, {4 / 16.0f, 0, 8 / 16.0f, 1}, bands, 8), 1);
   // Once released, the slot has nothing to say.
   ReleaseTexture(sheet);
-  CellPart part;
-  EXPECT_FALSE(VisiblePart(sheet, {4 / 16.0f, 0, 8 / 16.0f, 1}, part));
+  EXPECT_EQ(VisibleBands(sheet, {4 / 16.0f, 0, 8 / 16.0f, 1}, bands, 8), 0);
+}
+
+// An 8 by 8 staircase: row y shows columns 0 to y, except rows 2 and 3,
+// which show nothing.
+TEST_F(GameTexturesTest, VisibleBandsFollowTheOutline) {
+  const std::string dir = krv_test::dds::MakeTempDir();
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) rgba.insert(rgba.end(), {9, 9, 9, uint8_t(x <= y && y != 2 && y != 3 ? 255 : 0)});
+  ASSERT_TRUE(krv_test::dds::WriteFile(dir + "/stairs.dds", krv_test::dds::Argb8888File(8, 8, rgba)));
+  TextureSlot slot;
+  LoadTexture(slot, (dir + "/stairs.dds").c_str(), kFmtA8R8G8B8);
+  ASSERT_FALSE(slot.empty());
+  auto e = [](float v) { return v / 8.0f; };
+  struct Case {
+    int max_bands;
+    std::vector<CellPart> want;
+  } cases[] = {
+      {1, {{0, e(8), 0, e(8)}}},
+      // Two rows a band; the band of rows 2 and 3 shows nothing.
+      {4, {{0, e(2), 0, e(2)}, {0, e(6), e(4), e(6)}, {0, e(8), e(6), e(8)}}},
+      {8, {{0, e(1), 0, e(1)}, {0, e(2), e(1), e(2)}, {0, e(5), e(4), e(5)}, {0, e(6), e(5), e(6)},
+           {0, e(7), e(6), e(7)}, {0, e(8), e(7), e(8)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.max_bands);
+    CellPart bands[8];
+    ASSERT_EQ(VisibleBands(slot, {0, 0, 1, 1}, bands, c.max_bands), int(c.want.size()));
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(bands[i].left, c.want[i].left);
+      EXPECT_EQ(bands[i].right, c.want[i].right);
+      EXPECT_EQ(bands[i].top, c.want[i].top);
+      EXPECT_EQ(bands[i].bottom, c.want[i].bottom);
+    }
+  }
+  ReleaseTexture(slot);
 }
 
 }  // namespace
