@@ -35,6 +35,41 @@ uint64_t Lanes(uint16_t p) {
          uint64_t(Expand5(uint32_t(p) >> 11)) << 32;
 }
 
+// The loops below are built for the machine's widest vector unit as well as
+// for the plain one; the best the processor has is picked at start.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KRV_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define KRV_VECTOR_CLONES
+#endif
+
+// One source row spread to `w` output columns: per output pixel four 16-bit
+// lanes (blue, green, red, 0) blended from the pixels first[x] and the one
+// after it with weight[x] (0 to 256) of the second. Each lane times a weight
+// stays below 65536, so the three colours blend in one multiplication, then
+// round to 8 bits. `lanes` holds 641 words.
+KRV_VECTOR_CLONES void SpreadRow(const uint16_t* __restrict src, uint64_t* __restrict lanes,
+                                 const uint16_t* __restrict first, const uint16_t* __restrict weight,
+                                 int w, uint16_t* __restrict out) {
+  for (int x = 0; x < kFrameW; ++x) lanes[x] = Lanes(src[x]);
+  lanes[kFrameW] = lanes[kFrameW - 1];  // a tap on the last pixel blends it with itself
+  constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
+  for (int x = 0; x < w; ++x) {
+    const uint64_t a = lanes[first[x]], b = lanes[first[x] + 1], k = weight[x];
+    const uint64_t blend = ((a * (256 - k) + b * k + kHalf) >> 8) & kMask;
+    std::memcpy(out + size_t(x) * 4, &blend, sizeof blend);
+  }
+}
+
+// Two spread rows blended into output bytes, lane by lane in 16 bits (at
+// most 255 * 256 + 128); each lane's result is one byte of the output word
+// (blue, green, red, 0: 0x00RRGGBB).
+KRV_VECTOR_CLONES void BlendRows(const uint16_t* __restrict a, const uint16_t* __restrict b,
+                                 uint16_t wa, uint16_t wb, int lanes, uint8_t* __restrict out) {
+  for (int i = 0; i < lanes; ++i)
+    out[i] = uint8_t(uint16_t(uint16_t(a[i] * wa) + uint16_t(b[i] * wb) + 128) >> 8);
+}
+
 }  // namespace
 
 FitRect FitFrame(int width, int height) {
@@ -71,7 +106,13 @@ void FrameScaler::Prepare(int width, int height) {
     }
     return t;
   };
-  columns_ = taps(fit_.w, kFrameW);
+  const std::vector<Tap> columns = taps(fit_.w, kFrameW);
+  column_first_.resize(columns.size());
+  column_weight_.resize(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    column_first_[i] = columns[i].first;
+    column_weight_[i] = columns[i].weight;
+  }
   rows_ = taps(fit_.h, kFrameH);
   for (auto& s : spread_) s.assign(size_t(fit_.w) * 4, 0);
   lanes_.assign(kFrameW + 1, 0);
@@ -81,21 +122,8 @@ const uint16_t* FrameScaler::Spread(const uint16_t* frame, int row, int slot) {
   uint16_t* out = spread_[slot].data();
   if (spread_row_[slot] == row) return out;
   spread_row_[slot] = row;
-  const uint16_t* src = frame + size_t(row) * kFrameW;
-  uint64_t* lanes = lanes_.data();
-  for (int x = 0; x < kFrameW; ++x) lanes[x] = Lanes(src[x]);
-  lanes[kFrameW] = lanes[kFrameW - 1];  // a tap on the last pixel blends it with itself
-  // Each lane times a weight of at most 256 stays below 65536, so the three
-  // colours are blended in one multiplication each, then rounded to 8 bits.
-  constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
-  const Tap* c = columns_.data();
-  const int w = fit_.w;
-  for (int x = 0; x < w; ++x) {
-    const uint64_t weight = c[x].weight;
-    const uint64_t* p = lanes + c[x].first;
-    const uint64_t blend = ((p[0] * (256 - weight) + p[1] * weight + kHalf) >> 8) & kMask;
-    std::memcpy(out + size_t(x) * 4, &blend, sizeof blend);
-  }
+  SpreadRow(frame + size_t(row) * kFrameW, lanes_.data(), column_first_.data(), column_weight_.data(),
+            fit_.w, out);
   return out;
 }
 
@@ -135,13 +163,8 @@ void FrameScaler::Scale(const uint16_t* frame, uint32_t* picture, int width, int
     const int slot = spread_row_[1] == t.first ? 1 : 0;
     const uint16_t* a = Spread(frame, t.first, slot);
     const uint16_t* b = t.weight != 0 ? Spread(frame, std::min(t.first + 1, kFrameH - 1), slot ^ 1) : a;
-    // Lane by lane in 16 bits (at most 255 * 256 + 128), which the vector
-    // unit does eight or sixteen at a time; each lane's result is one byte
-    // of the output word (blue, green, red, 0: 0x00RRGGBB).
-    const uint16_t wb = t.weight, wa = uint16_t(256 - t.weight);
-    auto* out = reinterpret_cast<uint8_t*>(row_of(f.y + y) + f.x);
-    for (int i = 0; i < lanes; ++i)
-      out[i] = uint8_t(uint16_t(uint16_t(a[i] * wa) + uint16_t(b[i] * wb) + 128) >> 8);
+    BlendRows(a, b, uint16_t(256 - t.weight), t.weight, lanes,
+              reinterpret_cast<uint8_t*>(row_of(f.y + y) + f.x));
   }
 }
 

@@ -37,7 +37,8 @@ class FrameScaler {
 
   int width_ = -1, height_ = -1;
   FitRect fit_;
-  std::vector<Tap> columns_, rows_;
+  std::vector<uint16_t> column_first_, column_weight_;
+  std::vector<Tap> rows_;
   std::vector<uint16_t> spread_[2];
   int spread_row_[2] = {-1, -1};
   std::vector<uint64_t> lanes_;  // one source row unpacked, its last pixel twice
