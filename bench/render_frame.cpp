@@ -31,6 +31,7 @@
 #include "render/cells.h"
 #include "render/device.h"
 #include "render/game_scene.h"
+#include "render/matrix.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
 #include "shell/render_frame.h"
@@ -181,6 +182,45 @@ void BM_EmptyFrameGl(benchmark::State& state) {
   ReleaseDevice();
 }
 BENCHMARK(BM_EmptyFrameGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The sky as the scenery draws it (an untextured gradient over the whole
+// frame, far in front of the camera), eight times a frame: opaque (alpha
+// 0xFF, drawn without blending) against alpha 0xFE, which must blend. The
+// difference is what an opaque batch saves per frame of the software
+// renderer's work.
+void BM_SkyGl(benchmark::State& state) {
+  SetDevice(CreateGlDevice());
+  Device* d = GetDevice();
+  if (!d) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  const uint32_t alpha = uint32_t(state.range(0)) << 24;
+  const SceneryVertex sky[4] = {{-50, 40, 40, alpha | 0x463C55, 0, 0}, {50, 40, 40, alpha | 0x463C55, 0, 0},
+                                {50, -40, 40, alpha | 0xFFFCF8, 0, 0}, {-50, -40, 40, alpha | 0xFFFCF8, 0, 0}};
+  shell::SetupRenderStates();
+  d->SetTransform(TransformType::View, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+  d->SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(world::kPi / 2.0f, 1.0f, 0.01f, 50.0f));
+  double cpu_start = ProcessCpuMicros();
+  for (auto _ : state) {
+    d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
+    d->BeginScene();
+    d->SetVertexShader(kFvfScenery);
+    d->SetTexture(0, nullptr);
+    for (int i = 0; i < 8; ++i) {
+      // A different place each time keeps the draws apart.
+      d->SetTransform(TransformType::World, MatrixTranslation(float(i) * 0.01f, 0.0f, 0.0f));
+      d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, sky, sizeof(SceneryVertex));
+    }
+    d->SetVertexShader(kFvfScreen);
+    d->EndScene();
+    d->Present();
+  }
+  state.counters["process_cpu_us_per_frame"] = benchmark::Counter(
+      (ProcessCpuMicros() - cpu_start) / double(state.iterations() ? state.iterations() : 1));
+  ReleaseDevice();
+}
+BENCHMARK(BM_SkyGl)->Arg(0xFF)->Arg(0xFE)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

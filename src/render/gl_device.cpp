@@ -34,6 +34,31 @@ constexpr uint32_t kMaxOutlineSegments = 16;
 // Each draw on its own with the general program (for tests).
 bool g_one_by_one = false;
 
+// Whether every texel of every level has alpha 1.
+bool AllOpaque(const ConvertedTexture& t) {
+  for (const TextureLevel& l : t.levels) {
+    const size_t texels = size_t(l.width) * size_t(l.height);
+    if (t.format == kFmtA8R8G8B8) {
+      for (size_t i = 0; i < texels; ++i)
+        if (l.bytes[i * 4 + 3] != 0xFF) return false;
+    } else if (t.format == kFmtA4R4G4B4) {
+      for (size_t i = 0; i < texels; ++i) {
+        uint16_t word;
+        std::memcpy(&word, &l.bytes[i * 2], sizeof word);
+        if ((word & 0xF) != 0xF) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Whether every vertex has alpha 1.
+bool AllOpaque(const GlVertex* v, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if ((v[i].diffuse >> 24) != 0xFF) return false;
+  return true;
+}
+
 // Clears GL's error flags, so that the next glGetError speaks only of the
 // calls after it. Bounded: a lost context may keep reporting.
 void DrainGlErrors() {
@@ -293,6 +318,7 @@ bool GlDevice::Reset() {
   Flush();
   state_ = DeviceState{};
   texture_id_ = 0;
+  texture_opaque_ = false;
   combined_dirty_ = true;
   return true;
 }
@@ -448,6 +474,7 @@ void GlDevice::SetTexture(uint32_t stage, Texture* texture) {
   state_.texture = texture;
   auto* gl = dynamic_cast<GlTexture*>(texture);
   texture_id_ = gl ? gl->Id() : 0;
+  texture_opaque_ = gl && gl->Opaque();
 }
 
 void GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
@@ -455,8 +482,8 @@ void GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
   combined_dirty_ = true;
 }
 
-GlBatchKey GlDevice::CurrentKey() const {
-  return GlBatchKey{
+GlBatchKey GlDevice::CurrentKey(bool opaque_vertices) const {
+  GlBatchKey key{
       .alpha_blend_enable = state_.alpha_blend_enable != 0,
       .src_blend = state_.src_blend,
       .dest_blend = state_.dest_blend,
@@ -467,14 +494,23 @@ GlBatchKey GlDevice::CurrentKey() const {
       .color_op = state_.color_op,
       .alpha_op = state_.alpha_op,
       .texture = texture_id_,
+      .blend = state_.alpha_blend_enable != 0,
   };
+  // Source alpha 1 at every pixel (the texture's, or none, and the
+  // vertices'; every stage operation keeps 1 times 1 at 1) makes a blend of
+  // source times one or its alpha and target times zero or one minus source
+  // alpha the plain copy of the source, which GL draws with less work.
+  if (key.blend && !g_one_by_one && opaque_vertices && (texture_id_ == 0 || texture_opaque_) &&
+      (key.src_blend == kBlendOne || key.src_blend == kBlendSrcAlpha) &&
+      (key.dest_blend == kBlendZero || key.dest_blend == kBlendInvSrcAlpha))
+    key.blend = false;
+  return key;
 }
 
 void GlDevice::ApplyKey(const GlBatchKey& k) {
   const GlBatchKey& a = applied_key_;
   bool all = !applied_valid_;
-  if (all || k.alpha_blend_enable != a.alpha_blend_enable)
-    k.alpha_blend_enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+  if (all || k.blend != a.blend) k.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
   if (all || k.src_blend != a.src_blend || k.dest_blend != a.dest_blend)
     glBlendFunc(GlBlendFactor(k.src_blend), GlBlendFactor(k.dest_blend));
   if (all || k.z_enable != a.z_enable) k.z_enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
@@ -609,10 +645,10 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
 
   uint32_t n = VertexCount(type, primitive_count);
   const auto* bytes = static_cast<const unsigned char*>(vertices);
-  GlBatchKey key = CurrentKey();
   // Outlines along the axes go in with the quads around them.
   if (screen && type == PrimitiveType::LineStrip && OutlineQuads(bytes, n, stride)) {
     if (scratch_.empty()) return;
+    GlBatchKey key = CurrentKey(AllOpaque(scratch_.data(), scratch_.size()));
     if (!pending_.empty() &&
         (!Joins(key, GL_TRIANGLES) || pending_.size() + scratch_.size() > kStreamVertices))
       Flush();
@@ -653,6 +689,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
     }
   }
 
+  GlBatchKey key = CurrentKey(AllOpaque(scratch_.data(), n));
   GLenum mode = type == PrimitiveType::TriangleFan ? GL_TRIANGLES : GL_LINES;
   // A fan of two triangles is one quad; a longer fan gives each of its
   // triangles a quad whose second triangle has no area.
@@ -717,7 +754,7 @@ std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, Textu
     glDeleteTextures(1, &id);
     return nullptr;
   }
-  return std::make_unique<GlTexture>(id, image.width, image.height, link_);
+  return std::make_unique<GlTexture>(id, image.width, image.height, AllOpaque(converted), link_);
 }
 
 void GlDevice::OnTextureDestroyed(GLuint id) {
@@ -726,6 +763,7 @@ void GlDevice::OnTextureDestroyed(GLuint id) {
   if (!pending_.empty() && pending_key_.texture == id) Flush();
   if (texture_id_ == id) {
     texture_id_ = 0;
+    texture_opaque_ = false;
     state_.texture = nullptr;
   }
   if (applied_valid_ && applied_key_.texture == id) applied_valid_ = false;

@@ -36,12 +36,16 @@ struct GlVertex {
   float untextured;  // 1: shows its colour alone, whatever texture the batch has
 };
 
-// The part of the drawing state a batch is drawn with.
+// The part of the drawing state a batch is drawn with, and whether GL
+// blends it: a batch whose every pixel has source alpha 1 under the game's
+// usual blend (source times its alpha plus target times one minus it) gets
+// exactly the source, so it is drawn without blending.
 struct GlBatchKey {
   uint32_t alpha_blend_enable, src_blend, dest_blend;
   uint32_t z_enable, z_write_enable, z_func, cull_mode;
   uint32_t color_op, alpha_op;
   GLuint texture;
+  bool blend;  // GL_BLEND
   bool operator==(const GlBatchKey&) const = default;
 };
 
@@ -52,16 +56,18 @@ struct GlLink {
 
 class GlTexture final : public Texture {
  public:
-  GlTexture(GLuint id, int width, int height, std::weak_ptr<GlLink> link)
-      : id_(id), width_(width), height_(height), link_(std::move(link)) {}
+  GlTexture(GLuint id, int width, int height, bool opaque, std::weak_ptr<GlLink> link)
+      : id_(id), width_(width), height_(height), opaque_(opaque), link_(std::move(link)) {}
   ~GlTexture() override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   GLuint Id() const { return id_; }
+  bool Opaque() const { return opaque_; }  // every texel has alpha 1
 
  private:
   GLuint id_;
   int width_, height_;
+  bool opaque_;
   std::weak_ptr<GlLink> link_;
 };
 
@@ -95,7 +101,9 @@ class GlDevice final : public Device {
   bool UseCopyPresent();
 
  private:
-  GlBatchKey CurrentKey() const;
+  // The key of a draw of the current state whose vertices are all opaque
+  // (alpha 1) or not.
+  GlBatchKey CurrentKey(bool opaque_vertices) const;
   void ApplyKey(const GlBatchKey& key);
   // Whether a draw with `key` and `mode` can go on in the pending batch.
   bool Joins(const GlBatchKey& key, GLenum mode) const;
@@ -136,6 +144,7 @@ class GlDevice final : public Device {
 
   DeviceState state_;
   GLuint texture_id_ = 0;
+  bool texture_opaque_ = false;
   Matrix combined_{};
   bool combined_dirty_ = true;
 

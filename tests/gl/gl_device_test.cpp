@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -544,6 +545,148 @@ TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
   }
   ReleaseTexture(a);
   ReleaseTexture(b);
+}
+
+// Opaque batches go without blending; each scene has something that must
+// still blend (or hide behind depth) among opaque pictures, and is drawn once
+// batched and once call by call with the general program: not one pixel may
+// differ. The background is a sky-like gradient, so any blend shows.
+TEST_F(GlDeviceTest, OpaqueBatchesLookAsIfBlendedCallByCall) {
+  Device* d = GetDevice();
+  TextureSlot opaque, one_clear_texel, rgb565, argb4444, argb4444_clear;
+  LoadPattern(opaque, 16, 16, kFmtA8R8G8B8, Pattern);
+  LoadPattern(one_clear_texel, 16, 16, kFmtA8R8G8B8,
+              [](int x, int y) { return x == 5 && y == 9 ? 0x80FFFFFFu & Pattern(x, y) : Pattern(x, y); });
+  LoadPattern(rgb565, 16, 16, kFmtR5G6B5, [](int x, int y) { return Pattern(x, y) & 0x00FFFFFFu; });
+  LoadPattern(argb4444, 16, 16, kFmtA4R4G4B4, Pattern);
+  LoadPattern(argb4444_clear, 16, 16, kFmtA4R4G4B4,
+              [](int x, int y) { return x == 3 && y == 3 ? 0xE0FFFFFFu & Pattern(x, y) : Pattern(x, y); });
+
+  auto quad = [d](float x0, float y0, float x1, float y1, float z, const uint32_t (&colours)[4]) {
+    ScreenVertex q[4] = {{x0, y0, z, 1, colours[0], 0, 0}, {x1, y0, z, 1, colours[1], 1, 0},
+                         {x1, y1, z, 1, colours[2], 1, 1}, {x0, y1, z, 1, colours[3], 0, 1}};
+    d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(ScreenVertex));
+  };
+  auto sky = [d] {
+    // Far scenery in front of the camera, as the game draws its sky.
+    d->SetVertexShader(kFvfScenery);
+    d->SetTransform(TransformType::View, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+    d->SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(3.141592f / 2, 1.0f, 0.01f, 50.0f));
+    d->SetTransform(TransformType::World, MatrixTranslation(0, 0, 0));
+    d->SetTexture(0, nullptr);
+    SceneryVertex q[4] = {{-50, 40, 40, 0xFF463C55, 0, 0}, {50, 40, 40, 0xFF463C55, 0, 0},
+                          {50, -40, 40, 0xFFFFFCF8, 0, 0}, {-50, -40, 40, 0xFFFFFCF8, 0, 0}};
+    d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
+    d->SetVertexShader(kFvfScreen);
+  };
+  constexpr uint32_t kSolid[4] = {0xFFC02040, 0xFF20C040, 0xFF4020C0, 0xFFC0C0C0};
+  struct Scene {
+    const char* name;
+    std::function<void()> draw;
+    int x, y;  // a pixel that must show the background through the picture
+  } scenes[] = {
+      {"a translucent vertex among opaque rectangles",
+       [&] {
+         d->SetTexture(0, nullptr);
+         for (int i = 0; i < 6; ++i) {
+           float x = 40.0f + 90.0f * float(i);
+           if (i == 3) quad(x, 100, x + 80, 300, 0, {0xFFC02040, 0x20C02040, 0xFFC02040, 0xFFC02040});
+           else quad(x, 100, x + 80, 300, 0, kSolid);
+         }
+       },
+       40 + 270 + 78, 101},
+      {"a texture with one translucent texel among opaque ones",
+       [&] {
+         DrawSprite(0, 0, 1, 1, 100, 200, 128, 128, opaque);
+         DrawSprite(0, 0, 1, 1, 250, 200, 128, 128, one_clear_texel);
+         DrawSprite(0, 0, 1, 1, 400, 200, 128, 128, rgb565);
+         DrawSpriteFaded(0, 0, 1, 1, 550, 200, 128, 128, 0xC0, rgb565);
+         DrawSprite(0, 0, 1, 1, 100, 380, 128, 128, argb4444);
+         DrawSprite(0, 0, 1, 1, 250, 380, 128, 128, argb4444_clear);
+       },
+       250 - 64 + 5 * 8 + 4, 200 - 64 + 9 * 8 + 4},
+      {"other blend modes with opaque colours",
+       [&] {
+         const BlendMode modes[] = {BlendMode::Additive, BlendMode::PlainAdditive, BlendMode::Multiply};
+         for (int i = 0; i < 3; ++i) {
+           SetBlendMode(modes[i]);
+           DrawSprite(0, 0, 1, 1, 100.0f + 150.0f * float(i), 200, 128, 128, opaque);
+           d->SetTexture(0, nullptr);
+           quad(40.0f + 150.0f * float(i), 300, 160.0f + 150.0f * float(i), 400, 0, kSolid);
+         }
+         // Source times one, target times zero, blending on: the plain copy;
+         // source alpha and zero: the same for alpha 1, not for less.
+         d->SetRenderState(kRsSrcBlend, kBlendOne);
+         d->SetRenderState(kRsDestBlend, kBlendZero);
+         quad(500, 40, 600, 140, 0, kSolid);
+         d->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+         quad(500, 160, 600, 260, 0, {0xFFC02040, 0x80C02040, 0xFFC02040, 0xFFC02040});
+         d->SetRenderState(kRsSrcBlend, kBlendInvSrcAlpha);
+         d->SetRenderState(kRsDestBlend, kBlendSrcAlpha);
+         quad(500, 280, 600, 380, 0, kSolid);
+         SetBlendMode(BlendMode::Normal);
+       },
+       160, 250},
+      {"depth-tested pictures after zero-depth sprites",
+       [&] {
+         d->SetTexture(0, nullptr);
+         quad(100, 100, 300, 300, 0, kSolid);
+         DrawSprite(0, 0, 1, 1, 400, 200, 128, 128, opaque);
+         // Behind the sprites (depth 0.5 and scenery at z 2): hidden where
+         // they are, shown beside them.
+         d->SetTexture(0, nullptr);
+         quad(250, 150, 500, 250, 0.5f, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00});
+         d->SetVertexShader(kFvfScenery);
+         DrawSceneryQuad(0.0f, -0.5f, 2.0f, 1.0f, 1.0f, 0xFFFF00FF);  // x 240..400, y 240..360
+         d->SetVertexShader(kFvfScreen);
+         quad(200, 280, 260, 330, 0, kSolid);
+       },
+       -1, -1},
+  };
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    std::vector<uint8_t> frames[2];
+    for (bool one_by_one : {false, true}) {
+      DrawGlCallsOneByOne(one_by_one);
+      BeginFrame();
+      sky();
+      scene.draw();
+      EndFrame(std::string("opaque_") + std::to_string(&scene - scenes) + (one_by_one ? "_call_by_call" : ""));
+      DrawGlCallsOneByOne(false);
+      frames[one_by_one] = frame_;
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < frames[0].size(); i += 3)
+      if (!std::equal(&frames[0][i], &frames[0][i] + 3, &frames[1][i])) {
+        if (first < 0) first = int(i / 3);
+        ++differing;
+      }
+    EXPECT_EQ(differing, 0) << "first at (" << first % 640 << ", " << first / 640 << ")";
+    if (scene.x >= 0) {
+      // The background shows through, so it was really blended.
+      Rgb got = Pixel(scene.x, scene.y), solid{0xC0, 0x20, 0x40};
+      EXPECT_FALSE(got.r == solid.r && got.g == solid.g && got.b == solid.b);
+      EXPECT_NE(got.r + got.g + got.b, 0);
+    }
+  }
+  // What is drawn behind the sprites after them stays hidden where they are.
+  auto shows = [this](int x, int y, Rgb c) {
+    Rgb got = Pixel(x, y);
+    return got.r == c.r && got.g == c.g && got.b == c.b;
+  };
+  const Rgb green{0, 255, 0}, magenta{255, 0, 255};
+  EXPECT_FALSE(shows(280, 200, green));
+  ExpectPixel(350, 200, PatternRgb(1, 8));
+  ExpectPixel(480, 200, green);
+  EXPECT_FALSE(shows(270, 270, magenta));
+  ExpectPixel(350, 330, magenta);
+  EXPECT_FALSE(shows(250, 320, magenta));
+  ReleaseTexture(opaque);
+  ReleaseTexture(one_clear_texel);
+  ReleaseTexture(rgb565);
+  ReleaseTexture(argb4444);
+  ReleaseTexture(argb4444_clear);
 }
 
 TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
