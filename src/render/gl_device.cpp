@@ -52,11 +52,24 @@ bool AllOpaque(const ConvertedTexture& t) {
   return true;
 }
 
-// Whether every vertex has alpha 1.
-bool AllOpaque(const GlVertex* v, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if ((v[i].diffuse >> 24) != 0xFF) return false;
-  return true;
+// An opaque draw covering fewer pixels than this is blended like the
+// draws around it rather than given a batch of its own, which would cost
+// more than the blending (slow motion's hit boxes come between every two
+// sprites); one that would break the pending batch must cover more.
+constexpr double kMinUnblendedPixels = 8192.0;
+constexpr double kMinBreakingPixels = 65536.0;
+
+// The pixels of the frame the box around a draw's vertices covers (all of
+// it when a vertex lies behind the eye).
+double BoxPixels(const GlVertex* v, size_t n) {
+  float x0 = 1.0f, x1 = -1.0f, y0 = 1.0f, y1 = -1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    if (!(v[i].w > 0.0f)) return double(kBackBufferWidth) * kBackBufferHeight;
+    float x = std::clamp(v[i].x / v[i].w, -1.0f, 1.0f), y = std::clamp(v[i].y / v[i].w, -1.0f, 1.0f);
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (x1 < x0 || y1 < y0) return 0.0;
+  return double(x1 - x0) * (kBackBufferWidth / 2) * double(y1 - y0) * (kBackBufferHeight / 2);
 }
 
 // Clears GL's error flags, so that the next glGetError speaks only of the
@@ -482,6 +495,18 @@ void GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
   combined_dirty_ = true;
 }
 
+GlBatchKey GlDevice::DrawKey(const GlVertex* v, size_t n, GLenum mode) const {
+  bool opaque = true;
+  for (size_t i = 0; i < n && opaque; ++i) opaque = (v[i].diffuse >> 24) == 0xFF;
+  GlBatchKey key = CurrentKey(opaque);
+  if (key.blend || !key.alpha_blend_enable) return key;
+  GlBatchKey blended = key;
+  blended.blend = true;
+  if (!pending_.empty() && Joins(key, mode)) return key;
+  double needed = !pending_.empty() && Joins(blended, mode) ? kMinBreakingPixels : kMinUnblendedPixels;
+  return BoxPixels(v, n) >= needed ? key : blended;
+}
+
 GlBatchKey GlDevice::CurrentKey(bool opaque_vertices) const {
   GlBatchKey key{
       .alpha_blend_enable = state_.alpha_blend_enable != 0,
@@ -648,7 +673,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
   // Outlines along the axes go in with the quads around them.
   if (screen && type == PrimitiveType::LineStrip && OutlineQuads(bytes, n, stride)) {
     if (scratch_.empty()) return;
-    GlBatchKey key = CurrentKey(AllOpaque(scratch_.data(), scratch_.size()));
+    GlBatchKey key = DrawKey(scratch_.data(), scratch_.size(), GL_TRIANGLES);
     if (!pending_.empty() &&
         (!Joins(key, GL_TRIANGLES) || pending_.size() + scratch_.size() > kStreamVertices))
       Flush();
@@ -689,8 +714,8 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
     }
   }
 
-  GlBatchKey key = CurrentKey(AllOpaque(scratch_.data(), n));
   GLenum mode = type == PrimitiveType::TriangleFan ? GL_TRIANGLES : GL_LINES;
+  GlBatchKey key = DrawKey(scratch_.data(), n, mode);
   // A fan of two triangles is one quad; a longer fan gives each of its
   // triangles a quad whose second triangle has no area.
   bool one_quad = type == PrimitiveType::TriangleFan && primitive_count == 2;

@@ -104,6 +104,10 @@ class GlDevice final : public Device {
   // The key of a draw of the current state whose vertices are all opaque
   // (alpha 1) or not.
   GlBatchKey CurrentKey(bool opaque_vertices) const;
+  // The key a draw of these vertices goes in with: unblended when all have
+  // alpha 1 and it joins a pending unblended batch or is large enough to be
+  // worth a batch of its own.
+  GlBatchKey DrawKey(const GlVertex* v, size_t n, GLenum mode) const;
   void ApplyKey(const GlBatchKey& key);
   // Whether a draw with `key` and `mode` can go on in the pending batch.
   bool Joins(const GlBatchKey& key, GLenum mode) const;

@@ -518,11 +518,13 @@ TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
     const char* name;
     bool switch_texture;
     bool switch_blend;
+    bool boxes;  // translucent quads, each with an opaque outline after it
     uint32_t max_calls;
   } cases[] = {
-      {"same state", false, false, 2},
-      {"texture every other quad", true, false, 400},
-      {"blend every other quad", false, true, 400},
+      {"same state", false, false, false, 2},
+      {"texture every other quad", true, false, false, 400},
+      {"blend every other quad", false, true, false, 400},
+      {"an opaque outline after every translucent quad", false, false, true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,10 +533,16 @@ TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
       bool odd = i % 2 == 1;
       if (c.switch_blend) SetBlendMode(odd ? BlendMode::Additive : BlendMode::Normal);
       // Each quad overlaps the one before by half: the later one must be on top.
+      if (c.boxes) {
+        DrawSpriteFaded(0, 0, 1, 1, 20.0f + i, 240, 16, 16, 0xC0, a);
+        DrawRectOutline(12.0f + i, 232, 16, 16, 0xFF00FF00);
+        continue;
+      }
       DrawSprite(0, 0, 1, 1, 20.0f + i, 240, 16, 16, c.switch_texture && odd ? b : a);
     }
     SetBlendMode(BlendMode::Normal);
-    EndFrame(std::string("batching_") + (c.switch_texture ? "texture" : c.switch_blend ? "blend" : "same"));
+    EndFrame(std::string("batching_") +
+             (c.switch_texture ? "texture" : c.switch_blend ? "blend" : c.boxes ? "boxes" : "same"));
     EXPECT_LE(GetDevice()->DrawCallsLastFrame(), c.max_calls);
     EXPECT_GE(GetDevice()->DrawCallsLastFrame(), c.switch_texture || c.switch_blend ? 399u : 1u);
     if (c.switch_texture) {
