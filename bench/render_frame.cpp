@@ -187,7 +187,9 @@ BENCHMARK(BM_EmptyFrameGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // frame, far in front of the camera), eight times a frame: opaque (alpha
 // 0xFF, drawn without blending) against alpha 0xFE, which must blend. The
 // difference is what an opaque batch saves per frame of the software
-// renderer's work.
+// renderer's work: with one rasteriser thread (LP_NUM_THREADS=1) about
+// 7 ms against 8 to 10 ms of process CPU a frame here, so some 0.2 to 0.3 ms
+// for each sky. The frame rate hides it; read process_cpu_us_per_frame.
 void BM_SkyGl(benchmark::State& state) {
   SetDevice(CreateGlDevice());
   Device* d = GetDevice();
