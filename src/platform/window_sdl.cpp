@@ -65,14 +65,15 @@ WindowEvent Translate(const SDL_Event& e) {
 
 // Mesa's software renderer (on machines without a GPU) starts one drawing
 // thread per processor. Each thread beyond the first costs processor time
-// for the same pixels (busy play under Xvfb: 0.40 processors with two
-// threads, 0.44 with four, 0.49 with eight), while a full frame (every table
-// full) needs about four to be drawn within a frame's time (13 ms with four,
-// 20 with two). The renderer reads this when GL starts, so it is set before
-// the video subsystem; a value the user set is kept, and GPU drivers ignore
-// it.
+// for the same pixels (busy play under Xvfb in pacing mode 0, medians of four
+// runs: 0.35 processors with one thread, 0.38 with two, 0.43 with four), while
+// two already draw the heaviest frames of the second boss's fight in 10 ms
+// (one: 16.5 ms; a frame with every table full, which play never reaches:
+// 20 ms with two, 13 with four). The renderer reads this when GL starts, so
+// it is set before the video subsystem; a value the user set is kept, and
+// GPU drivers ignore it.
 void LimitSoftwareRendererThreads() {
-  constexpr int kMaxThreads = 4;
+  constexpr int kMaxThreads = 2;
   const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
