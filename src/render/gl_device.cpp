@@ -375,12 +375,8 @@ bool GlDevice::PresentByGl() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   if (dw <= 0 || dh <= 0) return false;
-  int w = dw, h = dw * 3 / 4;
-  if (h > dh) {
-    h = dh;
-    w = dh * 4 / 3;
-  }
-  int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
+  const FitRect fit = FitFrame(dw, dh);
+  const int w = fit.w, h = fit.h, x0 = fit.x, y0 = fit.y;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   ClearBars(dw, dh, x0, y0, w, h);
