@@ -61,9 +61,9 @@ auto FieldsOf(const Companion& c) {
 }
 static_assert(sizeof(Companion) == 12 * 4);
 auto FieldsOf(const PlayContext& p) {
-  return std::tie(p.state, p.stage, p.end_timer, p.pause_hold, p.two_controllers);
+  return std::tie(p.state, p.stage, p.end_timer, p.pause_hold, p.pause_released, p.two_controllers);
 }
-static_assert(sizeof(PlayContext) == 5 * 4);
+static_assert(sizeof(PlayContext) == 6 * 4);
 auto FieldsOf(const ScriptState& s) { return std::tie(s.cursor, s.line_wait, s.counter); }
 static_assert(sizeof(ScriptState) == 3 * 4);
 auto FieldsOf(const Boss1Work& b) {
@@ -121,7 +121,7 @@ constexpr const char* kCompanionNames[] = {"x",    "y",    "vx",    "vy",   "rad
                                            "idle_counter"};
 static_assert(std::size(kCompanionNames) == kFieldCount<Companion>);
 constexpr const char* kPlayNames[] = {"play_state", "stage_number", "end_timer", "pause_hold_counter",
-                                      "two_controller_mode"};
+                                      "pause_released_buttons", "two_controller_mode"};
 static_assert(std::size(kPlayNames) == kFieldCount<PlayContext>);
 constexpr const char* kScriptNames[] = {"cursor", "line_wait_counter", "script_counter"};
 static_assert(std::size(kScriptNames) == kFieldCount<ScriptState>);

@@ -16,6 +16,7 @@ LoadScriptHook g_load_script = nullptr;
 StepScriptHook g_step_script = nullptr;
 
 constexpr int kPauseHoldFrames = 60;  // the 61st held frame leaves the play
+constexpr int32_t kAllHoldButtons = 0xF;  // buttons 0 to 3
 constexpr int kFlashFrames = 60;
 constexpr int kEndTimeout = 600;
 constexpr int kEndSkipAfter = 90;
@@ -34,8 +35,16 @@ bool UpdatePaused(World& w, const platform::InputState* feed) {
   Poll(w, feed);
   bool any = false;
   bool leave = false;
-  for (int button = 0; button < 4; ++button) any = any || IsHeld(w, button);
-  if (any) {
+  for (int button = 0; button < 4; ++button) {
+    if (IsHeld(w, button)) {
+      any = true;
+    } else {
+      w.play.pause_released |= 1 << button;
+    }
+  }
+  // A button still held from before the pause (fire, usually) does not count
+  // until it has been let go.
+  if (any && w.play.pause_released == kAllHoldButtons) {
     w.play.pause_hold += 1;
     if (w.play.pause_hold > kPauseHoldFrames) leave = true;
   } else {
@@ -104,7 +113,10 @@ PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
       Poll(w, feed);
       UpdatePlayer(w);
       UpdateCompanion(w);
-      if (IsPressed(w, kButtonPause) && w.play.state == kPlaying) w.play.state = kPaused;
+      if (IsPressed(w, kButtonPause) && w.play.state == kPlaying) {
+        w.play.state = kPaused;
+        w.play.pause_released = 0;
+      }
       break;
     case kGameOver:
     case kStageClear:

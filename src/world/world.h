@@ -139,6 +139,10 @@ struct PlayContext {
   int32_t stage = 0;
   int32_t end_timer = 0;
   int32_t pause_hold = 0;
+  // Buttons 0 to 3 that have been up at least once since the play was paused
+  // (bit n for button n). The long hold counts only once all four have: a fire
+  // button held into the pause is not a request to quit.
+  int32_t pause_released = 0;
   bool two_controllers = false;
   bool operator==(const PlayContext&) const = default;
 };

@@ -122,7 +122,7 @@ TEST_F(PlayTest, PausingKeepsSlowMotionOn) {
   EXPECT_TRUE(w().slow.on);
 }
 
-TEST_F(PlayTest, HoldingAButtonInThePauseFor61FramesLeavesThePlay) {
+TEST_F(PlayTest, HoldingAButtonInThePauseFor61FramesAfterAReleaseLeavesThePlay) {
   struct Case {
     Held held;
     int switch_frame;
@@ -132,15 +132,48 @@ TEST_F(PlayTest, HoldingAButtonInThePauseFor61FramesLeavesThePlay) {
   };
   for (const Case& c : cases) {
     Reset();
-    w().play.state = world::kPaused;
+    Frame({.b4 = true});
+    ASSERT_EQ(w().play.state, world::kPaused);
+    Frame({});  // every button up once
     EXPECT_EQ(FramesUntilSwitch(200, c.held), c.switch_frame);
   }
-  // Releasing for one frame restarts the count.
+  // 60 held frames keep the pause; releasing for one frame restarts the count.
   Reset();
-  w().play.state = world::kPaused;
+  Frame({.b4 = true});
+  Frame({});
   for (int f = 0; f < 60; ++f) Frame({.b1 = true});
+  EXPECT_EQ(leaves_, 0);
+  EXPECT_EQ(w().play.state, world::kPaused);
   Frame({});
   EXPECT_EQ(FramesUntilSwitch(200, {.b2 = true}), 61);
+}
+
+TEST_F(PlayTest, AHoldCarriedIntoThePauseNeverEndsIt) {
+  // Fire held through the pause press and long after: the pause stays.
+  Frame({.b0 = true});
+  Frame({.b0 = true, .b4 = true});
+  ASSERT_EQ(w().play.state, world::kPaused);
+  EXPECT_EQ(FramesUntilSwitch(300, {.b0 = true}), 0);
+  // Fire and slow motion held in, fire let go while slow motion stays down:
+  // slow motion has not been up yet, so fire's new hold does not count either.
+  Reset();
+  Frame({.b0 = true, .b1 = true, .b4 = true});
+  ASSERT_EQ(w().play.state, world::kPaused);
+  Frame({.b1 = true});
+  EXPECT_EQ(FramesUntilSwitch(300, {.b0 = true, .b1 = true}), 0);
+  // Once every button has been up, a new hold counts from its first frame.
+  Frame({});
+  EXPECT_EQ(FramesUntilSwitch(300, {.b0 = true}), 61);
+  // A new pause asks for the release again.
+  Reset();
+  Frame({.b4 = true});
+  Frame({});
+  Frame({.b4 = true});
+  ASSERT_EQ(w().play.state, world::kPlaying);
+  Frame({.b0 = true});
+  Frame({.b0 = true, .b4 = true});
+  ASSERT_EQ(w().play.state, world::kPaused);
+  EXPECT_EQ(FramesUntilSwitch(300, {.b0 = true}), 0);
 }
 
 TEST_F(PlayTest, PauseOnTheFrameOfTheLastDeathLeavesGameOver) {
