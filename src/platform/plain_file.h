@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The game's files live in its working folder under fixed names, and anything
 // may sit at such a name: a folder, a named pipe that would hold the game up
@@ -62,5 +63,12 @@ class FileReplacement {
   std::FILE* stream_ = nullptr;
   bool closed_ = false;
 };
+
+// What a run that was killed before it could clean up left of its new files:
+// in `folder` ("" or "." for the working folder), every file named exactly
+// ".NAME.XXXXXX" (six letters or digits, the new file's pattern) for one of
+// `names`, that is a plain file of one link owned by the user running now, is
+// removed. Nothing else is touched. Returns how many were removed.
+int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std::string>& names);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/plain_file.h"
+#include "platform/stop_signals.h"
 #include "shell/options.h"
 
 namespace shell {
@@ -129,6 +130,8 @@ std::string TargetProblem(const std::string& path) {
   return "";
 }
 
+constexpr const char* kInterrupted = "the unpack was interrupted";
+
 // Copies one body; "" on success, else why not.
 std::string CopyBody(std::FILE* in, std::FILE* out, int32_t size) {
   unsigned char buffer[16384];
@@ -143,6 +146,7 @@ std::string CopyBody(std::FILE* in, std::FILE* out, int32_t size) {
       return "the archive is cut short " + std::to_string(left - int64_t(got)) + " bytes before the end of this entry";
     }
     left -= int64_t(got);
+    if (platform::IsStopRequested()) return kInterrupted;
   }
   return "";
 }
@@ -228,6 +232,10 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
     if (why != nullptr) *why = std::string(archive_path) + ": " + problem;
     return false;
   }
+  // What a killed run left beside the names goes first.
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < table.count; ++i) names.emplace_back(table.entries[i].name.data());
+  platform::RemoveLeftoverReplacements(dir == nullptr ? "." : dir, names);
   // Every body into a new file beside its name first; the names are only
   // taken once all of them are complete.
   std::vector<platform::FileReplacement> files(size_t(table.count));
@@ -236,7 +244,7 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
     const ArchiveEntry& entry = table.entries[i];
     if (progress) std::fprintf(progress, "Unpacking %s @ %d\n", entry.name.data(), entry.size);
     const std::string path = PathIn(dir, entry.name.data());
-    problem = TargetProblem(path);
+    problem = platform::IsStopRequested() ? kInterrupted : TargetProblem(path);
     ok = problem.empty() && files[i].Begin(path, &problem);
     if (ok) problem = CopyBody(in, files[i].stream(), entry.size);
     ok = ok && problem.empty() && files[i].Close(false, &problem);

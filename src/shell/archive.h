@@ -16,14 +16,18 @@
 // more, a NUL byte inside a word, a header cut short, and any entry name that
 // is not a plain file name (see EntryNameProblem). An archive that ends
 // before its announced sizes fails at the entry it cuts short, and so does an
-// entry whose name in the folder is taken by a folder, a link, a pipe or the
-// running program.
+// entry whose name in the folder is taken by a folder, a link, a pipe, a file
+// with other hard links or the running program (any other plain file there,
+// an executable one too, is replaced). A stop signal (see
+// platform/stop_signals.h) fails the unpack between two reads.
 //
 // Nothing at an entry's name is written through or changed until every body
 // has been read: each entry goes into a new file beside its name, and only
 // when all are complete are they renamed over their names. A failed unpack
 // therefore leaves the folder as it was, and the clean-up only ever removes
-// files this run wrote.
+// files this run wrote. Before the first body, the new files a killed run
+// left beside the archive's names are removed (see
+// platform::RemoveLeftoverReplacements).
 
 namespace shell {
 

@@ -1,10 +1,13 @@
 #include "shell/game.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/music.h"
 #include "platform/single_instance.h"
+#include "platform/stop_signals.h"
 #include "platform/sound.h"
 #include "render/device.h"
 #include "shell/archive.h"
@@ -32,7 +35,15 @@ void ReleaseVideo() {
 }
 
 bool StartUp(const GameServices& services) {
-  if (!UnpackArchive()) {
+  const bool unpacked = UnpackArchive();
+  if (platform::IsStopRequested()) {
+    // Stopped by a signal during the unpack: what it wrote goes as after a
+    // failed unpack, with the line on standard error but no box to click.
+    RemoveUnpackedFiles();
+    std::fprintf(stderr, "%s: %s (the start was interrupted)\n", kCaptionGame, kMsgUnpackFailed);
+    return false;
+  }
+  if (!unpacked) {
     // The box keeps its one text; standard error also says which entry and why.
     FailStart(kMsgUnpackFailed, kCaptionGame, GetUnpackFailure().c_str());
     return false;
@@ -109,6 +120,10 @@ void RunMainLoop(const GameServices& services) {
   FrameClock clock;
   StartPacing(clock, platform::TimeGetTime());
   while (g_quit_requested == 0) {
+    if (platform::IsStopRequested()) {  // SIGINT, SIGTERM, SIGHUP: quit as by Escape
+      g_quit_requested = 1;
+      break;
+    }
     platform::WindowEvent event;
     if (platform::PollEvent(event)) {  // one event per pass; frames wait
       HandleWindowEvent(event);
@@ -143,6 +158,9 @@ RunResult RunGame(const GameServices& services) {
                              ? platform::AcquireFolderLock(services.lock_folder)
                              : services.lock_name == nullptr || platform::AcquireSingleInstance(services.lock_name);
   if (!only_copy) return RunResult::AlreadyRunning;  // silently, touching nothing
+  // From before the unpack to the end of the shut-down, a stop signal ends
+  // the run cleanly instead of killing it with its files left behind.
+  const platform::StopSignals stop_signals;
   ResetOptions();
   if (!StartUp(services)) return RunResult::StartupFailed;
   RunMainLoop(services);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/plain_file.h"
+#include "platform/stop_signals.h"
 #include "shell/archive.h"
 
 namespace {
@@ -67,6 +68,9 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
   // Written as a new file of a unique name beside the target and renamed
   // over it at the end: a failure never leaves a broken archive under the
   // real name, and no other file (an input among them) is ever in the way.
+  // What a killed run left of its new file beside the output goes first.
+  const fs::path target(out_path);
+  platform::RemoveLeftoverReplacements(target.parent_path().string(), {target.filename().string()});
   std::string why;
   platform::FileReplacement archive;
   if (!archive.Begin(out_path, &why)) return Fail("cannot write " + out_path + ": " + why);
@@ -77,6 +81,11 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
   std::string error;
   for (const Input& in : inputs) {
     if (!ok) break;
+    if (platform::IsStopRequested()) {
+      error = "interrupted; " + out_path + " was left as it was";
+      ok = false;
+      break;
+    }
     std::FILE* f = platform::OpenPlainFileStream(in.path.c_str(), &why);
     if (f == nullptr) {
       error = in.path + ": " + why;
@@ -94,6 +103,11 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
         break;
       }
       total += int64_t(got);
+      if (platform::IsStopRequested()) {
+        error = "interrupted; " + out_path + " was left as it was";
+        ok = false;
+        break;
+      }
     }
     if (ok && (std::ferror(f) || total != in.size)) {
       error = in.path + ": changed or unreadable while packing";
@@ -148,6 +162,9 @@ int Extract(const std::string& path, const std::string& dir) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Ctrl+C or SIGTERM stops a create or an extract between two reads, and
+  // the new files it wrote go again.
+  const platform::StopSignals stop_signals;
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;

@@ -1,0 +1,73 @@
+// The clean-up of a killed run's hidden new files removes exactly those: a
+// plain file of one link named ".NAME.XXXXXX" for a name it is given.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/plain_file.h"
+#include "support/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using krv_test::ListDir;
+using krv_test::TempDir;
+using krv_test::WriteFile;
+
+TEST(ReplacementLeftovers, RemovesOnlyPlainFilesOfTheExactPatternForTheNamesGiven) {
+  TempDir dir, elsewhere;
+  const std::string outside = elsewhere / "precious";
+  WriteFile(outside, "outside");
+  // Removed: what a killed run leaves.
+  for (const char* name : {".a.txt.AbC123", ".a.txt.zzzzzz", ".b.dds.000000"}) WriteFile(dir / name, "left");
+  // Kept: every near miss and everything that is not a plain file of one link.
+  const std::vector<std::string> kept_files = {
+      "a.txt",          ".a.txt.AbC12",  ".a.txt.AbC1234", ".a.txt.AbC12-", ".a.txt.AbC12.",
+      "..a.txt.AbC123", ".a.txtAbC123",  "a.txt.AbC123",   ".c.txt.AbC123", ".a.tx.AbC123",
+      ".a.txt..AbC123", ".A.TXT.AbC123", ".b.dds.",        ".a.txt.ab c12",
+  };
+  for (const std::string& name : kept_files) WriteFile(dir / name, "keep");
+  fs::create_directory(dir / ".a.txt.Folder");
+  fs::create_symlink(outside, dir / ".a.txt.Link00");
+  fs::create_hard_link(outside, dir / ".b.dds.Hard00");
+  ASSERT_EQ(mkfifo((dir / ".b.dds.Pipe00").c_str(), 0600), 0);
+  const std::vector<std::string> before = ListDir(dir.path());
+
+  EXPECT_EQ(platform::RemoveLeftoverReplacements(dir.path().string(), {"a.txt", "b.dds"}), 3);
+
+  std::vector<std::string> expected;
+  for (const std::string& name : before)
+    if (name != ".a.txt.AbC123" && name != ".a.txt.zzzzzz" && name != ".b.dds.000000") expected.push_back(name);
+  EXPECT_EQ(ListDir(dir.path()), expected);
+  EXPECT_EQ(krv_test::ReadFile(outside), "outside");
+  // A second sweep finds nothing; an empty name matches nothing.
+  EXPECT_EQ(platform::RemoveLeftoverReplacements(dir.path().string(), {"a.txt", "b.dds", ""}), 0);
+  EXPECT_EQ(platform::RemoveLeftoverReplacements((dir / "missing").c_str(), {"a.txt"}), 0);
+}
+
+TEST(ReplacementLeftovers, TheNameAFileReplacementUsesIsTheOneRemoved) {
+  TempDir dir;
+  std::string left;
+  {
+    platform::FileReplacement f;
+    ASSERT_TRUE(f.Begin(dir / "option.cfg"));
+    ASSERT_EQ(ListDir(dir.path()).size(), 1u);
+    left = ListDir(dir.path())[0];
+  }
+  WriteFile(dir / left, "what a kill leaves");  // as if the destructor never ran
+  EXPECT_EQ(platform::RemoveLeftoverReplacements(dir.path().string(), {"option.cfg"}), 1);
+  EXPECT_TRUE(ListDir(dir.path()).empty());
+}
+
+TEST(ReplacementLeftovers, AnotherUsersFileStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+  TempDir dir;
+  WriteFile(dir / ".a.txt.AbC123", "theirs");
+  ASSERT_EQ(chown((dir / ".a.txt.AbC123").c_str(), 4242, 4242), 0);
+  EXPECT_EQ(platform::RemoveLeftoverReplacements(dir.path().string(), {"a.txt"}), 0);
+  EXPECT_EQ(ListDir(dir.path()).size(), 1u);
+}
+
+}  // namespace

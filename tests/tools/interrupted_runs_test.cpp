@@ -1,0 +1,261 @@
+// Runs ended by a signal: a start stopped during the unpack removes what it
+// wrote; a run killed outright leaves hidden new files that the next start
+// (or krv-pack run) removes; a stop signal during play ends the game with the
+// full shut-down. Each case watches the folder with inotify and sends the
+// signal when the k-th hidden file appears, so it lands inside the unpack.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/files.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using krv_test::ListDir;
+using krv_test::ReadFile;
+using krv_test::RunProcess;
+using krv_test::TempDir;
+using krv_test::WriteFile;
+
+const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
+const std::string kPack = std::string(KRV_RUN_DIR) + "/krv-pack";
+const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
+
+// A program started in the background, its output in files.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::string& cwd) {
+    const std::string out = capture_ / "out", err = capture_ / "err";
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (chdir(cwd.c_str()) != 0) _exit(127);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~Child() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+  void Signal(int sig) { kill(pid_, sig); }
+  // The exit code, or -N when signal N ended it.
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  std::string Out() const { return ReadFile(capture_ / "out").value_or(""); }
+  std::string Err() const { return ReadFile(capture_ / "err").value_or(""); }
+
+ private:
+  TempDir capture_;
+  pid_t pid_ = -1;
+  bool waited_ = false;
+};
+
+// Counts the hidden files created in a folder from the moment it is made.
+class HiddenFileWatch {
+ public:
+  explicit HiddenFileWatch(const fs::path& dir) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    inotify_add_watch(fd_, dir.c_str(), IN_CREATE);
+  }
+  ~HiddenFileWatch() { close(fd_); }
+  // Waits until `count` hidden files were created; false after 20 s.
+  bool WaitFor(int count) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    alignas(inotify_event) char buffer[8192];
+    while (seen_ < count) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (e->len > 0 && e->name[0] == '.') ++seen_;
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  int seen_ = 0;
+};
+
+std::vector<std::string> HiddenFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const std::string& name : ListDir(dir))
+    if (name[0] == '.') out.push_back(name);
+  return out;
+}
+
+std::vector<std::string> With(std::vector<std::string> names, const std::string& extra) {
+  names.push_back(extra);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class InterruptedRuns : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kArchive));
+    fs::copy_file(kArchive, game_.path() / "data.prs");
+    WriteFile(game_ / "notes.txt", "the player's own file");
+    before_ = ListDir(game_.path());
+  }
+  std::vector<std::string> SimArgs(int frames) const {
+    return {kSim, "--dir", game_.path().string(), "--frames", std::to_string(frames)};
+  }
+  // A normal start after whatever happened: it runs and leaves the folder as
+  // it was plus option.cfg.
+  void ExpectCleanStart() {
+    const krv_test::ProcessResult r = RunProcess(SimArgs(3), game_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ListDir(game_.path()), With(before_, "option.cfg"));
+  }
+
+  TempDir game_;
+  std::vector<std::string> before_;
+};
+
+// The points inside the unpack: the k-th of its 47 hidden files.
+constexpr int kPoints[] = {1, 8, 25, 47};
+
+TEST_F(InterruptedRuns, StopSignalDuringTheUnpackRemovesWhatItWrote) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int point : kPoints) {
+      SCOPED_TRACE("signal " + std::to_string(sig) + " at hidden file " + std::to_string(point));
+      {
+        HiddenFileWatch watch(game_.path());
+        Child sim(SimArgs(1000000), game_.path().string());
+        ASSERT_TRUE(watch.WaitFor(point));
+        sim.Signal(sig);
+        const int code = sim.Wait();
+        EXPECT_TRUE(HiddenFiles(game_.path()).empty()) << HiddenFiles(game_.path())[0];
+        const std::vector<std::string> after = ListDir(game_.path());
+        if (sim.Err().find("the start was interrupted") != std::string::npos) {
+          // Ended as a failed start: nothing of the unpack left, nothing saved.
+          EXPECT_EQ(code, 1);
+          EXPECT_EQ(after, before_);
+        } else {
+          // The signal came after the last body: the game ran and quit as by Escape.
+          EXPECT_EQ(code, 0) << sim.Err();
+          EXPECT_EQ(after, With(before_, "option.cfg"));
+        }
+      }
+      ExpectCleanStart();
+      fs::remove(game_.path() / "option.cfg");
+    }
+  }
+}
+
+TEST_F(InterruptedRuns, StartAfterAKilledStartRemovesItsLeftovers) {
+  int killed_with_leftovers = 0;
+  for (const int point : kPoints) {
+    SCOPED_TRACE("killed at hidden file " + std::to_string(point));
+    {
+      HiddenFileWatch watch(game_.path());
+      Child sim(SimArgs(1000000), game_.path().string());
+      ASSERT_TRUE(watch.WaitFor(point));
+      sim.Signal(SIGKILL);
+      EXPECT_EQ(sim.Wait(), -SIGKILL);
+    }
+    if (!HiddenFiles(game_.path()).empty()) ++killed_with_leftovers;
+    ExpectCleanStart();
+    fs::remove(game_.path() / "option.cfg");
+  }
+  // Five kills in one folder, with leftovers piling up between them.
+  for (int i = 0; i < 5; ++i) {
+    HiddenFileWatch watch(game_.path());
+    Child sim(SimArgs(1000000), game_.path().string());
+    ASSERT_TRUE(watch.WaitFor(10));
+    sim.Signal(SIGKILL);
+    sim.Wait();
+  }
+  EXPECT_FALSE(HiddenFiles(game_.path()).empty());
+  ExpectCleanStart();
+  EXPECT_GT(killed_with_leftovers, 0) << "no kill landed inside the unpack";
+}
+
+TEST_F(InterruptedRuns, StopSignalDuringPlayEndsWithTheFullShutDown) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
+    Child sim(SimArgs(100000000), game_.path().string());
+    // Past the unpack and into the main loop.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sim.Out().find("All Complete.") == std::string::npos && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sim.Signal(sig);
+    EXPECT_EQ(sim.Wait(), 0) << sim.Err();
+    EXPECT_NE(sim.Err().find("the game quit after"), std::string::npos) << sim.Err();
+    EXPECT_EQ(ListDir(game_.path()), With(before_, "option.cfg"));
+    fs::remove(game_.path() / "option.cfg");
+  }
+}
+
+TEST_F(InterruptedRuns, PackRunsRemoveWhatAKilledRunLeft) {
+  TempDir out;
+  // extract: killed inside, then a whole run.
+  {
+    HiddenFileWatch watch(out.path());
+    Child pack({kPack, "extract", kArchive, out.path().string()}, game_.path().string());
+    ASSERT_TRUE(watch.WaitFor(5));
+    pack.Signal(SIGKILL);
+    pack.Wait();
+  }
+  EXPECT_FALSE(HiddenFiles(out.path()).empty());
+  ASSERT_EQ(RunProcess({kPack, "extract", kArchive, out.path().string()}, game_.path().string()).exit_code, 0);
+  EXPECT_TRUE(HiddenFiles(out.path()).empty());
+  // extract stopped by SIGINT: its new files go, the earlier files stay.
+  const std::vector<std::string> extracted = ListDir(out.path());
+  {
+    HiddenFileWatch watch(out.path());
+    Child pack({kPack, "extract", kArchive, out.path().string()}, game_.path().string());
+    ASSERT_TRUE(watch.WaitFor(5));
+    pack.Signal(SIGINT);
+    pack.Wait();
+  }
+  EXPECT_EQ(ListDir(out.path()), extracted);
+
+  // create: the hidden copy of the output a kill leaves goes with the next run.
+  TempDir made;
+  fs::copy_file(kArchive, made.path() / "big.bin");
+  const std::string target = made / "out.prs";
+  for (const int sig : {SIGKILL, SIGTERM}) {
+    HiddenFileWatch watch(made.path());
+    Child pack({kPack, "create", target, made / "big.bin"}, made.path().string());
+    ASSERT_TRUE(watch.WaitFor(1));
+    pack.Signal(sig);
+    pack.Wait();
+    if (sig == SIGTERM) {
+      EXPECT_TRUE(HiddenFiles(made.path()).empty());
+    }
+  }
+  ASSERT_EQ(RunProcess({kPack, "create", target, made / "big.bin"}, made.path().string()).exit_code, 0);
+  EXPECT_EQ(ListDir(made.path()), (std::vector<std::string>{"big.bin", "out.prs"}));
+}
+
+}  // namespace
