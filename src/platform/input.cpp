@@ -3,8 +3,6 @@
 // alone into row 1).
 #include "platform/input.h"
 
-#include <SDL_scancode.h>  // the key numbering only
-
 #include "platform/backend.h"
 #include "platform/input_devices.h"
 #include "platform/input_headless.h"
@@ -17,15 +15,15 @@ namespace {
 
 // Physical keys of the rows, fixed at start-up.
 struct KeyTable {
-  int left, right, up, down;
-  std::array<int, kLogicalButtons> buttons;
+  Key left, right, up, down;
+  std::array<Key, kLogicalButtons> buttons;
 };
 constexpr KeyTable kKeyTable = {
-    .left = SDL_SCANCODE_LEFT,
-    .right = SDL_SCANCODE_RIGHT,
-    .up = SDL_SCANCODE_UP,
-    .down = SDL_SCANCODE_DOWN,
-    .buttons = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V, SDL_SCANCODE_P},
+    .left = Key::Left,
+    .right = Key::Right,
+    .up = Key::Up,
+    .down = Key::Down,
+    .buttons = {Key::Z, Key::X, Key::C, Key::V, Key::P},
 };
 
 constexpr std::array<int, kLogicalButtons> kDefaultJoyButtons = {0, 1, 2, 3, 4};
@@ -96,7 +94,7 @@ void RefreshRow(int r, const KeyboardTable& keys) {
   InputRow& row = g_state.rows[r];
   row.previous = row.held;
   const bool keyboard = r == 0;  // the keyboard only ever acts on row 0
-  auto key = [&](int scancode) { return keyboard && keys[scancode] != 0; };
+  auto key = [&](Key k) { return keyboard && keys[static_cast<int>(k)] != 0; };
 
   if (r < g_devices.joystick_count && g_devices.holds[r]) {
     const JoystickState joystick = g_devices.joysticks[r];

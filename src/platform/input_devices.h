@@ -7,8 +7,12 @@
 
 namespace platform {
 
-// One byte per physical key, numbered as SDL's scancodes, 1 while down.
-constexpr int kKeyboardKeys = 512;
+// The physical keys the game reads: the rows' keys and Escape. Each form maps
+// its own keyboard onto these (the real one from SDL's scancodes).
+enum class Key { Left, Right, Up, Down, Z, X, C, V, P, Escape, Count };
+
+// One byte per key of Key, 1 while down.
+constexpr int kKeyboardKeys = static_cast<int>(Key::Count);
 using KeyboardTable = std::array<uint8_t, kKeyboardKeys>;
 
 }  // namespace platform

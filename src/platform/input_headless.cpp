@@ -1,17 +1,8 @@
 // The headless machine's keyboard and joysticks.
 #include "platform/input_headless.h"
 
-#include <SDL_scancode.h>  // the key numbering only
-
 namespace platform::headless {
 namespace {
-
-// Scancodes of the headless keyboard's keys, in Key order.
-constexpr std::array<int, static_cast<int>(Key::Count)> kScancodes = {
-    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
-    SDL_SCANCODE_Z,    SDL_SCANCODE_X,     SDL_SCANCODE_C,  SDL_SCANCODE_V,
-    SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
-};
 
 // What is plugged in and held down right now.
 struct Machine {
@@ -57,10 +48,10 @@ bool ReadJoystick(int slot, JoystickState& state) {
 void StopInputDevices() {}
 
 void SetKey(Key key, bool down) {
-  if (ValidKey(key)) g_machine.keys[kScancodes[static_cast<int>(key)]] = down ? 1 : 0;
+  if (ValidKey(key)) g_machine.keys[static_cast<int>(key)] = down ? 1 : 0;
 }
 
-bool IsKeyDown(Key key) { return ValidKey(key) && g_machine.keys[kScancodes[static_cast<int>(key)]] != 0; }
+bool IsKeyDown(Key key) { return ValidKey(key) && g_machine.keys[static_cast<int>(key)] != 0; }
 
 void ReleaseAllKeys() { g_machine.keys.fill(0); }
 

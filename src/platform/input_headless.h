@@ -18,8 +18,8 @@ bool ReadKeyboard(KeyboardTable& keys);
 bool ReadJoystick(int slot, JoystickState& state);
 void StopInputDevices();
 
-// Physical keys of the headless keyboard.
-enum class Key { Left, Right, Up, Down, Z, X, C, V, P, Escape, Count };
+// The headless keyboard has exactly the game's keys.
+using Key = platform::Key;
 void SetKey(Key key, bool down);
 bool IsKeyDown(Key key);
 void ReleaseAllKeys();

@@ -19,6 +19,13 @@ constexpr std::array<SDL_GameControllerButton, kJoystickButtons> kPadButtons = {
     SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_BACK,
 };
 
+// SDL's scancodes of the game's keys, in Key order.
+constexpr std::array<SDL_Scancode, kKeyboardKeys> kScancodes = {
+    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
+    SDL_SCANCODE_Z,    SDL_SCANCODE_X,     SDL_SCANCODE_C,  SDL_SCANCODE_V,
+    SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
+};
+
 struct Slot {
   SDL_GameController* pad = nullptr;  // a pad of the controller database
   SDL_Joystick* joystick = nullptr;   // a raw joystick (or the pad's joystick)
@@ -111,9 +118,10 @@ bool ReadKeyboard(KeyboardTable& keys) {
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   if (!state) return false;
-  keys.fill(0);
-  const int n = std::min(count, kKeyboardKeys);
-  for (int i = 0; i < n; ++i) keys[i] = state[i] ? 1 : 0;
+  for (int k = 0; k < kKeyboardKeys; ++k) {
+    const int scancode = kScancodes[k];
+    keys[k] = scancode < count && state[scancode] ? 1 : 0;
+  }
   return true;
 }
 

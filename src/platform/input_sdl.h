@@ -20,7 +20,7 @@ bool StartInputDevices();
 int OpenJoysticks(std::array<bool, kJoystickSlots>& holds);
 // Brings the joystick states up to date; once per poll, before the reads.
 void UpdateInputDevices();
-// The keyboard state by scancode; false when it cannot be read.
+// The state of the game's keys; false when the keyboard cannot be read.
 bool ReadKeyboard(KeyboardTable& keys);
 // The current record of the joystick in a slot; false when the slot holds no
 // device. An unplugged pad reads centred with nothing held.
