@@ -1,39 +1,16 @@
-set(KRV_FENCE_DIR ${PROJECT_SOURCE_DIR}/cmake/fence)
-
 # One static library per folder of src/. Every .cpp in the folder (and below it)
 # belongs to the library, except the program entry points under src/shell/entry/.
 # The arguments after the folder are target_link_libraries arguments: modules
 # the library builds on go PUBLIC, outside libraries that only this layer may
-# include go PRIVATE (their headers then stay out of every other module).
+# include go PRIVATE (their folders then stay off every other module's search
+# path). Which files may include SDL and GL headers at all is checked over the
+# sources and the compiler's dependency files by tests/fence.
 function(krv_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/src/shell/entry/")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} ${ARGN})
-  # Above the platform and render layers, headers of the same names as SDL's
-  # and GL's come first on the search path and stop the build.
-  if(NOT name MATCHES "^krv_(platform|render)$")
-    target_include_directories(${name} BEFORE PRIVATE ${KRV_FENCE_DIR})
-  endif()
-endfunction()
-
-# The build check: a one-line source that includes HEADER, compiled exactly as
-# a source of the module LIBRARY would be, must fail, either on the fence or
-# because the header is not on the module's search path at all (SDL's own
-# folder only reaches the modules that link SDL privately). Each check is a
-# ctest test that builds that object.
-function(krv_header_fence library header)
-  string(MAKE_C_IDENTIFIER "${library}_${header}" id)
-  set(source ${CMAKE_BINARY_DIR}/fence/${id}.cpp)
-  file(WRITE ${source} "#include <${header}>\n")
-  add_library(krv_fence_${id} OBJECT EXCLUDE_FROM_ALL ${source})
-  target_include_directories(krv_fence_${id} PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
-  target_link_libraries(krv_fence_${id} PRIVATE $<TARGET_PROPERTY:${library},LINK_LIBRARIES>)
-  add_test(NAME fence.${id} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target krv_fence_${id})
-  set_tests_properties(fence.${id} PROPERTIES
-    PASS_REGULAR_EXPRESSION "belong to src/platform and src/render only|${header}: No such file"
-    LABELS fence)
 endfunction()
 
 
