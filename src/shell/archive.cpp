@@ -20,6 +20,9 @@ namespace {
 ArchiveTable g_table;
 std::string g_failure;
 
+bool CommitReplacement(platform::FileReplacement& file, std::string* why) { return file.Commit(why); }
+EntryRename g_entry_rename = CommitReplacement;
+
 // The game's programs: an entry of one of these names would replace a program
 // in the folder it runs from (and the clean-up would then delete it).
 constexpr const char* kProgramNames[] = {"project-krv", "krv-sim", "krv-pack"};
@@ -218,6 +221,73 @@ bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why) {
   return true;
 }
 
+namespace {
+
+// An older file at an entry's name, kept under a second name beside it until
+// every entry's rename has succeeded.
+struct OldBody {
+  std::string path;
+  std::string aside;      // empty: nothing was at the name
+  bool replaced = false;  // this run's file was renamed over the name
+  uint64_t device = 0;    // and is this one
+  uint64_t inode = 0;
+};
+
+// Gives the plain file at `path`, if there is one, a second hidden name
+// beside it: a hard link, so that the name itself never goes missing and
+// nothing is copied. The hidden name has the pattern of a new file, so what a
+// killed run left is cleared with those (see RemoveLeftoverReplacements).
+std::string KeepAside(const std::string& path, std::string& aside) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    unlink(pattern.c_str());  // only the unique name was wanted
+    if (link(path.c_str(), pattern.c_str()) == 0) {
+      aside = pattern;
+      return "";
+    }
+    if (errno != EEXIST) return std::strerror(errno);
+  }
+  return "no free name beside it";
+}
+
+// After a failed rename: every name gets its older file back (or, where there
+// was none, loses the file this run put there), so the folder is as it was.
+// Returns what could not be put back.
+std::string PutOldBodiesBack(std::vector<OldBody>& old, ArchiveTable& table) {
+  std::string failed;
+  for (OldBody& body : old) {
+    if (!body.replaced) continue;
+    if (!body.aside.empty()) {
+      if (rename(body.aside.c_str(), body.path.c_str()) == 0) {
+        body.aside.clear();
+      } else {
+        failed += (failed.empty() ? "" : ", ") + body.path;
+      }
+    } else {
+      // This run's own file, renamed there moments ago, unless something
+      // else has taken the name since.
+      struct stat info;
+      if (lstat(body.path.c_str(), &info) == 0 && uint64_t(info.st_dev) == body.device &&
+          uint64_t(info.st_ino) == body.inode)
+        unlink(body.path.c_str());
+    }
+  }
+  for (int32_t i = 0; i < table.count; ++i) table.entries[i].written = false;
+  return failed;
+}
+
+}  // namespace
+
+void SetEntryRenameForTest(EntryRename rename) { g_entry_rename = rename ? rename : CommitReplacement; }
+
 bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
                      std::FILE* progress, std::string* why) {
   table = ArchiveTable{};
@@ -255,22 +325,49 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
     if (progress) std::fprintf(progress, "   Complete.\n");
   }
   std::fclose(in);
+  // The older files at the names stay reachable until every rename has
+  // succeeded, so that a failure part way leaves the folder as it was. A name
+  // that comes twice in the archive keeps its older file once.
+  std::vector<OldBody> old;
+  std::vector<size_t> old_of(size_t(table.count));
+  for (int32_t i = 0; ok && i < table.count; ++i) {
+    const std::string path = PathIn(dir, table.entries[i].name.data());
+    size_t k = 0;
+    while (k < old.size() && old[k].path != path) ++k;
+    old_of[size_t(i)] = k;
+    if (k < old.size()) continue;
+    old.emplace_back();
+    old.back().path = path;
+    problem = KeepAside(path, old.back().aside);
+    if (!problem.empty()) {
+      problem = EntryText(table.entries[i], problem);
+      ok = false;
+    }
+  }
   for (int32_t i = 0; ok && i < table.count; ++i) {
     ArchiveEntry& entry = table.entries[i];
-    if (!files[i].Commit(&problem)) {
+    if (!g_entry_rename(files[i], &problem)) {
       problem = EntryText(entry, problem);
       ok = false;
+      const std::string stuck = PutOldBodiesBack(old, table);
+      if (!stuck.empty()) problem += "; not put back: " + stuck;
       break;
     }
+    old[old_of[size_t(i)]].replaced = true;
     struct stat info;
     if (lstat(PathIn(dir, entry.name.data()).c_str(), &info) == 0) {
       entry.written = true;
       entry.device = uint64_t(info.st_dev);
       entry.inode = uint64_t(info.st_ino);
       entry.changed_ns = ChangedNs(info);
+      old[old_of[size_t(i)]].device = entry.device;
+      old[old_of[size_t(i)]].inode = entry.inode;
     }
   }
   files.clear();  // the new files that were not renamed go
+  for (const OldBody& body : old) {
+    if (!body.aside.empty()) unlink(body.aside.c_str());
+  }
   if (ok && progress) std::fprintf(progress, "All Complete.\n");
   if (progress) std::fflush(progress);
   if (!ok && why != nullptr) *why = problem;

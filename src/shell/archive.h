@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/plain_file.h"
 #include "shell/archive_format.h"
 
 // The packed data archive: at start-up every file of data.prs is written into
@@ -25,7 +26,10 @@
 // has been read: each entry goes into a new file beside its name, and only
 // when all are complete are they renamed over their names. A failed unpack
 // therefore leaves the folder as it was, and the clean-up only ever removes
-// files this run wrote. Before the first body, the new files a killed run
+// files this run wrote. The older files at the names are kept under a second
+// name until every rename has succeeded: when one fails, those already
+// renamed over are put back, so a failure there too leaves the folder as it
+// was. Before the first body, the new files a killed run
 // left beside the archive's names are removed (see
 // platform::RemoveLeftoverReplacements).
 
@@ -70,6 +74,12 @@ bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why = nu
 // `why` says which entry and why.
 bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
                      std::FILE* progress, std::string* why = nullptr);
+
+// For tests: the call that renames an entry's complete new file over its
+// name (by default FileReplacement::Commit). On failure it must leave the
+// name as it was, as Commit does. nullptr puts the default back.
+using EntryRename = bool (*)(platform::FileReplacement& file, std::string* why);
+void SetEntryRenameForTest(EntryRename rename);
 
 // Deletes from `dir` the files this run wrote for the table's entries: a
 // file at such a name that is not the one written (put there since) stays.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "support/files.h"
@@ -247,6 +248,82 @@ TEST(RemoveUnpackedFiles, AfterAFailureAtTheThirdOfFiveRemovesNothingItDidNotWri
   EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "c", "data.prs", "e"}));
   EXPECT_EQ(ReadFile("a"), "an older a");
   EXPECT_EQ(ReadFile("e"), "an older e");
+}
+
+// The rename of the third entry fails, as on a full or failing disk.
+int g_renames = 0;
+bool FailThirdRename(platform::FileReplacement& file, std::string* why) {
+  if (++g_renames == 3) {
+    file.Abandon();
+    *why = "Input/output error";
+    return false;
+  }
+  return file.Commit(why);
+}
+
+struct FileState {
+  std::string body;
+  ino_t inode;
+  mode_t mode;
+  bool operator==(const FileState&) const = default;
+};
+std::map<std::string, FileState> FolderState() {
+  std::map<std::string, FileState> state;
+  for (const std::string& name : ListDir(".")) {
+    struct stat info {};
+    lstat(name.c_str(), &info);
+    state[name] = {ReadFile(name).value_or(""), info.st_ino, info.st_mode};
+  }
+  return state;
+}
+
+TEST(UnpackArchive, ARenameFailingAtTheThirdEntryLeavesTheFolderAsItWas) {
+  struct Case {
+    const char* name;
+    const char* header;
+  };
+  const Case cases[] = {
+      // a is replaced, b is new, c fails.
+      {"four names", "pack Early1 4 a 1 b 1 c 1 d 1 "},
+      // The third is a again: a had been replaced once already.
+      {"a name that comes twice", "pack Early1 4 a 1 b 1 a 1 d 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InTempDir here;
+    WriteFile("a", "an older a");
+    chmod("a", 0600);
+    WriteFile("c", "an older c");
+    WriteFile("d", "an older d");
+    WriteFile("data.prs", c.header + Scramble("wxyz"));
+    const auto before = FolderState();
+    g_renames = 0;
+    shell::SetEntryRenameForTest(FailThirdRename);
+    shell::ArchiveTable table;
+    std::string why;
+    std::FILE* progress = std::fopen("/dev/null", "w");
+    const bool ok = shell::UnpackArchiveTo("data.prs", ".", table, progress, &why);
+    std::fclose(progress);
+    shell::SetEntryRenameForTest(nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(why.find("Input/output error"), std::string::npos) << why;
+    EXPECT_EQ(FolderState(), before);  // same names, bodies, files and modes; nothing hidden left
+    shell::RemoveArchiveFiles(".", table);  // the failed start's clean-up
+    EXPECT_EQ(FolderState(), before);
+  }
+}
+
+TEST(UnpackArchive, ASuccessfulUnpackLeavesNoOlderFileBehind) {
+  InTempDir here;
+  WriteFile("a", "an older a");
+  WriteFile("data.prs", "pack Early1 2 a 1 b 1 " + Scramble("xy"));
+  shell::ArchiveTable table;
+  ASSERT_TRUE(Unpack(table).ok);
+  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "b", "data.prs"}));
+  EXPECT_EQ(ReadFile("a"), "x");
+  struct stat info {};
+  ASSERT_EQ(lstat("a", &info), 0);
+  EXPECT_EQ(info.st_nlink, 1u);  // the older file's second name is gone with it
 }
 
 TEST(RemoveUnpackedFiles, RemovesWhatItWroteButNotWhatWasPutAtTheNameSince) {
