@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/clock_headless.h"
 #include "render/scene_fixture.h"
 
@@ -183,6 +184,19 @@ TEST_F(HudTest, FrameCounterCountsUpdatesInPacingModeTwo) {
   CountDrawnFrame(1);
   EXPECT_EQ(GetHudCounters().shown_frame_rate, 7);
   EXPECT_EQ(GetHudCounters().last_publication, 0x200u);
+}
+
+TEST_F(HudTest, OnTheRealClockTheFirstDrawnFrameShowsAtOnce) {
+  // The real timer runs from the machine's start, so the zero publication
+  // time lies more than a second back and the first frame is counted at once,
+  // however soon after the program's own start it is drawn.
+  platform::UseBackend(platform::Backend::Real);
+  GetHudCounters() = {};
+  CountDrawnFrame(1);
+  const HudCounters counters = GetHudCounters();
+  platform::UseBackend(platform::Backend::Headless);
+  EXPECT_EQ(counters.shown_frame_rate, 1);
+  EXPECT_EQ(counters.frames_counted, 0);
 }
 
 TEST_F(HudTest, PanelPiecesAreMirroredAndTheScoreFollows) {
