@@ -3,22 +3,16 @@
 
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/clock_headless.h"
-#include "platform/clock_sdl.h"
+#include "platform/forms.h"
 #include "platform/steps.h"
 
 namespace platform {
 
-uint32_t TimeGetTime() { return IsHeadless() ? headless::TimeGetTime() : sdl::TimeGetTime(); }
+uint32_t TimeGetTime() { return Forms().clock->time_get_time(); }
 
 void SleepMs(uint32_t ms) {
   if (IsWatchingSteps()) NoteStep("sleep", std::to_string(ms).c_str());
-  if (IsHeadless()) {
-    headless::SleepMs(ms);
-  } else {
-    sdl::SleepMs(ms);
-  }
+  Forms().clock->sleep_ms(ms);
 }
 
 }  // namespace platform

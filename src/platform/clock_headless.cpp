@@ -5,7 +5,6 @@ namespace platform::headless {
 namespace {
 uint32_t g_now = 0;
 uint64_t g_slept = 0;
-}  // namespace
 
 uint32_t TimeGetTime() { return g_now; }
 
@@ -13,6 +12,10 @@ void SleepMs(uint32_t ms) {
   g_slept += ms;
   g_now += ms;
 }
+
+}  // namespace
+
+const ClockForm kClockForm = {.time_get_time = TimeGetTime, .sleep_ms = SleepMs};
 
 void SetClock(uint32_t ms) { g_now = ms; }
 void AdvanceClock(uint32_t ms) { g_now += ms; }

@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/forms.h"
+
 // The virtual clock of the headless platform and its controls for tests and
 // krv-sim.
 
 namespace platform::headless {
 
-// The clock's form of clock.h; clock.cpp calls these.
-uint32_t TimeGetTime();
-void SleepMs(uint32_t ms);
+extern const ClockForm kClockForm;
 
 void SetClock(uint32_t ms);
 void AdvanceClock(uint32_t ms);

@@ -11,6 +11,7 @@
 #include <time.h>
 
 namespace platform::sdl {
+namespace {
 
 uint32_t TimeGetTime() {
   timespec now{};
@@ -20,5 +21,9 @@ uint32_t TimeGetTime() {
 }
 
 void SleepMs(uint32_t ms) { SDL_Delay(ms); }
+
+}  // namespace
+
+const ClockForm kClockForm = {.time_get_time = TimeGetTime, .sleep_ms = SleepMs};
 
 }  // namespace platform::sdl

@@ -1,11 +1,10 @@
 #pragma once
-#include <cstdint>
+#include "platform/forms.h"
 
-// The real timer and sleep (SDL); only clock.cpp calls them.
+// The real timer and sleep (SDL).
 
 namespace platform::sdl {
 
-uint32_t TimeGetTime();
-void SleepMs(uint32_t ms);
+extern const ClockForm kClockForm;
 
 }  // namespace platform::sdl

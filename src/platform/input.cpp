@@ -3,10 +3,7 @@
 // alone into row 1).
 #include "platform/input.h"
 
-#include "platform/backend.h"
-#include "platform/input_devices.h"
-#include "platform/input_headless.h"
-#include "platform/input_sdl.h"
+#include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/steps.h"
 
@@ -28,34 +25,7 @@ constexpr KeyTable kKeyTable = {
 
 constexpr std::array<int, kLogicalButtons> kDefaultJoyButtons = {0, 1, 2, 3, 4};
 
-// The devices of one platform form, chosen when input starts.
-struct DeviceForm {
-  bool (*start)();
-  int (*open_joysticks)(std::array<bool, kJoystickSlots>& holds);
-  void (*update)();
-  bool (*read_keyboard)(KeyboardTable& keys);
-  bool (*read_joystick)(int slot, JoystickState& state);
-  void (*stop)();
-};
-constexpr DeviceForm kSdlDevices = {
-    .start = sdl::StartInputDevices,
-    .open_joysticks = sdl::OpenJoysticks,
-    .update = sdl::UpdateInputDevices,
-    .read_keyboard = sdl::ReadKeyboard,
-    .read_joystick = sdl::ReadJoystick,
-    .stop = sdl::StopInputDevices,
-};
-constexpr DeviceForm kHeadlessDevices = {
-    .start = headless::StartInputDevices,
-    .open_joysticks = headless::OpenJoysticks,
-    .update = headless::UpdateInputDevices,
-    .read_keyboard = headless::ReadKeyboard,
-    .read_joystick = headless::ReadJoystick,
-    .stop = headless::StopInputDevices,
-};
-
 struct Devices {
-  const DeviceForm* form = &kHeadlessDevices;
   bool started = false;
   int joystick_count = 0;                        // slots filled at start-up
   std::array<bool, kJoystickSlots> holds{};      // slot still holds a device
@@ -73,7 +43,7 @@ bool ValidButton(int button) { return button >= 0 && button < kLogicalButtons; }
 // Reads the keyboard and every joystick slot into g_devices. A failed read
 // leaves that device all released for this poll.
 void ReadDevices() {
-  const DeviceForm& form = *g_devices.form;
+  const InputForm& form = *Forms().input;
   form.update();
   if (!form.read_keyboard(g_devices.keys)) g_devices.keys.fill(0);
   for (int slot = 0; slot < g_devices.joystick_count; ++slot) {
@@ -118,13 +88,12 @@ void RefreshRow(int r, const KeyboardTable& keys) {
 
 bool InitInput() {
   if (g_devices.started) ShutdownInput();  // a second start begins afresh
-  g_devices.form = IsHeadless() ? &kHeadlessDevices : &kSdlDevices;
-  if (!g_devices.form->start()) {
-    g_devices.form = &kHeadlessDevices;  // nothing real to read
+  const InputForm& form = *Forms().input;
+  if (!form.start()) {
     ShowErrorBox("DirectInputの初期化に失敗", "WinMain");
     return false;
   }
-  g_devices.joystick_count = g_devices.form->open_joysticks(g_devices.holds);
+  g_devices.joystick_count = form.open_joysticks(g_devices.holds);
   g_devices.started = true;
   g_state = InputState{};
   g_joy_buttons = kDefaultJoyButtons;
@@ -135,7 +104,7 @@ bool InitInput() {
 
 void ShutdownInput() {
   if (g_devices.started) {
-    g_devices.form->stop();
+    Forms().input->stop();
     NoteStep("input down");
   }
   g_devices = Devices{};
@@ -149,17 +118,17 @@ void PollInput() {
   RefreshRow(1, keys);
 }
 
-bool IsLeft(int row) { return ValidRow(row) && g_state.rows[row].x == -1; }
-bool IsRight(int row) { return ValidRow(row) && g_state.rows[row].x == 1; }
-bool IsUp(int row) { return ValidRow(row) && g_state.rows[row].y == -1; }
-bool IsDown(int row) { return ValidRow(row) && g_state.rows[row].y == 1; }
+bool IsLeft(const InputState& input, int row) { return ValidRow(row) && input.rows[row].x < 0; }
+bool IsRight(const InputState& input, int row) { return ValidRow(row) && input.rows[row].x > 0; }
+bool IsUp(const InputState& input, int row) { return ValidRow(row) && input.rows[row].y < 0; }
+bool IsDown(const InputState& input, int row) { return ValidRow(row) && input.rows[row].y > 0; }
 
-bool IsHeld(int button, int row) {
-  return ValidRow(row) && ValidButton(button) && g_state.rows[row].held[button] == 1;
+bool IsHeld(const InputState& input, int button, int row) {
+  return ValidRow(row) && ValidButton(button) && input.rows[row].held[button] != 0;
 }
 
-bool IsPressed(int button, int row) {
-  return IsHeld(button, row) && g_state.rows[row].previous[button] == 0;
+bool IsPressed(const InputState& input, int button, int row) {
+  return IsHeld(input, button, row) && input.rows[row].previous[button] == 0;
 }
 
 void SetJoyButton(int button, int joystick_button) {

@@ -59,12 +59,6 @@ void ShutdownInput();
 // scene looks at input. A failed read counts as all released for that poll.
 void PollInput();
 
-bool IsLeft(int row = 0);
-bool IsRight(int row = 0);
-bool IsUp(int row = 0);
-bool IsDown(int row = 0);
-bool IsHeld(int button, int row = 0);
-bool IsPressed(int button, int row = 0);
 
 // The joystick button table, one joystick button number per logical button,
 // shared by both joysticks. Logical buttons above 4 are ignored (Set) or read
@@ -76,6 +70,19 @@ int GetJoyButton(int button);
 // device (used by the option screen to catch which raw button goes down).
 std::optional<JoystickState> GetJoystickState(int slot);
 
+// The rows as the last poll left them. Whoever reads input (a play, a
+// screen) takes a copy of them once per logic frame, right after the poll,
+// and asks the copy, never the platform between polls.
 const InputState& GetInputState();
+
+// Questions on a copy of the rows. A row other than 0 or 1 and a button
+// other than 0 to 4 are never held.
+bool IsLeft(const InputState& input, int row = 0);
+bool IsRight(const InputState& input, int row = 0);
+bool IsUp(const InputState& input, int row = 0);
+bool IsDown(const InputState& input, int row = 0);
+bool IsHeld(const InputState& input, int button, int row = 0);
+// Held now and not at the poll before.
+bool IsPressed(const InputState& input, int button, int row = 0);
 
 }  // namespace platform

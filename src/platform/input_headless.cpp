@@ -17,8 +17,6 @@ bool g_no_input_devices = false;
 
 bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && key < Key::Count; }
 
-}  // namespace
-
 bool StartInputDevices() { return !g_no_input_devices; }
 
 // Every slot counts; the attached ones hold a device.
@@ -46,6 +44,17 @@ bool ReadJoystick(int slot, JoystickState& state) {
 }
 
 void StopInputDevices() {}
+
+}  // namespace
+
+const InputForm kInputForm = {
+    .start = StartInputDevices,
+    .open_joysticks = OpenJoysticks,
+    .update = UpdateInputDevices,
+    .read_keyboard = ReadKeyboard,
+    .read_joystick = ReadJoystick,
+    .stop = StopInputDevices,
+};
 
 void SetKey(Key key, bool down) {
   if (ValidKey(key)) g_machine.keys[static_cast<int>(key)] = down ? 1 : 0;

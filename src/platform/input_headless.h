@@ -1,22 +1,12 @@
 #pragma once
-#include <array>
-
-#include "platform/input.h"
-#include "platform/input_devices.h"
+#include "platform/forms.h"
 
 // The headless keyboard and joysticks: what is plugged in and held down is
 // set by tests and krv-sim through the controls below.
 
 namespace platform::headless {
 
-// The devices' form for the rows (see input_sdl.h for the real one); only
-// input.cpp calls these.
-bool StartInputDevices();
-int OpenJoysticks(std::array<bool, kJoystickSlots>& holds);
-void UpdateInputDevices();
-bool ReadKeyboard(KeyboardTable& keys);
-bool ReadJoystick(int slot, JoystickState& state);
-void StopInputDevices();
+extern const InputForm kInputForm;
 
 // The headless keyboard has exactly the game's keys.
 using Key = platform::Key;

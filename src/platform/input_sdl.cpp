@@ -76,8 +76,6 @@ void CloseSlot(Slot& slot) {
   slot = Slot{};
 }
 
-}  // namespace
-
 bool StartInputDevices() {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
   g_started = true;
@@ -144,5 +142,16 @@ void StopInputDevices() {
   if (g_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
   g_started = false;
 }
+
+}  // namespace
+
+const InputForm kInputForm = {
+    .start = StartInputDevices,
+    .open_joysticks = OpenJoysticks,
+    .update = UpdateInputDevices,
+    .read_keyboard = ReadKeyboard,
+    .read_joystick = ReadJoystick,
+    .stop = StopInputDevices,
+};
 
 }  // namespace platform::sdl

@@ -4,9 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/backend.h"
-#include "platform/message_box_headless.h"
-#include "platform/message_box_sdl.h"
+#include "platform/forms.h"
 
 namespace platform {
 
@@ -16,11 +14,7 @@ void ShowErrorBox(const char* text, const char* caption, const char* detail) {
   else
     std::fprintf(stderr, "%s: %s\n", caption, text);
   std::fflush(stderr);
-  if (IsHeadless()) {
-    headless::ShowErrorBox(text, caption, detail);
-  } else {
-    sdl::ShowErrorBox(text, caption);
-  }
+  Forms().message_box->show_error_box(text, caption, detail);
 }
 
 }  // namespace platform

@@ -3,11 +3,14 @@
 namespace platform::headless {
 namespace {
 std::vector<ShownBox> g_boxes;
-}  // namespace
 
 void ShowErrorBox(const char* text, const char* caption, const char* detail) {
   g_boxes.push_back({text, caption, detail != nullptr ? detail : ""});
 }
+
+}  // namespace
+
+const MessageBoxForm kMessageBoxForm = {.show_error_box = ShowErrorBox};
 
 const std::vector<ShownBox>& MessageBoxes() { return g_boxes; }
 void ClearMessageBoxes() { g_boxes.clear(); }

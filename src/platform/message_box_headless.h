@@ -2,12 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms.h"
+
 // The headless message box keeps every box it is asked to show, for tests.
 
 namespace platform::headless {
 
-// The box's form of message_box.h; message_box.cpp calls it.
-void ShowErrorBox(const char* text, const char* caption, const char* detail);
+extern const MessageBoxForm kMessageBoxForm;
 
 struct ShownBox {
   std::string text;

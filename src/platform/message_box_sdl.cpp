@@ -3,11 +3,17 @@
 #include <SDL.h>
 
 namespace platform::sdl {
+namespace {
 
-void ShowErrorBox(const char* text, const char* caption) {
+// The detail went to standard error only; the box keeps its fixed wording.
+void ShowErrorBox(const char* text, const char* caption, const char*) {
   // Fails quietly when no display can be reached; the line on standard error
   // stays.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
+
+}  // namespace
+
+const MessageBoxForm kMessageBoxForm = {.show_error_box = ShowErrorBox};
 
 }  // namespace platform::sdl

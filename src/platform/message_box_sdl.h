@@ -1,9 +1,10 @@
 #pragma once
+#include "platform/forms.h"
 
-// The real message box (SDL); only message_box.cpp calls it.
+// The real message box (SDL).
 
 namespace platform::sdl {
 
-void ShowErrorBox(const char* text, const char* caption);
+extern const MessageBoxForm kMessageBoxForm;
 
 }  // namespace platform::sdl

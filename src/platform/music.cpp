@@ -5,9 +5,7 @@
 
 #include <atomic>
 
-#include "platform/backend.h"
-#include "platform/music_headless.h"
-#include "platform/music_sdl.h"
+#include "platform/forms.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -18,25 +16,13 @@ void PostMusicStopped() { PostEvent(WindowEvent::MusicStopped); }
 std::string g_open_file;
 std::atomic<MusicStoppedNotifier> g_notifier{PostMusicStopped};
 
-void Note(std::string command) {
-  if (IsHeadless()) headless::NoteMusicCommand(std::move(command));
-}
+const MusicForm& Form() { return *Forms().music; }
+
+void Note(const std::string& command) { Form().note_command(command); }
 
 void CloseOpenPiece() {
-  if (IsHeadless()) {
-    headless::CloseMusicPiece();
-  } else {
-    sdl::CloseMusicPiece();
-  }
+  Form().close_piece();
   g_open_file.clear();
-}
-
-void StartOpenPiece() {
-  if (IsHeadless()) {
-    headless::StartMusicPiece();
-  } else {
-    sdl::StartMusicPiece();
-  }
 }
 
 }  // namespace
@@ -52,29 +38,22 @@ bool IsMusicFileName(const std::string& name) {
   return true;
 }
 
-void CreateMusicPlayer() {
-  if (!IsHeadless()) sdl::CreateMusicPlayer();
-}
+void CreateMusicPlayer() { Form().create_player(); }
 
 void CloseMusicPlayer() {
   CloseOpenPiece();
-  if (!IsHeadless()) sdl::CloseMusicPlayer();
+  Form().close_player();
 }
 
 void PlayMusic(const char* file) {
   const std::string name = file ? file : "";
   Note("open:" + name);
   CloseOpenPiece();
-  if (!IsMusicFileName(name)) {
-    // Not heard, like a piece that cannot be opened.
-  } else if (IsHeadless()) {
-    headless::OpenMusicPiece(name);
-    g_open_file = name;
-  } else if (sdl::OpenMusicPiece(name)) {
-    g_open_file = name;
-  }
+  // A name that is not a plain file name is not heard, like a piece that
+  // cannot be opened.
+  if (IsMusicFileName(name) && Form().open_piece(name)) g_open_file = name;
   Note("play");
-  StartOpenPiece();
+  Form().start_piece();
 }
 
 void StopMusic() {
@@ -87,12 +66,12 @@ void RestartMusic() {
   Note("restart");
   if (g_open_file.empty()) return;
   if (IsMusicPlaying()) return;
-  StartOpenPiece();
+  Form().start_piece();
 }
 
 std::string GetOpenMusic() { return g_open_file; }
 
-bool IsMusicPlaying() { return IsHeadless() ? headless::IsMusicPiecePlaying() : sdl::IsMusicPiecePlaying(); }
+bool IsMusicPlaying() { return Form().is_piece_playing(); }
 
 MusicStoppedNotifier SetMusicStoppedNotifier(MusicStoppedNotifier notifier) {
   return g_notifier.exchange(notifier ? notifier : PostMusicStopped);

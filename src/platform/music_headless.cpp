@@ -9,20 +9,38 @@ namespace {
 std::vector<std::string> g_commands;
 bool g_open = false;
 bool g_playing = false;
-}  // namespace
 
-void NoteMusicCommand(std::string command) { g_commands.push_back(std::move(command)); }
+void CreatePlayer() {}
+void ClosePlayer() {}
 
-void OpenMusicPiece(const std::string& file) { g_open = !file.empty(); }
+void NoteCommand(const std::string& command) { g_commands.push_back(command); }
 
-void StartMusicPiece() { g_playing = g_open; }
+// Every plain file name opens, whether or not the file is there.
+bool OpenPiece(const std::string& file) {
+  g_open = !file.empty();
+  return g_open;
+}
 
-void CloseMusicPiece() {
+void StartPiece() { g_playing = g_open; }
+
+void ClosePiece() {
   g_open = false;
   g_playing = false;
 }
 
-bool IsMusicPiecePlaying() { return g_playing; }
+bool IsPiecePlaying() { return g_playing; }
+
+}  // namespace
+
+const MusicForm kMusicForm = {
+    .create_player = CreatePlayer,
+    .close_player = ClosePlayer,
+    .open_piece = OpenPiece,
+    .start_piece = StartPiece,
+    .close_piece = ClosePiece,
+    .is_piece_playing = IsPiecePlaying,
+    .note_command = NoteCommand,
+};
 
 std::vector<std::string> TakeMusicCommands() { return std::exchange(g_commands, {}); }
 

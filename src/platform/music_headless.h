@@ -2,17 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms.h"
+
 // The headless music player: it records the commands it is given, and its
 // pieces only end when a test says so.
 
 namespace platform::headless {
 
-// The player's form (see music_sdl.h); only music.cpp calls these.
-void NoteMusicCommand(std::string command);
-void OpenMusicPiece(const std::string& file);
-void StartMusicPiece();
-void CloseMusicPiece();
-bool IsMusicPiecePlaying();
+extern const MusicForm kMusicForm;
 
 // Music commands since the last TakeMusicCommands: "open:FILE", "play",
 // "stop", "close", "restart".

@@ -24,8 +24,6 @@ void OnMusicFinished() {
   if (g_armed.exchange(false)) ReportMusicStopped();
 }
 
-}  // namespace
-
 void CreateMusicPlayer() {
   if (IsMixerOpen()) Mix_HookMusicFinished(OnMusicFinished);
 }
@@ -67,5 +65,20 @@ void CloseMusicPiece() {
 }
 
 bool IsMusicPiecePlaying() { return g_music && Mix_PlayingMusic(); }
+
+// Commands are carried out, not recorded.
+void NoteMusicCommand(const std::string&) {}
+
+}  // namespace
+
+const MusicForm kMusicForm = {
+    .create_player = CreateMusicPlayer,
+    .close_player = CloseMusicPlayer,
+    .open_piece = OpenMusicPiece,
+    .start_piece = StartMusicPiece,
+    .close_piece = CloseMusicPiece,
+    .is_piece_playing = IsMusicPiecePlaying,
+    .note_command = NoteMusicCommand,
+};
 
 }  // namespace platform::sdl

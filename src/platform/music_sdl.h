@@ -1,17 +1,11 @@
 #pragma once
-#include <string>
+#include "platform/forms.h"
 
-// The real music player (SDL_mixer's music stream); only music.cpp calls it.
+// The real music player: SDL_mixer's music stream on the device that
+// InitSound opened.
 
 namespace platform::sdl {
 
-void CreateMusicPlayer();
-void CloseMusicPlayer();
-// Loads the file as the open piece; false when it cannot be opened.
-bool OpenMusicPiece(const std::string& file);
-// Plays the open piece from its start; its end will be reported.
-void StartMusicPiece();
-void CloseMusicPiece();
-bool IsMusicPiecePlaying();
+extern const MusicForm kMusicForm;
 
 }  // namespace platform::sdl

@@ -3,11 +3,9 @@
 
 #include <array>
 
-#include "platform/backend.h"
+#include "platform/forms.h"
 #include "platform/music.h"
-#include "platform/sound_headless.h"
 #include "platform/steps.h"
-#include "platform/sound_sdl.h"
 #include "platform/wave_sound.h"
 
 namespace platform {
@@ -27,7 +25,7 @@ bool InitSound() {
     TraceSound("すでに初期化は完了しています\n");
     return false;
   }
-  if (!(IsHeadless() ? headless::OpenAudioDevice() : sdl::OpenAudioDevice())) return false;
+  if (!Forms().sound->open_audio_device()) return false;
   g_initialised = 1;
   NoteStep("sound up");
   return true;
@@ -39,7 +37,7 @@ void ShutdownSound() {
   g_effects.fill(nullptr);
   g_initialised = 0;
   CloseMusicPlayer();  // music plays on the same device
-  if (!IsHeadless()) sdl::CloseAudioDevice();
+  Forms().sound->close_audio_device();
 }
 
 void LoadSounds() {
@@ -64,7 +62,7 @@ void ReleaseSounds() {
 
 void PlaySoundEffect(int id) {
   if (!ValidId(id)) return;
-  if (IsHeadless()) headless::NoteEffectStarted(id);
+  Forms().sound->note_effect_started(id);
   if (WaveSound* effect = g_effects[id]) {
     effect->Stop();
     effect->Play(0);

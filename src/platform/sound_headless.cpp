@@ -8,7 +8,6 @@ namespace platform::headless {
 namespace {
 std::vector<int> g_started;
 bool g_no_audio_device = false;
-}  // namespace
 
 bool OpenAudioDevice() {
   if (!g_no_audio_device) return true;
@@ -16,7 +15,17 @@ bool OpenAudioDevice() {
   return false;
 }
 
+void CloseAudioDevice() {}
+
 void NoteEffectStarted(int id) { g_started.push_back(id); }
+
+}  // namespace
+
+const SoundForm kSoundForm = {
+    .open_audio_device = OpenAudioDevice,
+    .close_audio_device = CloseAudioDevice,
+    .note_effect_started = NoteEffectStarted,
+};
 
 std::vector<int> TakeStartedSounds() { return std::exchange(g_started, {}); }
 void SetNoAudioDevice(bool no_device) { g_no_audio_device = no_device; }

@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "platform/forms.h"
+
 // The headless sound module has no device: it records which effects were
 // started, and can play a machine without an audio device.
 
 namespace platform::headless {
 
-// The module's form (see sound_sdl.h); only sound.cpp calls these.
-bool OpenAudioDevice();
-void NoteEffectStarted(int id);
+extern const SoundForm kSoundForm;
 
 // Every effect started (by PlaySoundEffect) since the last TakeStartedSounds,
 // in order. The runner takes them once per frame.

@@ -4,6 +4,7 @@
 #include "platform/wave_sound.h"
 
 namespace platform::sdl {
+namespace {
 
 bool OpenAudioDevice() {
   switch (OpenMixer()) {
@@ -19,5 +20,16 @@ bool OpenAudioDevice() {
 }
 
 void CloseAudioDevice() { CloseMixer(); }
+
+// Effects are heard, not recorded.
+void NoteEffectStarted(int) {}
+
+}  // namespace
+
+const SoundForm kSoundForm = {
+    .open_audio_device = OpenAudioDevice,
+    .close_audio_device = CloseAudioDevice,
+    .note_effect_started = NoteEffectStarted,
+};
 
 }  // namespace platform::sdl

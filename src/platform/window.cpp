@@ -1,57 +1,47 @@
 // The main window of whichever platform form this process uses.
 #include "platform/window.h"
 
-#include "platform/backend.h"
+#include "platform/forms.h"
 #include "platform/steps.h"
-#include "platform/window_headless.h"
-#include "platform/window_sdl.h"
 
 namespace platform {
+namespace {
+const WindowForm& Form() { return *Forms().window; }
+}  // namespace
 
 bool InitVideo() {
-  const bool up = IsHeadless() ? headless::InitVideo() : sdl::InitVideo();
+  const bool up = Form().init_video();
   if (up) NoteStep("video up");
   return up;
 }
 
 bool CreateMainWindow() {
-  const bool made = IsHeadless() ? headless::CreateMainWindow() : sdl::CreateMainWindow();
+  const bool made = Form().create_main_window();
   if (made) NoteStep("window");
   return made;
 }
-bool PollEvent(WindowEvent& event) { return IsHeadless() ? headless::PollEvent(event) : sdl::PollEvent(event); }
 
-bool WaitForEvent(uint32_t timeout_ms) {
-  return IsHeadless() ? headless::WaitForEvent(timeout_ms) : sdl::WaitForEvent(timeout_ms);
-}
+bool PollEvent(WindowEvent& event) { return Form().poll_event(event); }
+
+bool WaitForEvent(uint32_t timeout_ms) { return Form().wait_for_event(timeout_ms); }
 
 void ShowCursor(bool show) {
   NoteStep(show ? "cursor shown" : "cursor hidden");
-  if (!IsHeadless()) sdl::ShowCursor(show);
+  Form().show_cursor(show);
 }
 
 void DestroyMainWindow() {
   NoteStep("window gone");
-  if (!IsHeadless()) sdl::DestroyMainWindow();
+  Form().destroy_main_window();
 }
 
 void ShutdownVideo() {
   NoteStep("video down");
-  if (IsHeadless()) {
-    headless::ShutdownVideo();
-  } else {
-    sdl::ShutdownVideo();
-  }
+  Form().shutdown_video();
 }
 
-void PostEvent(WindowEvent event) {
-  if (IsHeadless()) {
-    headless::PostEvent(event);
-  } else {
-    sdl::PostEvent(event);
-  }
-}
+void PostEvent(WindowEvent event) { Form().post_event(event); }
 
-void* NativeWindow() { return IsHeadless() ? nullptr : sdl::NativeWindow(); }
+void* NativeWindow() { return Form().native_window(); }
 
 }  // namespace platform

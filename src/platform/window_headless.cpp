@@ -9,7 +9,6 @@ namespace {
 bool g_no_display = false;
 std::mutex g_mutex;
 std::deque<WindowEvent> g_queue;
-}  // namespace
 
 bool InitVideo() { return !g_no_display; }
 bool CreateMainWindow() { return true; }
@@ -27,6 +26,9 @@ bool WaitForEvent(uint32_t) {
   return !g_queue.empty();
 }
 
+void ShowCursor(bool) {}
+void DestroyMainWindow() {}
+
 void ShutdownVideo() {
   std::lock_guard lock(g_mutex);
   g_queue.clear();
@@ -36,6 +38,22 @@ void PostEvent(WindowEvent event) {
   std::lock_guard lock(g_mutex);
   g_queue.push_back(event);
 }
+
+void* NativeWindow() { return nullptr; }
+
+}  // namespace
+
+const WindowForm kWindowForm = {
+    .init_video = InitVideo,
+    .create_main_window = CreateMainWindow,
+    .poll_event = PollEvent,
+    .wait_for_event = WaitForEvent,
+    .show_cursor = ShowCursor,
+    .destroy_main_window = DestroyMainWindow,
+    .shutdown_video = ShutdownVideo,
+    .post_event = PostEvent,
+    .native_window = NativeWindow,
+};
 
 void SetNoDisplay(bool no_display) { g_no_display = no_display; }
 

@@ -78,8 +78,6 @@ void LimitSoftwareRendererThreads() {
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
-}  // namespace
-
 bool InitVideo() {
   g_had_focus = false;
   LimitSoftwareRendererThreads();
@@ -148,5 +146,19 @@ void PostEvent(WindowEvent event) {
 }
 
 void* NativeWindow() { return g_window; }
+
+}  // namespace
+
+const WindowForm kWindowForm = {
+    .init_video = InitVideo,
+    .create_main_window = CreateMainWindow,
+    .poll_event = PollEvent,
+    .wait_for_event = WaitForEvent,
+    .show_cursor = ShowCursor,
+    .destroy_main_window = DestroyMainWindow,
+    .shutdown_video = ShutdownVideo,
+    .post_event = PostEvent,
+    .native_window = NativeWindow,
+};
 
 }  // namespace platform::sdl

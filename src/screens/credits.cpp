@@ -30,9 +30,10 @@ CreditPicture GetCreditPicture(int n) {
 }
 
 SceneId UpdateCredits() {
-  platform::PollInput();
+  FrontEnd& f = GetFrontEnd();
+  PollFrontEndInput(f);
   for (int button = 0; button <= 2; ++button)
-    if (platform::IsPressed(button)) return kSceneMenu;
+    if (platform::IsPressed(f.input, button)) return kSceneMenu;
   return kSceneNone;
 }
 

@@ -12,12 +12,12 @@ constexpr int kEntryFrames = 30;
 
 void MoveCursor(FrontEnd& f, int max) {
   f.repeat_counter = std::min(f.repeat_counter + 1, kRepeatFrames);
-  if (platform::IsDown() && f.repeat_counter == kRepeatFrames) {
+  if (platform::IsDown(f.input) && f.repeat_counter == kRepeatFrames) {
     f.previous_cursor = f.menu_cursor;
     f.menu_cursor += 1;
     f.repeat_counter = 0;
   }
-  if (platform::IsUp() && f.repeat_counter == kRepeatFrames) {
+  if (platform::IsUp(f.input) && f.repeat_counter == kRepeatFrames) {
     f.previous_cursor = f.menu_cursor;
     f.menu_cursor -= 1;
     f.repeat_counter = 0;

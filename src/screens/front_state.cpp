@@ -11,6 +11,12 @@ FrontEnd g_front;
 FrontEnd& GetFrontEnd() { return g_front; }
 void ResetFrontEnd() { g_front = FrontEnd{}; }
 
+void PollFrontEndInput(FrontEnd& f) {
+  platform::PollInput();
+  f.input = platform::GetInputState();
+  f.first_joystick = platform::GetJoystickState(0);
+}
+
 void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w) {
   platform::JsonWriter j(out, platform::JsonWriter::kMembers);
   j.Key("menu_state").Int(g_front.menu_state);

@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/input.h"
 #include "screens/options.h"
 #include "world/world.h"
 
 // The state of the front-end screens: the credit screen's timer, the title's
-// animation counters and the menu's state, cursor and entry delays. One
+// animation counters, the menu's state, cursor and entry delays, and the
+// input the screens read this logic frame. One
 // process-wide record, none of it saved; it lives beside the world, not in
 // it, since no play reads it.
 
@@ -32,12 +35,20 @@ struct FrontEnd {
   int32_t repeat_counter = 0;   // frames since the last step, 0..20 (30 after a switch)
   int32_t main_entry_delay = 0;    // frames since the main menu opened, 0..30
   int32_t option_entry_delay = 0;  // frames since the option screen opened, 0..30
+  // The input of this logic frame, copied right after its one poll
+  // (PollFrontEndInput): the controller rows, and the raw record of joystick
+  // 0, whose buttons the option screen catches.
+  platform::InputState input;
+  std::optional<platform::JoystickState> first_joystick;
   bool operator==(const FrontEnd&) const = default;
 };
 
 FrontEnd& GetFrontEnd();
 // Back to the values at program start (for tests).
 void ResetFrontEnd();
+
+// The logic frame's one input poll of a screen, and its copy into `f`.
+void PollFrontEndInput(FrontEnd& f);
 
 // Appends the front end's members to a krv-sim dump line, each with a leading
 // comma: menu_state, menu_cursor, credit_timer, the two entry delays, the

@@ -49,18 +49,18 @@ SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options) {
     return kSceneNone;
   }
   MoveCursor(f, kMainMenuItems - 1);
-  if (platform::IsPressed(kConfirmButton) && f.menu_cursor == kMainMenuOptionsItem) {
+  if (platform::IsPressed(f.input, kConfirmButton) && f.menu_cursor == kMainMenuOptionsItem) {
     f.menu_state = kMenuOptions;
     f.option_entry_delay = 0;
     f.menu_cursor = kOptionExitItem;  // the option screen opens on its way out
     platform::PlaySoundEffect(platform::kSoundClick);
     return kSceneNone;
   }
-  const bool confirmed = platform::IsPressed(kConfirmButton, 0) || platform::IsPressed(kConfirmButton, 1);
+  const bool confirmed = platform::IsPressed(f.input, kConfirmButton, 0) || platform::IsPressed(f.input, kConfirmButton, 1);
   if (!confirmed || (f.menu_cursor != 0 && f.menu_cursor != 1)) return kSceneNone;
   // Button 0 of the second controller held as the play starts hands the
   // companion to that controller, whichever controller confirmed.
-  if (platform::IsHeld(kConfirmButton, 1)) {
+  if (platform::IsHeld(f.input, kConfirmButton, 1)) {
     world::SetTwoControllerMode(backdrop, true);
     platform::PlaySoundEffect(platform::kSoundFakeShot);
   } else {
@@ -86,8 +86,8 @@ void DrawMainMenu(const FrontEnd& f) {
 SceneId UpdateMenu(world::World& backdrop, Options& options) {
   world::SetBackdrop(backdrop);
   (void)world::UpdatePlay(backdrop, nullptr);  // a backdrop play never asks to leave
-  platform::PollInput();
   FrontEnd& f = GetFrontEnd();
+  PollFrontEndInput(f);
   switch (f.menu_state) {
     case kMenuTitle:
       UpdateTitle(f);

@@ -23,8 +23,8 @@ constexpr std::array<render::Cell, kOptionItems> kLabels = {
 bool IsButtonItem(int item) { return item >= kOptionFirstButtonItem && item <= kOptionLastButtonItem; }
 
 // The highest raw button of joystick 0 held down becomes the cursor's button.
-void CatchJoystickButton(int item) {
-  const std::optional<platform::JoystickState> joy = platform::GetJoystickState(0);
+void CatchJoystickButton(const FrontEnd& f, int item) {
+  const std::optional<platform::JoystickState>& joy = f.first_joystick;
   if (!joy) return;
   for (int b = 0; b < platform::kJoystickButtons; ++b)
     if ((joy->buttons[b] & 0x80) != 0) platform::SetJoyButton(item - kOptionFirstButtonItem, b);
@@ -49,7 +49,7 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
     return;
   }
   MoveCursor(f, kOptionItems - 1);
-  if (platform::IsPressed(kConfirmButton)) {
+  if (platform::IsPressed(f.input, kConfirmButton)) {
     switch (f.menu_cursor) {
       case kOptionColourItem:
         options.true_color = options.true_color == 0 ? 1 : 0;
@@ -62,7 +62,7 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
         break;
       case kOptionLivesItem:
         options.start_lives = NextStartLives(options.start_lives, options.games_started,
-                                             platform::IsHeld(1) && platform::IsHeld(2) && platform::IsHeld(3));
+                                             platform::IsHeld(f.input, 1) && platform::IsHeld(f.input, 2) && platform::IsHeld(f.input, 3));
         platform::PlaySoundEffect(platform::kSoundClick);
         break;
       case kOptionExitItem:
@@ -76,7 +76,7 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
     }
   }
   // Caught every frame the cursor rests on a button item, pressed or not.
-  if (IsButtonItem(f.menu_cursor)) CatchJoystickButton(f.menu_cursor);
+  if (IsButtonItem(f.menu_cursor)) CatchJoystickButton(f, f.menu_cursor);
 }
 
 void DrawOptionScreen(const FrontEnd& f, const Options& options) {

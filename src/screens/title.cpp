@@ -19,7 +19,7 @@ constexpr int kPromptHidden = 60;  // the prompt shows once the blink passes thi
 
 void UpdateTitle(FrontEnd& f) {
   for (int button = 0; button <= 2; ++button) {
-    if (platform::IsPressed(button)) {
+    if (platform::IsPressed(f.input, button)) {
       f.menu_state = kMenuMain;
       f.main_entry_delay = 0;
       platform::PlaySoundEffect(platform::kSoundClick);

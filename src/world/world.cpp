@@ -7,9 +7,6 @@
 namespace world {
 namespace {
 SoundListener g_sound_listener = nullptr;
-
-bool RowValid(int row) { return row >= 0 && row < 2; }
-bool ButtonValid(int button) { return button >= 0 && button < platform::kLogicalButtons; }
 }  // namespace
 
 void SeedRandom(World& w, uint32_t seed) { w.random_state = seed; }
@@ -39,17 +36,11 @@ void PlaySound(int sound_id) {
 
 void SetSoundListener(SoundListener listener) { g_sound_listener = listener; }
 
-bool IsLeft(const World& w, int row) { return RowValid(row) && w.input.rows[row].x < 0; }
-bool IsRight(const World& w, int row) { return RowValid(row) && w.input.rows[row].x > 0; }
-bool IsUp(const World& w, int row) { return RowValid(row) && w.input.rows[row].y < 0; }
-bool IsDown(const World& w, int row) { return RowValid(row) && w.input.rows[row].y > 0; }
-
-bool IsHeld(const World& w, int button, int row) {
-  return RowValid(row) && ButtonValid(button) && w.input.rows[row].held[button] != 0;
-}
-
-bool IsPressed(const World& w, int button, int row) {
-  return IsHeld(w, button, row) && w.input.rows[row].previous[button] == 0;
-}
+bool IsLeft(const World& w, int row) { return platform::IsLeft(w.input, row); }
+bool IsRight(const World& w, int row) { return platform::IsRight(w.input, row); }
+bool IsUp(const World& w, int row) { return platform::IsUp(w.input, row); }
+bool IsDown(const World& w, int row) { return platform::IsDown(w.input, row); }
+bool IsHeld(const World& w, int button, int row) { return platform::IsHeld(w.input, button, row); }
+bool IsPressed(const World& w, int button, int row) { return platform::IsPressed(w.input, button, row); }
 
 }  // namespace world

@@ -144,27 +144,27 @@ TEST_F(InputTest, QueriesReadTheRows) {
   headless::SetKey(Key::X, true);
   headless::SetJoystick(1, Stick(30000, -30000, {4}));
   PollInput();
-  EXPECT_TRUE(IsLeft());
-  EXPECT_FALSE(IsRight());
-  EXPECT_TRUE(IsDown());
-  EXPECT_FALSE(IsUp());
-  EXPECT_TRUE(IsRight(1));
-  EXPECT_TRUE(IsUp(1));
-  EXPECT_TRUE(IsPressed(1));
-  EXPECT_TRUE(IsHeld(1, 0));
-  EXPECT_FALSE(IsHeld(1, 1));
-  EXPECT_TRUE(IsPressed(4, 1));
+  EXPECT_TRUE(IsLeft(GetInputState()));
+  EXPECT_FALSE(IsRight(GetInputState()));
+  EXPECT_TRUE(IsDown(GetInputState()));
+  EXPECT_FALSE(IsUp(GetInputState()));
+  EXPECT_TRUE(IsRight(GetInputState(), 1));
+  EXPECT_TRUE(IsUp(GetInputState(), 1));
+  EXPECT_TRUE(IsPressed(GetInputState(), 1));
+  EXPECT_TRUE(IsHeld(GetInputState(), 1, 0));
+  EXPECT_FALSE(IsHeld(GetInputState(), 1, 1));
+  EXPECT_TRUE(IsPressed(GetInputState(), 4, 1));
   PollInput();
-  EXPECT_TRUE(IsHeld(1));
-  EXPECT_FALSE(IsPressed(1));
-  EXPECT_FALSE(IsPressed(4, 1));
+  EXPECT_TRUE(IsHeld(GetInputState(), 1));
+  EXPECT_FALSE(IsPressed(GetInputState(), 1));
+  EXPECT_FALSE(IsPressed(GetInputState(), 4, 1));
   // Buttons above 4 and rows other than 0 and 1 answer false.
   for (int button : {5, 8, -1}) {
-    EXPECT_FALSE(IsHeld(button));
-    EXPECT_FALSE(IsPressed(button));
+    EXPECT_FALSE(IsHeld(GetInputState(), button));
+    EXPECT_FALSE(IsPressed(GetInputState(), button));
   }
-  EXPECT_FALSE(IsLeft(2));
-  EXPECT_FALSE(IsHeld(1, -1));
+  EXPECT_FALSE(IsLeft(GetInputState(), 2));
+  EXPECT_FALSE(IsHeld(GetInputState(), 1, -1));
 }
 
 TEST_F(InputTest, JoystickButtonTable) {
@@ -194,7 +194,7 @@ TEST_F(InputTest, DevicesAreOnlySeenAtStartUp) {
   EXPECT_FALSE(GetJoystickState(1).has_value());
   EXPECT_EQ(GetInputState().rows[1], Row(0, 0));
   EXPECT_EQ(GetJoystickState(0), Stick(-32768, 0, {3}));
-  EXPECT_TRUE(IsLeft());
+  EXPECT_TRUE(IsLeft(GetInputState()));
 
   // Unplugged: keeps its slot, reads centred with nothing held.
   headless::AttachJoystick(0, false);
@@ -214,10 +214,10 @@ TEST_F(InputTest, DevicesAreOnlySeenAtStartUp) {
 TEST_F(InputTest, StartUpPollsOnce) {
   headless::SetKey(Key::P, true);
   ASSERT_TRUE(InitInput());
-  EXPECT_TRUE(IsPressed(4));
+  EXPECT_TRUE(IsPressed(GetInputState(), 4));
   PollInput();
-  EXPECT_FALSE(IsPressed(4));
-  EXPECT_TRUE(IsHeld(4));
+  EXPECT_FALSE(IsPressed(GetInputState(), 4));
+  EXPECT_TRUE(IsHeld(GetInputState(), 4));
 }
 
 TEST(RealInput, StartsWithoutJoysticks) {

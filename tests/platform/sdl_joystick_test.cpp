@@ -68,15 +68,15 @@ TEST_F(SdlJoystickTest, RawJoysticksAndPadsFillTheSlotsInDeviceOrder) {
   SDL_JoystickSetVirtualButton(stick, 9, 1);
   PollInput();
   EXPECT_EQ(GetJoystickState(0), Expect(-20000, 32768, {3}));
-  EXPECT_TRUE(IsLeft());
-  EXPECT_TRUE(IsDown());
-  EXPECT_TRUE(IsHeld(3));
+  EXPECT_TRUE(IsLeft(GetInputState()));
+  EXPECT_TRUE(IsDown(GetInputState()));
+  EXPECT_TRUE(IsHeld(GetInputState(), 3));
   // Its hat gives the direction too, in place of the axes.
   SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_RIGHTUP);
   PollInput();
   EXPECT_EQ(GetJoystickState(0), Expect(32768, -32768, {3}));
-  EXPECT_TRUE(IsRight());
-  EXPECT_TRUE(IsUp());
+  EXPECT_TRUE(IsRight(GetInputState()));
+  EXPECT_TRUE(IsUp(GetInputState()));
   // Slot 1 holds nothing, so row 1 stays zero whatever the pad in slot 2 does.
   EXPECT_EQ(GetInputState().rows[1], InputRow{});
 
@@ -99,16 +99,16 @@ TEST_F(SdlJoystickTest, AnUnpluggedJoystickReadsCentred) {
   SDL_JoystickSetVirtualButton(second, 1, 1);
   SDL_JoystickSetVirtualButton(first, 0, 1);
   PollInput();
-  EXPECT_TRUE(IsRight(1));
-  EXPECT_TRUE(IsHeld(1, 1));
-  EXPECT_TRUE(IsHeld(0, 0));
+  EXPECT_TRUE(IsRight(GetInputState(), 1));
+  EXPECT_TRUE(IsHeld(GetInputState(), 1, 1));
+  EXPECT_TRUE(IsHeld(GetInputState(), 0, 0));
 
   ASSERT_EQ(SDL_JoystickDetachVirtual(1), 0) << SDL_GetError();
   PollInput();
   EXPECT_EQ(GetJoystickState(1), JoystickState{});  // still in its slot
-  EXPECT_FALSE(IsRight(1));
-  EXPECT_FALSE(IsHeld(1, 1));
-  EXPECT_TRUE(IsHeld(0, 0));
+  EXPECT_FALSE(IsRight(GetInputState(), 1));
+  EXPECT_FALSE(IsHeld(GetInputState(), 1, 1));
+  EXPECT_TRUE(IsHeld(GetInputState(), 0, 0));
   // A device plugged in after the start is not seen.
   Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
   PollInput();

@@ -84,7 +84,7 @@ class FrontEndTest : public testing::Test {
     platform::JoystickState j1;
     for (int b : joy1_buttons) j1.buttons[b] = 0x80;
     platform::headless::SetJoystick(1, j1);
-    platform::PollInput();
+    PollFrontEndInput(f());
   }
 
   std::vector<Quad> Drawn() {
@@ -451,7 +451,7 @@ class OptionScreenTest : public FrontEndTest {
     platform::headless::ReleaseAllKeys();
     for (Key k : keys) platform::headless::SetKey(k, true);
     platform::headless::SetKey(Key::Z, true);
-    platform::PollInput();
+    PollFrontEndInput(f());
     UpdateOptionScreen(f(), options_);
   }
 };
@@ -540,7 +540,7 @@ TEST_F(OptionScreenTest, AJoystickButtonHeldOnAButtonItemIsAssigned) {
     platform::JoystickState j0;
     for (int b : c.held) j0.buttons[b] = 0x80;
     platform::headless::SetJoystick(0, j0);
-    platform::PollInput();
+    PollFrontEndInput(f());
     UpdateOptionScreen(f(), options_);
     EXPECT_EQ(platform::GetJoyButton(c.logical), c.want);
     platform::headless::SetJoystick(0, {});
