@@ -9,8 +9,8 @@
 // and format numbers keep their classic Direct3D 8 values so that the calls
 // read as the drawing code's tables give them.
 //
-// Two implementations: the OpenGL 3.3 device (gl_device.h and .cpp, the only
-// render files that include GL or SDL headers) and the recording device
+// Two implementations: the OpenGL 3.3 device (gl_device.h and the gl_*.cpp
+// files, the only render files that include GL or SDL headers) and the recording device
 // (recording_device.h), which keeps every call so tests can check what a frame
 // drew. A new device, and a device after Reset, starts from the defaults in
 // device_state.h; the shell then sets the game's fixed states.
@@ -113,12 +113,19 @@ struct Matrix {
   float m[4][4];
 };
 
-// An opaque texture owned by the device that made it.
+// An opaque texture owned by the device that made it. A device that keeps
+// data of its own with its textures tags them with its maker number, so that
+// it knows one of its own without asking for the type (0: untagged).
 class Texture {
  public:
+  explicit Texture(uint64_t maker = 0) : maker_(maker) {}
   virtual ~Texture() = default;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  uint64_t Maker() const { return maker_; }
+
+ private:
+  uint64_t maker_;
 };
 
 class Device {

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,41 @@
 // changes. An untextured draw joins the batch of any texture (its vertices
 // say that they show their own colour), and a screen outline along the axes
 // is drawn as thin quads over exactly the pixels its lines would light, so
-// the hit boxes that follow each sprite in slow motion break no batch. Only
-// this file and gl_device.cpp include GL and SDL headers.
+// the hit boxes that follow each sprite in slow motion break no batch.
+//
+// The device's parts, one file each: gl_device.cpp (the target, the state
+// calls), gl_programs.cpp (the stage-0 programs and the GL state a batch is
+// drawn with), gl_batch.cpp (vertices into batches), gl_outline.cpp
+// (outlines as quads), gl_present.cpp (the frame onto the window, read-back),
+// gl_texture.cpp (texture upload) and gl_context.cpp (the context and the
+// choice of device kind). Only these files include GL and SDL headers.
 
 namespace render {
+
+// Pixel centres of the game's frame sit at integer coordinates, GL's at
+// half-integers. Moving every vertex by a little less than half a pixel keeps
+// the same coverage for quads on whole pixels and puts each pixel centre just
+// inside a texel instead of on the boundary between two, so a cell drawn at
+// its native size maps texel for pixel on every rasteriser.
+inline constexpr float kGlPixelBias = 0.5f - 1.0f / 64.0f;
+
+// Vertices a stream holds before it is drawn and refilled; triangles go in
+// as quads of four corners, drawn through 16-bit indices. A full-load frame's
+// largest batch (every effect) takes half of it.
+inline constexpr size_t kGlStreamVertices = 1 << 14;
+inline constexpr size_t kGlStreamQuads = kGlStreamVertices / 4;
+// Largest draw accepted in one call (the game draws quads and outlines): one
+// that fills the stream, each triangle of a fan taking a quad.
+inline constexpr uint32_t kGlMaxPrimitivesPerDraw = uint32_t(kGlStreamQuads);
+// Longest line strip drawn as thin quads (an outline has four lines).
+inline constexpr uint32_t kGlMaxOutlineSegments = 16;
+
+// Whether each draw goes on its own with the general program (for tests).
+bool GlDrawsOneByOne();
+
+// Clears GL's error flags, so that the next glGetError speaks only of the
+// calls after it. Bounded: a lost context may keep reporting.
+void DrainGlErrors();
 
 struct GlVertex {
   float x, y, z, w;  // clip space
@@ -56,8 +88,8 @@ struct GlLink {
 
 class GlTexture final : public Texture {
  public:
-  GlTexture(GLuint id, int width, int height, bool opaque, std::weak_ptr<GlLink> link)
-      : id_(id), width_(width), height_(height), opaque_(opaque), link_(std::move(link)) {}
+  GlTexture(uint64_t maker, GLuint id, int width, int height, bool opaque, std::weak_ptr<GlLink> link)
+      : Texture(maker), id_(id), width_(width), height_(height), opaque_(opaque), link_(std::move(link)) {}
   ~GlTexture() override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -75,7 +107,7 @@ class GlDevice final : public Device {
  public:
   GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context);
   ~GlDevice() override;
-  bool Init();  // the offscreen target, the shader and the vertex stream
+  bool Init();  // the offscreen target, the programs and the vertex stream
 
   bool Reset() override;
   void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
@@ -101,6 +133,16 @@ class GlDevice final : public Device {
   bool UseCopyPresent();
 
  private:
+  // gl_device.cpp
+  bool InitTarget();
+  void BindTarget();
+
+  // gl_programs.cpp
+  bool InitPrograms();
+  void ApplyKey(const GlBatchKey& key);
+
+  // gl_batch.cpp
+  bool InitStream();
   // The key of a draw of the current state whose vertices are all opaque
   // (alpha 1) or not.
   GlBatchKey CurrentKey(bool opaque_vertices) const;
@@ -108,14 +150,26 @@ class GlDevice final : public Device {
   // alpha 1 and it joins a pending unblended batch or is large enough to be
   // worth a batch of its own.
   GlBatchKey DrawKey(const GlVertex* v, size_t n, GLenum mode) const;
-  void ApplyKey(const GlBatchKey& key);
   // Whether a draw with `key` and `mode` can go on in the pending batch.
   bool Joins(const GlBatchKey& key, GLenum mode) const;
+  // The `n` vertices at `bytes` into clip space, into scratch_.
+  void ScreenToClip(const unsigned char* bytes, uint32_t n, uint32_t stride);
+  void SceneryToClip(const unsigned char* bytes, uint32_t n, uint32_t stride);
+  // Starts or goes on with the pending batch for a draw of `key` and `mode`
+  // that adds `added` vertices (drawing the pending batch first when the
+  // draw cannot join it).
+  void Open(const GlBatchKey& key, GLenum mode, size_t added);
+  // The converted vertices in scratch_ of a draw of `primitive_count`
+  // primitives of `type`, as batch vertices.
+  void AppendPrimitives(PrimitiveType type, uint32_t primitive_count);
+  void Flush();
+
+  // gl_outline.cpp
   // Thin quads for a screen line strip along the axes, into scratch_ as
   // four corners each; false when the strip must be drawn as lines.
   bool OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t stride);
-  void Flush();
-  void BindTarget();
+
+  // gl_present.cpp
   void ClearBars(int dw, int dh, int x0, int y0, int w, int h);
   bool PresentByGl();
   // False when the window's picture cannot be had; GL presents from then on.
@@ -125,6 +179,8 @@ class GlDevice final : public Device {
   bool own_window_;
   SDL_GLContext context_;
   std::shared_ptr<GlLink> link_;
+  // Tags this device's textures (Texture::Maker); no two devices share one.
+  uint64_t maker_;
 
   // Two colour buffers of the game's size that take turns: the game draws
   // into one while the other keeps the last presented frame for read-back,

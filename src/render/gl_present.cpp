@@ -1,0 +1,144 @@
+// The frame onto the window: through GL (the frame scaled into the window
+// with black bars) or by copying it into the window's own picture, and the
+// read-back of the last presented frame.
+#include <cstring>
+
+#include "render/gl_device.h"
+
+namespace render {
+namespace {
+
+// The window pictures the copy can fill: 32-bit words with red in bits 16 to
+// 23, green in 8 to 15 and blue in 0 to 7.
+bool TakesWords(const SDL_Surface* s) {
+  if (s == nullptr || s->format == nullptr || s->pixels == nullptr) return false;
+  const Uint32 f = s->format->format;
+  return (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && s->pitch % 4 == 0 &&
+         s->w > 0 && s->h > 0 && s->pitch / 4 >= s->w;
+}
+
+uint8_t Expand5(uint32_t v) { return uint8_t((v * 255 + 15) / 31); }
+uint8_t Expand6(uint32_t v) { return uint8_t((v * 255 + 31) / 63); }
+
+}  // namespace
+
+bool GlDevice::Present() {
+  Flush();
+  if (!(copy_present_ && PresentByCopy())) PresentByGl();
+  // The frame just shown stays for read-back; the next is drawn in the other
+  // buffer.
+  target_ ^= 1;
+  BindTarget();
+  presented_once_ = true;
+  draws_last_frame_ = draws_this_frame_;
+  draws_this_frame_ = 0;
+  return true;
+}
+
+bool GlDevice::PresentByGl() {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (dw <= 0 || dh <= 0) return false;
+  const FitRect fit = FitFrame(dw, dh);
+  const int w = fit.w, h = fit.h, x0 = fit.x, y0 = fit.y;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  ClearBars(dw, dh, x0, y0, w, h);
+  // Our frame's top row is row 0; the window's row 0 is its bottom.
+  bool exact = w == kBackBufferWidth && h == kBackBufferHeight;
+  glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
+                    GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(window_);
+  return true;
+}
+
+void GlDevice::ClearBars(int dw, int dh, int x0, int y0, int w, int h) {
+  // The picture covers all of the window but the bars, so only they need
+  // clearing (a window of the picture's shape has none). The swap leaves the
+  // window's buffer undefined, so they are cleared in every frame.
+  if (w == dw && h == dh) return;
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  const int bars[2][4] = {
+      {0, 0, x0 > 0 ? x0 : dw, x0 > 0 ? dh : y0},                       // left or bottom
+      {x0 > 0 ? x0 + w : 0, x0 > 0 ? 0 : y0 + h, x0 > 0 ? dw - x0 - w : dw, x0 > 0 ? dh : dh - y0 - h},
+  };
+  for (const auto& bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    glScissor(bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlDevice::UseCopyPresent() {
+  // SDL would otherwise back the window's picture with a renderer of its own
+  // on GL, which costs what the copy saves. The hint is read once, by the
+  // first window picture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  copy_present_ = TakesWords(s);
+  if (copy_present_) read_back_.assign(size_t(kBackBufferWidth) * kBackBufferHeight, 0);
+  return copy_present_;
+}
+
+bool GlDevice::PresentByCopy() {
+  // Fetched every time: SDL makes a new picture when the window's size changes.
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!TakesWords(s)) {
+    copy_present_ = false;
+    return false;
+  }
+  DrainGlErrors();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+               read_back_.data());
+  if (glGetError() != GL_NO_ERROR) {
+    copy_present_ = false;
+    return false;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;  // shown next time
+  scaler_.Scale(read_back_.data(), static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_UpdateWindowSurface(window_);
+  copied_once_ = true;
+  return true;
+}
+
+bool GlDevice::ReadWindowPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!copy_present_ || !copied_once_) return false;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!TakesWords(s)) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  width = s->w;
+  height = s->h;
+  pixels.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels.data() + size_t(y) * size_t(width),
+                static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                size_t(width) * 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
+bool GlDevice::ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!presented_once_) return false;
+  Flush();
+  DrainGlErrors();
+  std::vector<uint16_t> raw(size_t(kBackBufferWidth) * kBackBufferHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_ ^ 1]);
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+               raw.data());
+  BindTarget();
+  width = kBackBufferWidth;
+  height = kBackBufferHeight;
+  rgb.resize(raw.size() * 3);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    rgb[i * 3 + 0] = Expand5(raw[i] >> 11);
+    rgb[i * 3 + 1] = Expand6((raw[i] >> 5) & 63);
+    rgb[i * 3 + 2] = Expand5(raw[i] & 31);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace render
