@@ -8,7 +8,7 @@
 // by bit masks (RGB with or without alpha in 16, 24 or 32 bits, luminance with
 // or without alpha, alpha only) and the block-compressed DXT1, DXT3 and DXT5.
 // Only the top image is decoded; the mip levels the file holds are checked to
-// fit it and otherwise skipped (the loader builds its own chain).
+// fit it and otherwise skipped (textures are sampled from the top level alone).
 //
 // Every file that is truncated, has a size, mask or mip count that does not
 // fit the file, or a format this reader does not know is refused with a

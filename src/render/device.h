@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "render/dds.h"
 
 // The graphics device: exactly the operations the game draws with. The state
 // and format numbers keep their classic Direct3D 8 values so that the calls
@@ -148,11 +149,12 @@ class Device {
   virtual void DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
                                const void* vertices, uint32_t stride) = 0;
 
-  // A texture of the requested format from a DDS file in the working
-  // directory, with a full mipmap chain; nullptr when the file is missing or
-  // not a DDS file this loader reads.
-  virtual std::unique_ptr<Texture> CreateTextureFromFile(const char* file,
-                                                         TextureFormat format) = 0;
+  // A texture of the requested format from the decoded picture of `file`
+  // (its top level only: textures are sampled nearest from it); `image` is
+  // nullptr when the file is missing or not a DDS file the loader reads, and
+  // the device may take its pixels. nullptr when no texture was made.
+  virtual std::unique_ptr<Texture> CreateTexture(const char* file, DdsImage* image,
+                                                 TextureFormat format) = 0;
 
   // Device draw calls issued for the last presented frame (the GL device
   // counts GL draw calls after batching; the recording device counts

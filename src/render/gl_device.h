@@ -121,7 +121,7 @@ class GlDevice final : public Device {
   void SetTransform(TransformType type, const Matrix& matrix) override;
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count, const void* vertices,
                        uint32_t stride) override;
-  std::unique_ptr<Texture> CreateTextureFromFile(const char* file, TextureFormat format) override;
+  std::unique_ptr<Texture> CreateTexture(const char* file, DdsImage* image, TextureFormat format) override;
   uint32_t DrawCallsLastFrame() const override { return draws_last_frame_; }
   bool ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
 

@@ -1,27 +1,25 @@
-// Texture upload: a DDS file converted on the processor into the format the
-// game asks for, sampled nearest with wrapping addresses.
+// Texture upload: a decoded picture converted on the processor into the
+// format the game asks for, one level, sampled nearest with wrapping
+// addresses.
 #include <cstring>
 
-#include "render/dds.h"
 #include "render/gl_device.h"
 #include "render/texture_convert.h"
 
 namespace render {
 namespace {
 
-// Whether every texel of every level has alpha 1.
+// Whether every texel has alpha 1.
 bool AllOpaque(const ConvertedTexture& t) {
-  for (const TextureLevel& l : t.levels) {
-    const size_t texels = size_t(l.width) * size_t(l.height);
-    if (t.format == kFmtA8R8G8B8) {
-      for (size_t i = 0; i < texels; ++i)
-        if (l.bytes[i * 4 + 3] != 0xFF) return false;
-    } else if (t.format == kFmtA4R4G4B4) {
-      for (size_t i = 0; i < texels; ++i) {
-        uint16_t word;
-        std::memcpy(&word, &l.bytes[i * 2], sizeof word);
-        if ((word & 0xF) != 0xF) return false;
-      }
+  const size_t texels = size_t(t.width) * size_t(t.height);
+  if (t.format == kFmtA8R8G8B8) {
+    for (size_t i = 0; i < texels; ++i)
+      if (t.bytes[i * 4 + 3] != 0xFF) return false;
+  } else if (t.format == kFmtA4R4G4B4) {
+    for (size_t i = 0; i < texels; ++i) {
+      uint16_t word;
+      std::memcpy(&word, &t.bytes[i * 2], sizeof word);
+      if ((word & 0xF) != 0xF) return false;
     }
   }
   return true;
@@ -36,14 +34,12 @@ GlTexture::~GlTexture() {
   }
 }
 
-std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, TextureFormat format) {
-  DdsImage image;
+std::unique_ptr<Texture> GlDevice::CreateTexture(const char*, DdsImage* image, TextureFormat format) {
   ConvertedTexture converted;
-  if (!file || !ReadDdsFile(file, image, nullptr) || !ConvertTexture(image, format, converted))
-    return nullptr;
+  if (image == nullptr || !ConvertTexture(*image, format, converted)) return nullptr;
   // The decoded pixels are not needed once converted; letting them go before
   // the driver takes its own copy keeps the peak of a load lower.
-  std::vector<uint8_t>().swap(image.rgba);
+  std::vector<uint8_t>().swap(image->rgba);
   GLenum internal = GL_RGBA8, data_format = GL_RGBA, data_type = GL_UNSIGNED_BYTE;
   switch (format) {
     case kFmtA8R8G8B8: break;
@@ -56,23 +52,20 @@ std::unique_ptr<Texture> GlDevice::CreateTextureFromFile(const char* file, Textu
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  for (size_t level = 0; level < converted.levels.size(); ++level) {
-    const TextureLevel& l = converted.levels[level];
-    glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(internal), l.width, l.height, 0, data_format,
-                 data_type, l.bytes.data());
-  }
-  // Point sampling without mipmap filtering, wrapping addresses.
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), converted.width, converted.height, 0, data_format,
+               data_type, converted.bytes.data());
+  // Point sampling of the one level, wrapping addresses.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(converted.levels.size() - 1));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_2D, applied_valid_ ? applied_key_.texture : 0);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &id);
     return nullptr;
   }
-  return std::make_unique<GlTexture>(maker_, id, image.width, image.height, AllOpaque(converted), link_);
+  return std::make_unique<GlTexture>(maker_, id, converted.width, converted.height, AllOpaque(converted), link_);
 }
 
 void GlDevice::OnTextureDestroyed(GLuint id) {

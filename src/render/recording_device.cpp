@@ -138,19 +138,16 @@ void RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_cou
   }
 }
 
-std::unique_ptr<Texture> RecordingDevice::CreateTextureFromFile(const char* file,
-                                                                TextureFormat format) {
+std::unique_ptr<Texture> RecordingDevice::CreateTexture(const char* file, DdsImage* image,
+                                                        TextureFormat format) {
   RecordedCall& c = Add(CallKind::CreateTexture);
   c.value = format;
   c.text = file ? file : "";
   std::unique_ptr<Texture> texture;
   if (accept_any_texture_) {
     texture = std::make_unique<RecordedTexture>(c.text, format, 256, 256, link_);
-  } else {
-    DdsImage image;
-    if (file && ReadDdsFile(file, image, nullptr))
-      texture = std::make_unique<RecordedTexture>(c.text, format, image.width, image.height,
-                                                  link_);
+  } else if (image != nullptr) {
+    texture = std::make_unique<RecordedTexture>(c.text, format, image->width, image->height, link_);
   }
   c.ok = texture != nullptr;
   return texture;

@@ -26,9 +26,9 @@
 // fresh device, as a real reset does, so a test can see that the caller set
 // its states again.
 //
-// Textures: CreateTextureFromFile reads the DDS file like the real device
-// (a missing or bad file gives nullptr); SetAcceptAnyTexture(true) makes every
-// load succeed with a 256 by 256 texture instead, for tests without files.
+// Textures: CreateTexture makes one of the picture's size like the real
+// device (a missing or bad file gives nullptr); SetAcceptAnyTexture(true) makes
+// every load succeed with a 256 by 256 texture instead, for tests without files.
 
 namespace render {
 
@@ -137,7 +137,7 @@ class RecordingDevice final : public Device {
   void SetTransform(TransformType type, const Matrix& matrix) override;
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count, const void* vertices,
                        uint32_t stride) override;
-  std::unique_ptr<Texture> CreateTextureFromFile(const char* file, TextureFormat format) override;
+  std::unique_ptr<Texture> CreateTexture(const char* file, DdsImage* image, TextureFormat format) override;
   uint32_t DrawCallsLastFrame() const override { return draws_last_frame_; }
 
   // The calls since the last Present, and those of the last presented frame.

@@ -6,8 +6,9 @@
 #include "render/device.h"
 
 // Conversion of decoded texture pixels into the format a texture is asked
-// for, with the full mipmap chain, done on the CPU so that a 16-bit texture
-// holds 16-bit colour whatever the driver would have chosen.
+// for, done on the CPU so that a 16-bit texture holds 16-bit colour whatever
+// the driver would have chosen. Only the picture itself: textures are
+// sampled nearest from it, so no smaller levels are made.
 //
 // Packed layouts (what the GL device uploads as is):
 //   A8R8G8B8: bytes R, G, B, A
@@ -17,23 +18,19 @@
 
 namespace render {
 
-struct TextureLevel {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> bytes;
-};
-
 struct ConvertedTexture {
   TextureFormat format = kFmtA8R8G8B8;
-  std::vector<TextureLevel> levels;  // level 0 first, down to 1 by 1
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> bytes;  // rows top first, packed as above
 };
 
 // False for a format the game never asks for.
 bool IsSupportedTextureFormat(uint32_t format);
 int BytesPerTexel(TextureFormat format);
 
-// Each level halves both sides (never below 1) with a box filter over the
-// level above, the way a linear mip filter builds the chain.
+// False when the format is not one of the four or the image holds no
+// pixels of its size.
 bool ConvertTexture(const DdsImage& image, TextureFormat format, ConvertedTexture& out);
 
 // The 8-bit RGBA value a texel of `format` shows when sampled, for checks.

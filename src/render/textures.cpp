@@ -54,11 +54,9 @@ constexpr std::array<GameTexture, kGameTextureCount> kReleaseOrder = {
 
 namespace {
 
-// Notes which texels of the slot's file show anything (read from the file
-// again: the device keeps its pixels to itself).
-void NoteShownTexels(TextureSlot& slot) {
-  DdsImage image;
-  if (!ReadDdsFile(slot.file, image, nullptr) || !image.has_alpha) return;
+// Notes which texels of the slot's picture show anything.
+void NoteShownTexels(TextureSlot& slot, const DdsImage& image) {
+  if (!image.has_alpha) return;
   const size_t words = (size_t(image.width) + 63) / 64;
   slot.shown.assign(words * size_t(image.height), 0);
   for (int y = 0; y < image.height; ++y)
@@ -84,8 +82,15 @@ void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format) {
   ForgetShownTexels(slot);
   slot.load = ++g_loads;
   platform::NoteStep("texture", slot.file);
-  if (Device* d = GetDevice()) slot.texture = d->CreateTextureFromFile(slot.file, format);
-  if (slot.texture) NoteShownTexels(slot);
+  Device* d = GetDevice();
+  if (d == nullptr) return;
+  // The file is decoded once: its alpha is noted here before the device
+  // takes the pixels.
+  DdsImage image;
+  const bool decoded = ReadDdsFile(slot.file, image, nullptr);
+  if (decoded) NoteShownTexels(slot, image);
+  slot.texture = d->CreateTexture(slot.file, decoded ? &image : nullptr, format);
+  if (!slot.texture) ForgetShownTexels(slot);
 }
 
 void ReleaseTexture(TextureSlot& slot) {

@@ -29,7 +29,7 @@ struct TextureSlot {
 };
 
 // The one call shape by which every scene texture is loaded: the file from the
-// working directory, in the given format, with a full mipmap chain. A file that
+// working directory, in the given format, its top level only. A file that
 // fails to load leaves the slot empty.
 void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format);
 void ReleaseTexture(TextureSlot& slot);

@@ -149,7 +149,7 @@ TEST(ArtSheets, DigitsDifferFromEachOtherInSixteenBitColour) {
   ASSERT_EQ(img.width, 256);
   render::ConvertedTexture tex;
   ASSERT_TRUE(render::ConvertTexture(img, render::kFmtA4R4G4B4, tex));
-  const render::TextureLevel& top = tex.levels[0];
+  const render::ConvertedTexture& top = tex;
   auto texel = [&](int x, int y) {
     uint8_t rgba[4];
     render::UnpackTexel(render::kFmtA4R4G4B4, &top.bytes[(size_t(y) * top.width + x) * 2], rgba);

@@ -1,10 +1,11 @@
-// Conversion of decoded pixels into the requested formats, with mip chains.
+// Conversion of decoded pixels into the requested formats.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "support/dds_files.h"
 #include "render/screenshot.h"
@@ -37,52 +38,37 @@ TEST(TextureConvert, PacksEachFormatAsItsBitsAllow) {
     SCOPED_TRACE(int(c.format));
     ConvertedTexture t;
     ASSERT_TRUE(ConvertTexture(Solid(2, 2, c.in[0], c.in[1], c.in[2], c.in[3]), c.format, t));
-    ASSERT_FALSE(t.levels.empty());
-    EXPECT_EQ(t.levels[0].bytes.size(), size_t(4 * c.bytes));
+    ASSERT_EQ(t.bytes.size(), size_t(4 * c.bytes));
     uint8_t got[4];
-    UnpackTexel(c.format, t.levels[0].bytes.data(), got);
+    UnpackTexel(c.format, t.bytes.data(), got);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], c.shown[k]) << "channel " << k;
   }
   // The 16-bit words as the GL upload reads them.
   ConvertedTexture t;
   ASSERT_TRUE(ConvertTexture(Solid(1, 1, 0xFF, 0x00, 0xFF, 0x00), kFmtR5G6B5, t));
   uint16_t word;
-  std::memcpy(&word, t.levels[0].bytes.data(), 2);
+  std::memcpy(&word, t.bytes.data(), 2);
   EXPECT_EQ(word, 0xF81F);
   ASSERT_TRUE(ConvertTexture(Solid(1, 1, 0xFF, 0x00, 0x88, 0x11), kFmtA4R4G4B4, t));
-  std::memcpy(&word, t.levels[0].bytes.data(), 2);
+  std::memcpy(&word, t.bytes.data(), 2);
   EXPECT_EQ(word, 0xF081);
 }
 
-TEST(TextureConvert, BuildsTheFullMipChain) {
-  struct Case {
-    int w, h;
-    std::vector<std::pair<int, int>> sizes;
-  } cases[] = {
-      {1, 1, {{1, 1}}},
-      {4, 4, {{4, 4}, {2, 2}, {1, 1}}},
-      {5, 3, {{5, 3}, {2, 1}, {1, 1}}},
-      {256, 4, {{256, 4}, {128, 2}, {64, 1}, {32, 1}, {16, 1}, {8, 1}, {4, 1}, {2, 1}, {1, 1}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+TEST(TextureConvert, KeepsThePictureAtItsSizeAndOrder) {
+  // One level of the picture's own size (sides that are no power of two
+  // included), texel for texel in row order: nothing is averaged away.
+  for (auto [w, h] : {std::pair{1, 1}, {5, 3}, {256, 4}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    DdsImage image;
+    image.width = w;
+    image.height = h;
+    for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {uint8_t(i), uint8_t(i >> 8), 7, 255});
     ConvertedTexture t;
-    ASSERT_TRUE(ConvertTexture(Solid(c.w, c.h, 1, 2, 3, 4), kFmtA8R8G8B8, t));
-    ASSERT_EQ(t.levels.size(), c.sizes.size());
-    for (size_t i = 0; i < c.sizes.size(); ++i) {
-      EXPECT_EQ(t.levels[i].width, c.sizes[i].first);
-      EXPECT_EQ(t.levels[i].height, c.sizes[i].second);
-      EXPECT_EQ(t.levels[i].bytes.size(), size_t(c.sizes[i].first * c.sizes[i].second * 4));
-    }
+    ASSERT_TRUE(ConvertTexture(image, kFmtA8R8G8B8, t));
+    EXPECT_EQ(t.width, w);
+    EXPECT_EQ(t.height, h);
+    EXPECT_EQ(t.bytes, image.rgba);
   }
-  // Each level averages the two by two texels above it.
-  DdsImage checker;
-  checker.width = checker.height = 2;
-  checker.rgba = {0, 0, 0, 255, 200, 100, 0, 255, 0, 0, 0, 255, 200, 100, 40, 255};
-  ConvertedTexture t;
-  ASSERT_TRUE(ConvertTexture(checker, kFmtA8R8G8B8, t));
-  ASSERT_EQ(t.levels.size(), 2u);
-  EXPECT_EQ(t.levels[1].bytes, (std::vector<uint8_t>{100, 50, 10, 255}));
 }
 
 TEST(TextureConvert, RefusesWhatItCannotHold) {
