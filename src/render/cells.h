@@ -98,6 +98,11 @@ constexpr Cell LeftPart(Cell c, int width) {
   return c;
 }
 
+// The cells themselves live in their own namespace, so that a cell never
+// shares its name with the world's kind of the thing it shows
+// (cells::kBulletRound is the picture of a world::kBulletRound bullet).
+namespace cells {
+
 // ---- system.dds: numbers, bullets, gauges, the craft and its companion, banners
 
 // Digits 0 to 9, left to right in the top row, 16 by 24.
@@ -189,8 +194,8 @@ constexpr Cell kCloud2 = {Sheet::Back, 128, 192, 128, 64};
 
 // ---- enemy.dds: the enemies, by animation frame
 
-// Tofu blocks (types 1 and 2), 48 by 48, two frames.
-constexpr std::array<Cell, 2> kTofu = {{
+// Tohu, tofu blocks (types 1 and 2), 48 by 48, two frames.
+constexpr std::array<Cell, 2> kTohu = {{
     {Sheet::Enemy, 0, 0, 48, 48},
     {Sheet::Enemy, 48, 0, 48, 48},
 }};
@@ -318,4 +323,5 @@ constexpr std::array<Cell, 2> kColourValue = {{
     {Sheet::Option2, 128, 192, 128, 32},
 }};
 
+}  // namespace cells
 }  // namespace render

@@ -7,8 +7,10 @@
 #include "render/cells.h"
 #include "render/hud.h"
 #include "render/primitives.h"
+#include "world/bullets.h"
 #include "world/effects.h"
 #include "world/enemies.h"
+#include "world/enemy_types.h"
 #include "world/player.h"
 
 namespace render {
@@ -47,7 +49,7 @@ bool FrameCell(const std::array<Cell, N>& frames, int32_t f, Cell& out) {
 
 void DrawCompanion(const world::Companion& c) {
   Cell face;
-  if (FrameCell(kCompanionFace, c.face, face)) DrawSpriteRotated(face, c.x, c.y, 48, 48, c.spin);
+  if (FrameCell(cells::kCompanionFace, c.face, face)) DrawSpriteRotated(face, c.x, c.y, 48, 48, c.spin);
 }
 
 // life / initial life; an effect without an initial life counts as spent.
@@ -69,7 +71,7 @@ void DrawBossCaution(world::World& w, const world::Effect& e) {
   if (t < 30) a = float(t) / 30.0f;
   else if (t > 210) a = float(240 - t) / 30.0f;
   Cell strip;
-  bool has_strip = FrameCell(kCautionStrip, int32_t(g_counters.caution_variant), strip);
+  bool has_strip = FrameCell(cells::kCautionStrip, int32_t(g_counters.caution_variant), strip);
   for (int k = 0; k < 5; ++k) {
     // Two bands, the upper running left, the lower running right; the boss
     // picture opens in 30 frames and closes in the last 30, drawn once per
@@ -78,7 +80,7 @@ void DrawBossCaution(world::World& w, const world::Effect& e) {
       DrawSprite(strip, float(768 - 8 * t + 256 * k), 96, 256, 32);
       DrawSprite(strip, float(-128 + 8 * t - 256 * k), 384, 256, 32);
     }
-    DrawSprite(kBossCautionPicture, 320, 240, 256, 224.0f * a);
+    DrawSprite(cells::kBossCautionPicture, 320, 240, 256, 224.0f * a);
   }
 }
 
@@ -96,14 +98,14 @@ SceneCounters& GetSceneCounters() { return g_counters; }
 void DrawPlayerShots(const world::World& w) {
   SetBlendMode(BlendMode::Additive);
   for (const world::Bullet& b : w.bullets) {
-    if (b.type == 2) {  // homing shot: a long trail and a soft head
+    if (b.type == world::kBulletHoming) {  // a long trail and a soft head
       for (int k = 0; k < 8; ++k)
-        DrawSpriteFaded(kEffectFlare, b.x - float(k) * b.vx / 1.2f, b.y - float(k) * b.vy / 1.2f, 24,
+        DrawSpriteFaded(cells::kEffectFlare, b.x - float(k) * b.vx / 1.2f, b.y - float(k) * b.vy / 1.2f, 24,
                         24, (8 - k) * 24 - 1);
-      DrawSpriteFaded(kEffectFlare, b.x, b.y, 64, 64, 64);
-    } else if (b.type == 1) {  // straight shot: a short trail
+      DrawSpriteFaded(cells::kEffectFlare, b.x, b.y, 64, 64, 64);
+    } else if (b.type == world::kBulletShot) {  // a short trail
       for (int k = 0; k < 6; ++k)
-        DrawSpriteFaded(kEffectFlare, b.x - float(k) * b.vx / 1.8f, b.y - float(k) * b.vy / 1.8f, 24,
+        DrawSpriteFaded(cells::kEffectFlare, b.x - float(k) * b.vx / 1.8f, b.y - float(k) * b.vy / 1.8f, 24,
                         24, (6 - k) * 32);
     }
   }
@@ -121,13 +123,13 @@ void DrawPlayer(const world::World& w) {
   const world::Player& p = w.player;
   bool slow = world::IsSlowMotion(w);
   SetBlendMode(BlendMode::PlainAdditive);
-  if (p.charged) DrawSprite(kEffectFlare, p.x, p.y, 96, 96);
+  if (p.charged) DrawSprite(cells::kEffectFlare, p.x, p.y, 96, 96);
   if (slow) {
     float s = p.gauge <= 64.0f ? p.gauge + 32.0f : 96.0f;
-    DrawSprite(kEffectRing, p.x, p.y, s, s);
+    DrawSprite(cells::kEffectRing, p.x, p.y, s, s);
   }
   SetBlendMode(BlendMode::Normal);
-  DrawSpriteRotated(kCraft, p.x, p.y, 64, 64, p.bank);
+  DrawSpriteRotated(cells::kCraft, p.x, p.y, 64, 64, p.bank);
   if (slow) {
     DrawHitBox(p.x, p.y, p.graze_radius, kGrazeBoxColor);
     DrawHitBox(p.x, p.y, p.hit_radius, kHitBoxColor);
@@ -147,33 +149,33 @@ void DrawEnemyBullets(const world::World& w) {
   SetBlendMode(BlendMode::Normal);
   for (const world::Bullet& b : w.bullets) {
     switch (b.type) {
-      case 3: DrawSprite(kBulletRound, b.x, b.y, 24, 24); break;
-      case 4: DrawSprite(kBulletRound2, b.x, b.y, 24, 24); break;
-      case 6:
+      case world::kBulletRound: DrawSprite(cells::kBulletRound, b.x, b.y, 24, 24); break;
+      case world::kBulletRound2: DrawSprite(cells::kBulletRound2, b.x, b.y, 24, 24); break;
+      case world::kBulletBrake:
         // A pellet that becomes a needle along its flight once it has turned
         // toward the player.
-        if (b.timer <= 90) DrawSprite(kBulletPellet, b.x, b.y, 24, 24);
-        else DrawSpriteRotated(kNeedle6, b.x, b.y, 112, 16, Heading(b.vx, b.vy));
+        if (b.timer <= 90) DrawSprite(cells::kBulletPellet, b.x, b.y, 24, 24);
+        else DrawSpriteRotated(cells::kNeedle6, b.x, b.y, 112, 16, Heading(b.vx, b.vy));
         break;
-      case 10: DrawSpriteRotated(kNeedle10, b.x, b.y, 112, 16, Heading(b.vx, b.vy)); break;
-      case 11: DrawSpriteRotated(kNeedle11, b.x, b.y, 112, 16, Heading(b.vx, b.vy)); break;
+      case world::kBulletSmall: DrawSpriteRotated(cells::kNeedle10, b.x, b.y, 112, 16, Heading(b.vx, b.vy)); break;
+      case world::kBulletSmall2: DrawSpriteRotated(cells::kNeedle11, b.x, b.y, 112, 16, Heading(b.vx, b.vy)); break;
       default: break;
     }
     // Every bullet's box, the player's shots included, right after its own
     // picture: a bullet later in the table covers the boxes before it.
-    if (b.type != 0 && world::IsSlowMotion(w)) DrawHitBox(b.x, b.y, b.radius, kHitBoxColor);
+    if (b.type != world::kBulletNone && world::IsSlowMotion(w)) DrawHitBox(b.x, b.y, b.radius, kHitBoxColor);
   }
 
   // Beam segments: a row of eight glows along the path, full size while the
   // timer is at most 25, shrinking toward nothing as it nears 50.
   SetBlendMode(BlendMode::Additive);
   for (const world::Bullet& b : w.bullets) {
-    if (b.type != 98 && b.type != 99) continue;
+    if (b.type != world::kBulletBeamWide && b.type != world::kBulletBeam) continue;
     float e = std::min(2.0f * float(50 - b.timer) / 50.0f, 1.0f);
-    float size = e * (b.type == 98 ? 64.0f : 32.0f);
+    float size = e * (b.type == world::kBulletBeamWide ? 64.0f : 32.0f);
     int alpha = Trunc(e * 96.0f + 32.0f);
     for (int j = 0; j < 8; ++j)
-      DrawSpriteFaded(kEffectRing, b.x + float(4 * j) * b.vx, b.y + float(4 * j) * b.vy, size, size,
+      DrawSpriteFaded(cells::kEffectRing, b.x + float(4 * j) * b.vx, b.y + float(4 * j) * b.vy, size, size,
                       alpha);
   }
   SetBlendMode(BlendMode::Normal);
@@ -186,11 +188,11 @@ void DrawBoss(const world::World& w, int slot) {
   Cell picture;
   bool has_picture = false;
   if (e.type == world::kBossFirst) {
-    has_picture = FrameCell(p >= 400 ? kBoss1Picture : kBoss1Damaged, e.frame, picture);
+    has_picture = FrameCell(p >= 400 ? cells::kBoss1Picture : cells::kBoss1Damaged, e.frame, picture);
     bar = float(p) / 600.0f;
   } else {
     int32_t i = e.frame < 0 || e.frame > 3 ? -1 : e.frame + (p < 400 ? 4 : 0);
-    has_picture = FrameCell(kBoss2Picture, i, picture);
+    has_picture = FrameCell(cells::kBoss2Picture, i, picture);
     bar = float(p) / 1000.0f;
   }
   if (has_picture) DrawSprite(picture, e.x, e.y, 128, 128);
@@ -207,27 +209,27 @@ void DrawEnemies(const world::World& w) {
   SetBlendMode(BlendMode::Normal);
   for (int slot = 0; slot < world::kEnemySlots; ++slot) {
     const world::Enemy& e = w.enemies[size_t(slot)];
-    if (e.type == 0) continue;
+    if (e.type == world::kEnemyNone) continue;
     Cell c;
     switch (e.type) {
-      case 1: case 2:
-        if (FrameCell(kTofu, e.frame, c)) DrawSprite(c, e.x, e.y, 48, 48);
+      case world::kTohu1: case world::kTohu2:
+        if (FrameCell(cells::kTohu, e.frame, c)) DrawSprite(c, e.x, e.y, 48, 48);
         break;
-      case 3: case 4:
-        if (FrameCell(kHaniwa, e.frame, c)) DrawSprite(c, e.x, e.y, 48, 48);
+      case world::kHaniwa1: case world::kHaniwa2:
+        if (FrameCell(cells::kHaniwa, e.frame, c)) DrawSprite(c, e.x, e.y, 48, 48);
         break;
-      case 5: case 6:
-        if (FrameCell(kDownpage, e.frame, c)) DrawSprite(c, e.x, e.y, 96, 96);
+      case world::kDownpage1: case world::kDownpage2:
+        if (FrameCell(cells::kDownpage, e.frame, c)) DrawSprite(c, e.x, e.y, 96, 96);
         break;
-      case 22: case 23:
-        if (FrameCell(kEscort, e.frame, c)) DrawSprite(c, e.x, e.y, 48, 48);
+      case world::kEscortFirst: case world::kEscortSecond:
+        if (FrameCell(cells::kEscort, e.frame, c)) DrawSprite(c, e.x, e.y, 48, 48);
         break;
-      case 7: case 8:  // hang upside down in the upper half
-        if (FrameCell(kDaikon, e.frame, c))
+      case world::kDaikon1: case world::kDaikon2:  // hang upside down in the upper half
+        if (FrameCell(cells::kDaikon, e.frame, c))
           DrawSpriteRotated(c, e.x, e.y, 48, 48, e.y <= 240.0f ? world::kPi : 0.0f);
         break;
-      case 9:  // head first along its flight
-        if (FrameCell(kPanda, e.frame, c))
+      case world::kPanda1:  // head first along its flight
+        if (FrameCell(cells::kPanda, e.frame, c))
           DrawSpriteRotated(c, e.x, e.y, 48, 48,
                             float(std::atan2(double(e.vy), double(e.vx)) + 1.570796f));
         break;
@@ -248,21 +250,21 @@ void DrawEffects(const world::World& w) {
       case world::kEffectGrazeSpark:
       case world::kEffectParticle: {
         // Shrink and fade in their last quarter.
-        Cell c = e.type == world::kEffectSpark ? kEffectSpark
-                 : e.type == world::kEffectGrazeSpark ? kEffectFlare : kEffectRing;
+        Cell c = e.type == world::kEffectSpark ? cells::kEffectSpark
+                 : e.type == world::kEffectGrazeSpark ? cells::kEffectFlare : cells::kEffectRing;
         float s = size * r;
         DrawSpriteFaded(c, e.x, e.y, s, s, Trunc(std::min(1024.0f * r, 255.0f)));
         break;
       }
       case world::kEffectRing: {
         float s = size * (1.0f - r);
-        DrawSprite(kEffectRing, e.x, e.y, s, s);
+        DrawSprite(cells::kEffectRing, e.x, e.y, s, s);
         break;
       }
       case world::kEffectBlast: {
         float l = float(e.life + 12), l0 = float(e.initial_life + 12);
         float s = size * (1.0f - (l * l) / (l0 * l0));
-        DrawSpriteFaded(kEffectBlast, e.x, e.y, s, s, Trunc(255.0f * r));
+        DrawSpriteFaded(cells::kEffectBlast, e.x, e.y, s, s, Trunc(255.0f * r));
         break;
       }
       default: break;
@@ -279,11 +281,11 @@ void DrawOverlayEffects(world::World& w) {
       case world::kEffectCautionMarker: {
         // Grows and turns once in 30 frames, then stands.
         float a = std::min(float(t) / 30.0f, 1.0f);
-        DrawSpriteRotated(kCautionMarker, e.x, e.y, 96.0f * a, 64.0f * a, 2.0f * world::kPi * a);
+        DrawSpriteRotated(cells::kCautionMarker, e.x, e.y, 96.0f * a, 64.0f * a, 2.0f * world::kPi * a);
         break;
       }
       case world::kEffectChapter:
-        DrawSprite(kChapterBanner, ChapterBannerX(t), 240, 256, 128);
+        DrawSprite(cells::kChapterBanner, ChapterBannerX(t), 240, 256, 128);
         break;
       case world::kEffectBossCaution: DrawBossCaution(w, e); break;
       case world::kEffectScorePopup: {
@@ -308,11 +310,11 @@ void DrawOverlayEffects(world::World& w) {
 void DrawPlayStateBanner(const world::World& w) {
   switch (w.play.state) {
     case world::kGameOver:
-      DrawSprite(kGameOverSign, 320, 200, 256, 64);
+      DrawSprite(cells::kGameOverSign, 320, 200, 256, 64);
       DrawNumberEx(240, 260, w.player.score, 255, 1);
       break;
     case world::kStageClear:
-      DrawSprite(kStageClearSign, 320, 200, 256, 64);
+      DrawSprite(cells::kStageClearSign, 320, 200, 256, 64);
       DrawNumberEx(240, 260, w.player.score, 255, 1);
       break;
     case world::kPaused: {
@@ -320,7 +322,7 @@ void DrawPlayStateBanner(const world::World& w) {
       DrawRect(0, 0, 640, 480, 0x80000000);
       g_counters.pause_swing += 0.052359868f;
       float angle = float(std::sin(double(g_counters.pause_swing)) * world::kPi / 12.0f);
-      DrawSpriteRotated(kPauseSign, 320, 240, 256, 64, angle);
+      DrawSpriteRotated(cells::kPauseSign, 320, 240, 256, 64, angle);
       break;
     }
     default: break;

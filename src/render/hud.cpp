@@ -47,31 +47,31 @@ HudCounters& GetHudCounters() { return g_hud; }
 void DrawGauges(const world::Player& p) {
   // Slow motion: full from 127; fill and full bar from the right half of the
   // row, the frame from the left half.
-  DrawSpriteAt(kSlowGaugeFrame, 32, 408, 128, 24);
+  DrawSpriteAt(cells::kSlowGaugeFrame, 32, 408, 128, 24);
   if (p.gauge < 127.0f) {
     int w = FillWidth(p.gauge);
-    DrawSpriteAt(LeftPart(kSlowGaugeBar, w), 32, 408, float(w), 24);
+    DrawSpriteAt(LeftPart(cells::kSlowGaugeBar, w), 32, 408, float(w), 24);
     g_hud.gauge_flash = 0;
   } else {
     g_hud.gauge_flash = AdvanceFlash(g_hud.gauge_flash);
-    DrawGhost(kSlowGaugeBar, 96, 420, g_hud.gauge_flash);
-    DrawSpriteAt(kSlowGaugeBar, 32, 408, 128, 24);
+    DrawGhost(cells::kSlowGaugeBar, 96, 420, g_hud.gauge_flash);
+    DrawSpriteAt(cells::kSlowGaugeBar, 32, 408, 128, 24);
   }
 
   // Charge: full only above 127; the charging fill from the right half, the
   // full and the running charged bar from the left half, one pixel lower
   // than the frame.
-  DrawSpriteAt(kChargeGaugeFrame, 32, 443, 128, 24);
+  DrawSpriteAt(cells::kChargeGaugeFrame, 32, 443, 128, 24);
   if (p.charged) {
     int w = FillWidth(p.charge);
-    DrawSpriteAt(LeftPart(kChargeGaugeFrame, w), 32, 444, float(w), 24);
+    DrawSpriteAt(LeftPart(cells::kChargeGaugeFrame, w), 32, 444, float(w), 24);
   } else if (p.charge > 127.0f) {
     g_hud.charge_flash = AdvanceFlash(g_hud.charge_flash);
-    DrawGhost(kChargeGaugeFrame, 96, 456, g_hud.charge_flash);
-    DrawSpriteAt(kChargeGaugeFrame, 32, 444, 128, 24);
+    DrawGhost(cells::kChargeGaugeFrame, 96, 456, g_hud.charge_flash);
+    DrawSpriteAt(cells::kChargeGaugeFrame, 32, 444, 128, 24);
   } else {
     int w = FillWidth(p.charge);
-    DrawSpriteAt(LeftPart(kChargeGaugeFill, w), 32, 444, float(w), 24);
+    DrawSpriteAt(LeftPart(cells::kChargeGaugeFill, w), 32, 444, float(w), 24);
     g_hud.charge_flash = 0;
   }
 }
@@ -81,7 +81,7 @@ void DrawLives(const world::Player& p) {
   // as a number from eleven lives on.
   int drawn = 0;
   for (int i = 0; i < p.lives && i < 20; ++i, ++drawn)
-    DrawSprite(kCraft, float(200 + 32 * i), 456, 32, 32);
+    DrawSprite(cells::kCraft, float(200 + 32 * i), 456, 32, 32);
   if (drawn > 10) DrawNumber(544, 416, p.lives);
 }
 
@@ -98,9 +98,9 @@ void CountDrawnFrame(int32_t pacing_mode) {
 void DrawHud(const world::World& w, int32_t pacing_mode) {
   // The panel: three pieces drawn mirrored, the first two turned by half a
   // turn, the end cap upside down.
-  DrawSprite(kPanelTop, 174, 14, -256, -32);
-  DrawSprite(kPanelMiddle, 126, 46, -160, -32);
-  DrawSprite(kPanelEnd, 24, 30, 48, -64);
+  DrawSprite(cells::kPanelTop, 174, 14, -256, -32);
+  DrawSprite(cells::kPanelMiddle, 126, 46, -160, -32);
+  DrawSprite(cells::kPanelEnd, 24, 30, 48, -64);
   DrawGauges(w.player);
   DrawLives(w.player);
   CountDrawnFrame(pacing_mode);
@@ -117,7 +117,7 @@ void DrawFreezeBackdrop(const world::World& w) {
   for (int slot = 0; slot < world::kEnemySlots; ++slot) {
     if (!world::IsBoss(w, slot)) continue;
     const world::Enemy& boss = w.enemies[size_t(slot)];
-    DrawSprite(kEffectBlast, boss.x, boss.y, 384.0f * a, 384.0f * a);
+    DrawSprite(cells::kEffectBlast, boss.x, boss.y, 384.0f * a, 384.0f * a);
     break;
   }
   SetBlendMode(BlendMode::Normal);
@@ -137,7 +137,7 @@ void DrawFreezeBand(const world::World& w) {
   DrawColoredQuad(band);
   int stage = w.play.stage;
   if (stage == 1 || stage == 2)
-    DrawSprite(kFreezePortrait[size_t(stage - 1)], 576.0f + slide, 400, 256, 256);
+    DrawSprite(cells::kFreezePortrait[size_t(stage - 1)], 576.0f + slide, 400, 256, 256);
 }
 
 }  // namespace render

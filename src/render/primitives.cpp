@@ -150,11 +150,11 @@ void DrawNumberEx(float x, float y, int value, int alpha, uint8_t score_style) {
     bool last_plain = !score && j == count - 1;
     if (!drawn && digit == 0 && !last_plain) continue;
     drawn = true;
-    DrawSpriteFaded(kDigit[digit], x + 16.0f * float(j), y, 16.0f, 24.0f, alpha);
+    DrawSpriteFaded(cells::kDigit[digit], x + 16.0f * float(j), y, 16.0f, 24.0f, alpha);
   }
   if (score) {
-    DrawSpriteFaded(kDigit[0], x + 96.0f, y, 16.0f, 24.0f, alpha);
-    DrawSpriteFaded(kScoreMark, x + 120.0f, y, 32.0f, 24.0f, alpha);
+    DrawSpriteFaded(cells::kDigit[0], x + 96.0f, y, 16.0f, 24.0f, alpha);
+    DrawSpriteFaded(cells::kScoreMark, x + 120.0f, y, 32.0f, 24.0f, alpha);
   }
 }
 

@@ -36,13 +36,13 @@ constexpr SceneryLook TexturedInset(Cell c) {
 constexpr std::array<SceneryLook, 8> kSceneryLooks = {{
     // 0: the sky, dark violet at the top to near white at the bottom.
     {.known = true, .textured = false, .top = 0xFF463C55, .bottom = 0xFFFFFCF8},
-    Textured(kGround),
-    Textured(kSceneryTree),
-    Textured(kSceneryCedar),
+    Textured(cells::kGround),
+    Textured(cells::kSceneryTree),
+    Textured(cells::kSceneryCedar),
     {},  // the scenery never makes types 4 and 5
     {},
-    TexturedInset(kCloud),
-    TexturedInset(kCloud2),
+    TexturedInset(cells::kCloud),
+    TexturedInset(cells::kCloud2),
 }};
 
 void SetCamera(Device* d, const world::World& w) {

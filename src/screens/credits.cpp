@@ -45,7 +45,7 @@ SceneId DrawCredits() {
   const int n = f.credit_timer;
   if (n > kCreditFrames) return kSceneMenu;
   const CreditPicture p = GetCreditPicture(n);
-  render::DrawSpriteFaded(render::kCreditPicture, kCentreX, kCentreY, p.width, p.height, p.alpha);
+  render::DrawSpriteFaded(render::cells::kCreditPicture, kCentreX, kCentreY, p.width, p.height, p.alpha);
   return kSceneNone;
 }
 

@@ -23,12 +23,12 @@ struct MainMenuItem {
   bool unavailable;  // can be selected, does nothing, carries the mark
 };
 constexpr std::array<MainMenuItem, kMainMenuItems> kMainMenu = {{
-    {.picture = render::kMenuStage1, .unavailable = false},
-    {.picture = render::kMenuStage2, .unavailable = false},
-    {.picture = render::kMenuUnavailable[0], .unavailable = true},
-    {.picture = render::kMenuUnavailable[1], .unavailable = true},
-    {.picture = render::kMenuUnavailable[2], .unavailable = true},
-    {.picture = render::kMenuOptions, .unavailable = false},
+    {.picture = render::cells::kMenuStage1, .unavailable = false},
+    {.picture = render::cells::kMenuStage2, .unavailable = false},
+    {.picture = render::cells::kMenuUnavailable[0], .unavailable = true},
+    {.picture = render::cells::kMenuUnavailable[1], .unavailable = true},
+    {.picture = render::cells::kMenuUnavailable[2], .unavailable = true},
+    {.picture = render::cells::kMenuOptions, .unavailable = false},
 }};
 
 // The backdrop play's scenery (with the heads-up display), enemy bullets,
@@ -73,13 +73,13 @@ SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options) {
 
 void DrawMainMenu(const FrontEnd& f) {
   const float s = GetSlideIn(f.main_entry_delay);
-  render::DrawSprite(render::kMainMenuHeader, 512.0f + s, 232.0f, 256.0f, 32.0f);
+  render::DrawSprite(render::cells::kMainMenuHeader, 512.0f + s, 232.0f, 256.0f, 32.0f);
   for (int i = 0; i < kMainMenuItems; ++i) {
     const Highlight h = GetHighlight(f, i);
     const float x = 512.0f + h.offset + s;
     const float y = 280.0f + 32.0f * float(i);
     render::DrawSpriteFaded(kMainMenu[i].picture, x, y, 256.0f, 32.0f, h.alpha);
-    if (kMainMenu[i].unavailable) render::DrawSpriteFaded(render::kUnavailableMark, x, y, 256.0f, 32.0f, h.alpha);
+    if (kMainMenu[i].unavailable) render::DrawSpriteFaded(render::cells::kUnavailableMark, x, y, 256.0f, 32.0f, h.alpha);
   }
 }
 

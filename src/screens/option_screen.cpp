@@ -15,9 +15,9 @@ constexpr int kEntryFrames = 30;
 constexpr int kManyLives = 255;
 
 constexpr std::array<render::Cell, kOptionItems> kLabels = {
-    render::kOptionColourLabel,    render::kOptionPacingLabel,    render::kOptionLivesLabel,
-    render::kOptionButtonLabel[0], render::kOptionButtonLabel[1], render::kOptionButtonLabel[2],
-    render::kOptionButtonLabel[3], render::kOptionButtonLabel[4], render::kOptionExit,
+    render::cells::kOptionColourLabel,    render::cells::kOptionPacingLabel,    render::cells::kOptionLivesLabel,
+    render::cells::kOptionButtonLabel[0], render::cells::kOptionButtonLabel[1], render::cells::kOptionButtonLabel[2],
+    render::cells::kOptionButtonLabel[3], render::cells::kOptionButtonLabel[4], render::cells::kOptionExit,
 };
 
 bool IsButtonItem(int item) { return item >= kOptionFirstButtonItem && item <= kOptionLastButtonItem; }
@@ -81,7 +81,7 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
 
 void DrawOptionScreen(const FrontEnd& f, const Options& options) {
   const float s = GetSlideIn(f.option_entry_delay);
-  render::DrawSprite(render::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
+  render::DrawSprite(render::cells::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
   for (int i = 0; i < kOptionItems; ++i) {
     const Highlight h = GetHighlight(f, i);
     float x = 128.0f + h.offset - s;
@@ -92,12 +92,12 @@ void DrawOptionScreen(const FrontEnd& f, const Options& options) {
     const float value_x = 320.0f + h.offset - s;
     const float number_x = 296.0f + h.offset - s;
     if (i == kOptionColourItem) {
-      render::DrawSpriteFaded(render::kColourValue[options.true_color == 1 ? 1 : 0], value_x, y, 128.0f, 32.0f, 255);
+      render::DrawSpriteFaded(render::cells::kColourValue[options.true_color == 1 ? 1 : 0], value_x, y, 128.0f, 32.0f, 255);
     } else if (i == kOptionPacingItem) {
       // The row follows the mode even for a damaged file's value; drawn 255
       // wide, not 256.
       const int64_t row = int64_t(options.pacing_mode) + 2;
-      const render::CellUv uv = render::ToUv(render::kPacingValue[0]);
+      const render::CellUv uv = render::ToUv(render::cells::kPacingValue[0]);
       render::DrawSpriteFaded(uv.u, float(row) * 32.0f / 256.0f, uv.du, uv.dv, value_x, y, 255.0f, 32.0f, 255,
                               render::SheetSlot(render::Sheet::Option2));
     } else if (i == kOptionLivesItem) {

@@ -33,8 +33,8 @@ void DrawTitle(FrontEnd& f) {
   if (f.title_wobble > kFullTurn) f.title_wobble = f.title_wobble - kFullTurn;
   const float s = static_cast<float>(std::sin(static_cast<double>(f.title_wobble)));
   const float bob = kBob * s;
-  render::DrawSprite(render::kTitleLogo, 512.0f, 368.0f - bob, 256.0f, 192.0f);
-  render::DrawSprite(render::kTitleCharacter, 128.0f, 336.0f + bob, 256.0f, 256.0f);
+  render::DrawSprite(render::cells::kTitleLogo, 512.0f, 368.0f - bob, 256.0f, 192.0f);
+  render::DrawSprite(render::cells::kTitleCharacter, 128.0f, 336.0f + bob, 256.0f, 256.0f);
 
   f.prompt_blink += 1;
   if (f.prompt_blink > kBlinkPeriod) {
@@ -42,7 +42,7 @@ void DrawTitle(FrontEnd& f) {
     f.prompt_row += 1;
     if (f.prompt_row > 1) f.prompt_row = 0;
   }
-  if (f.prompt_blink > kPromptHidden) render::DrawSprite(render::kPrompt[f.prompt_row == 1 ? 1 : 0], 320.0f, 200.0f, 256.0f, 32.0f);
+  if (f.prompt_blink > kPromptHidden) render::DrawSprite(render::cells::kPrompt[f.prompt_row == 1 ? 1 : 0], 320.0f, 200.0f, 256.0f, 32.0f);
 }
 
 }  // namespace screens

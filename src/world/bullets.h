@@ -12,6 +12,7 @@
 namespace world {
 
 enum BulletType : int32_t {
+  kBulletNone = 0,     // a free slot
   kBulletShot = 1,     // the player's straight shot
   kBulletHoming = 2,   // the charged attack's homing shot
   kBulletRound = 3,    // enemy bullets 3, 4, 10, 11 fly straight

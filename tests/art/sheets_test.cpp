@@ -118,14 +118,14 @@ TEST(ArtSheets, EveryCellHoldsAPictureAndNothingLiesOutsideTheCells) {
 // strip, panel piece or picture meant to fill its cell) is transparent.
 TEST(ArtSheets, SpritesKeepAClearBorder) {
   const Cell sprites[] = {
-      render::kBulletPellet, render::kBulletRound, render::kBulletRound2, render::kCraft,
-      render::kCompanionFace[0], render::kCompanionFace[1], render::kCompanionFace[2],
-      render::kCompanionFace[3], render::kCautionMarker, render::kTofu[0], render::kTofu[1],
-      render::kDaikon[0], render::kDaikon[1], render::kPanda[0], render::kPanda[1],
-      render::kHaniwa[0], render::kHaniwa[1], render::kHaniwa[2], render::kHaniwa[3],
-      render::kDownpage[0], render::kDownpage[1], render::kEscort[0], render::kEscort[1],
-      render::kEscort[2], render::kEscort[3], render::kCloud, render::kCloud2,
-      render::kEffectSpark, render::kEffectBlast, render::kEffectRing, render::kEffectFlare,
+      render::cells::kBulletPellet, render::cells::kBulletRound, render::cells::kBulletRound2, render::cells::kCraft,
+      render::cells::kCompanionFace[0], render::cells::kCompanionFace[1], render::cells::kCompanionFace[2],
+      render::cells::kCompanionFace[3], render::cells::kCautionMarker, render::cells::kTohu[0], render::cells::kTohu[1],
+      render::cells::kDaikon[0], render::cells::kDaikon[1], render::cells::kPanda[0], render::cells::kPanda[1],
+      render::cells::kHaniwa[0], render::cells::kHaniwa[1], render::cells::kHaniwa[2], render::cells::kHaniwa[3],
+      render::cells::kDownpage[0], render::cells::kDownpage[1], render::cells::kEscort[0], render::cells::kEscort[1],
+      render::cells::kEscort[2], render::cells::kEscort[3], render::cells::kCloud, render::cells::kCloud2,
+      render::cells::kEffectSpark, render::cells::kEffectBlast, render::cells::kEffectRing, render::cells::kEffectFlare,
   };
   for (const Cell& c : sprites) {
     const render::SheetInfo& info = render::GetSheetInfo(c.sheet);
@@ -157,8 +157,8 @@ TEST(ArtSheets, DigitsDifferFromEachOtherInSixteenBitColour) {
   };
   for (int a = 0; a < 10; ++a)
     for (int b = a + 1; b < 10; ++b) {
-      const Cell& ca = render::kDigit[a];
-      const Cell& cb = render::kDigit[b];
+      const Cell& ca = render::cells::kDigit[a];
+      const Cell& cb = render::cells::kDigit[b];
       int differ = 0;
       for (int y = 0; y < ca.height; ++y)
         for (int x = 0; x < ca.width; ++x)
@@ -173,7 +173,7 @@ TEST(ArtSheets, DigitsDifferFromEachOtherInSixteenBitColour) {
 TEST(ArtSheets, ChargeFrameDrawnTwiceOnePixelApartIsAFullBar) {
   DdsImage img = Load("system.dds");
   ASSERT_EQ(img.width, 256);
-  const Cell& c = render::kChargeGaugeFrame;
+  const Cell& c = render::cells::kChargeGaugeFrame;
   auto alpha = [&](int x, int y) -> int {
     if (y < 0 || y >= c.height) return 0;
     return Texel(img, c.left + x, c.top + y)[3];

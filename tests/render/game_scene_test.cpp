@@ -26,10 +26,10 @@ std::string BlendName(const Drawn& d) {
 // the freeze flash's pictures are told apart by what they are.
 std::string Layer(const Drawn& d) {
   if (d.scenery) return "scenery";
-  if (d.Is(kEffectBlast)) return "glow";
+  if (d.Is(cells::kEffectBlast)) return "glow";
   if (d.file.empty() && d.color == 0x40000000) return "darken";
   if (d.file.empty() && d.color == 0xFF4957C1) return "band";
-  if (d.Is(kFreezePortrait[0])) return "band";
+  if (d.Is(cells::kFreezePortrait[0])) return "band";
   if (d.cy == 16 && d.cx >= 290 && d.cx <= 320) return "seconds";
   if (d.cy < 70 || d.cy > 400) return "hud";
   const char* names[] = {"player", "shots", "bullets", "enemies", "companion", "effects", "overlay", "boss"};
@@ -84,8 +84,8 @@ TEST_F(SceneTest, InvulnerablePlayerBlinksAndIsHiddenAtFirst) {
   w_.companion.y = 240;
   auto shown = [&] {
     std::vector<Drawn> d = Record([&] { DrawPlayer(w_); });
-    bool craft = !WithCell(d, kCraft).empty();
-    bool companion = !WithCell(d, kCompanionFace[0]).empty();
+    bool craft = !WithCell(d, cells::kCraft).empty();
+    bool companion = !WithCell(d, cells::kCompanionFace[0]).empty();
     EXPECT_EQ(craft, companion) << "the held companion goes with the craft";
     return craft;
   };
@@ -117,7 +117,7 @@ TEST_F(SceneTest, InvulnerablePlayerBlinksAndIsHiddenAtFirst) {
   w_.companion.held = false;
   w_.player.invuln = 100;
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(WithCell(Record([&] { DrawCompanionInFlight(w_); }), kCompanionFace[0]).size(), 1u);
+    EXPECT_EQ(WithCell(Record([&] { DrawCompanionInFlight(w_); }), cells::kCompanionFace[0]).size(), 1u);
 }
 
 TEST_F(SceneTest, SlowMotionShowsBoxesAurasAndTintsTheScenery) {
@@ -170,7 +170,7 @@ TEST_F(SceneTest, SlowMotionShowsBoxesAurasAndTintsTheScenery) {
       EXPECT_EQ(d[tint].color, 0x00FF8080u);
       EXPECT_EQ(d[tint].w, 640);
       EXPECT_EQ(d[tint].h, 480);
-      EXPECT_TRUE(d[tint + 1].Is(kPanelTop));
+      EXPECT_TRUE(d[tint + 1].Is(cells::kPanelTop));
       EXPECT_TRUE(d[tint + 1].Normal());
     }
   }
@@ -182,7 +182,7 @@ TEST_F(SceneTest, SlowMotionShowsBoxesAurasAndTintsTheScenery) {
   for (const Aura& a : auras) {
     SCOPED_TRACE(a.gauge);
     w_.player.gauge = a.gauge;
-    std::vector<Drawn> ring = WithCell(Record([&] { DrawPlayer(w_); }), kEffectRing);
+    std::vector<Drawn> ring = WithCell(Record([&] { DrawPlayer(w_); }), cells::kEffectRing);
     ASSERT_EQ(ring.size(), 1u);
     EXPECT_EQ(ring[0].w, a.size);
     EXPECT_TRUE(ring[0].PlainAdditive());
@@ -195,12 +195,12 @@ TEST_F(SceneTest, BossPictureBarAndSeconds) {
     Cell picture;
     float bar;
   } cases[] = {
-      {world::kBossFirst, 1, 400, kBoss1Picture[1], 62.0f * (400.0f / 600.0f)},
-      {world::kBossFirst, 1, 399, kBoss1Damaged[1], 62.0f * (399.0f / 600.0f)},  // about 41
-      {world::kBossFirst, 0, 600, kBoss1Picture[0], 62},
-      {world::kBossSecond, 1, 400, kBoss2Picture[1], 62.0f * 0.4f},
-      {world::kBossSecond, 1, 399, kBoss2Picture[5], 62.0f * (399.0f / 1000.0f)},  // from boss1+.dds
-      {world::kBossSecond, 3, 100, kBoss2Picture[7], 62.0f * 0.1f},
+      {world::kBossFirst, 1, 400, cells::kBoss1Picture[1], 62.0f * (400.0f / 600.0f)},
+      {world::kBossFirst, 1, 399, cells::kBoss1Damaged[1], 62.0f * (399.0f / 600.0f)},  // about 41
+      {world::kBossFirst, 0, 600, cells::kBoss1Picture[0], 62},
+      {world::kBossSecond, 1, 400, cells::kBoss2Picture[1], 62.0f * 0.4f},
+      {world::kBossSecond, 1, 399, cells::kBoss2Picture[5], 62.0f * (399.0f / 1000.0f)},  // from boss1+.dds
+      {world::kBossSecond, 3, 100, cells::kBoss2Picture[7], 62.0f * 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " hp " + std::to_string(c.hp));
@@ -246,7 +246,7 @@ TEST_F(SceneTest, BossPictureBarAndSeconds) {
     } else {
       ASSERT_EQ(digits.size(), s.shown >= 10 ? 2u : 1u);
       EXPECT_EQ(digits[0].cx, 296);
-      EXPECT_TRUE(digits.back().Is(kDigit[size_t(s.shown % 10)]));
+      EXPECT_TRUE(digits.back().Is(cells::kDigit[size_t(s.shown % 10)]));
     }
   }
 }
@@ -258,13 +258,13 @@ TEST_F(SceneTest, EnemyPicturesByType) {
     Cell cell;
     float size, angle;
   } cases[] = {
-      {1, 1, 100, 0, 0, kTofu[1], 48, 0},
-      {4, 3, 100, 0, 0, kHaniwa[3], 48, 0},
-      {5, 1, 100, 0, 0, kDownpage[1], 96, 0},
-      {23, 2, 100, 0, 0, kEscort[2], 48, 0},
-      {7, 0, 240, 0, 0, kDaikon[0], 48, 3.141592f},  // upside down in the upper half
-      {8, 1, 241, 0, 0, kDaikon[1], 48, 0},
-      {9, 0, 100, 0, 2, kPanda[0], 48, 1.570796f + 1.570796f},  // heading down, head first
+      {1, 1, 100, 0, 0, cells::kTohu[1], 48, 0},
+      {4, 3, 100, 0, 0, cells::kHaniwa[3], 48, 0},
+      {5, 1, 100, 0, 0, cells::kDownpage[1], 96, 0},
+      {23, 2, 100, 0, 0, cells::kEscort[2], 48, 0},
+      {7, 0, 240, 0, 0, cells::kDaikon[0], 48, 3.141592f},  // upside down in the upper half
+      {8, 1, 241, 0, 0, cells::kDaikon[1], 48, 0},
+      {9, 0, 100, 0, 2, cells::kPanda[0], 48, 1.570796f + 1.570796f},  // heading down, head first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -311,8 +311,8 @@ TEST_F(SceneTest, EnemyBulletsAndBeams) {
     Cell cell;
     float w;
   } cases[] = {
-      {3, 0, kBulletRound, 24}, {4, 0, kBulletRound2, 24}, {6, 90, kBulletPellet, 24},
-      {6, 91, kNeedle6, 112},   {10, 0, kNeedle10, 112},   {11, 0, kNeedle11, 112},
+      {3, 0, cells::kBulletRound, 24}, {4, 0, cells::kBulletRound2, 24}, {6, 90, cells::kBulletPellet, 24},
+      {6, 91, cells::kNeedle6, 112},   {10, 0, cells::kNeedle10, 112},   {11, 0, cells::kNeedle11, 112},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.timer));
@@ -343,7 +343,7 @@ TEST_F(SceneTest, EnemyBulletsAndBeams) {
     ASSERT_EQ(d.size(), 8u);
     for (int j = 0; j < 8; ++j) {
       SCOPED_TRACE(j);
-      EXPECT_TRUE(d[size_t(j)].Is(kEffectRing));
+      EXPECT_TRUE(d[size_t(j)].Is(cells::kEffectRing));
       EXPECT_TRUE(d[size_t(j)].Additive());
       EXPECT_FLOAT_EQ(d[size_t(j)].cx, 100.0f + 8.0f * float(j));
       EXPECT_FLOAT_EQ(d[size_t(j)].cy, 50.0f + 4.0f * float(j));
@@ -361,10 +361,10 @@ TEST_F(SceneTest, EnemyBulletsAndBeams) {
   w_.bullets[2] = {.x = 104, .y = 100, .radius = 4, .type = 4};
   std::vector<Drawn> d = Record([&] { DrawEnemyBullets(w_); });
   ASSERT_EQ(d.size(), 5u);
-  EXPECT_TRUE(d[0].Is(kBulletRound));
+  EXPECT_TRUE(d[0].Is(cells::kBulletRound));
   EXPECT_TRUE(d[1].outline && d[1].x0 == 96);
   EXPECT_TRUE(d[2].outline && d[2].x0 == 47);
-  EXPECT_TRUE(d[3].Is(kBulletRound2));
+  EXPECT_TRUE(d[3].Is(cells::kBulletRound2));
   EXPECT_TRUE(d[4].outline && d[4].x0 == 100);
 }
 
@@ -388,7 +388,7 @@ TEST_F(SceneTest, PlayerShotTrails) {
     EXPECT_EQ(d[size_t(9 + k)].color >> 24, uint32_t((6 - k) * 32));
   }
   for (const Drawn& x : d) {
-    EXPECT_TRUE(x.Is(kEffectFlare));
+    EXPECT_TRUE(x.Is(cells::kEffectFlare));
     EXPECT_TRUE(x.Additive());
   }
 }
@@ -401,11 +401,11 @@ TEST_F(SceneTest, EffectSizesAndFades) {
     uint32_t alpha;
     bool faded;
   } cases[] = {
-      {world::kEffectSpark, 40, 30, 40, kEffectSpark, 30, 255, true},
-      {world::kEffectGrazeSpark, 40, 4, 40, kEffectFlare, 4, 102, true},  // last quarter fades
-      {world::kEffectParticle, 40, 0, 40, kEffectRing, 0, 0, true},
-      {world::kEffectRing, 100, 10, 40, kEffectRing, 75, 255, false},  // rings grow
-      {world::kEffectBlast, 100, 18, 28, kEffectBlast, 100 * (1.0f - 900.0f / 1600.0f), 163, true},
+      {world::kEffectSpark, 40, 30, 40, cells::kEffectSpark, 30, 255, true},
+      {world::kEffectGrazeSpark, 40, 4, 40, cells::kEffectFlare, 4, 102, true},  // last quarter fades
+      {world::kEffectParticle, 40, 0, 40, cells::kEffectRing, 0, 0, true},
+      {world::kEffectRing, 100, 10, 40, cells::kEffectRing, 75, 255, false},  // rings grow
+      {world::kEffectBlast, 100, 18, 28, cells::kEffectBlast, 100 * (1.0f - 900.0f / 1600.0f), 163, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -442,7 +442,7 @@ TEST_F(SceneTest, ChapterBannerPath) {
     w_.effects[0] = {.x = 999, .y = 999, .type = world::kEffectChapter, .life = c.t};
     std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_TRUE(d[0].Is(kChapterBanner));
+    EXPECT_TRUE(d[0].Is(cells::kChapterBanner));
     EXPECT_EQ(d[0].cx, c.cx);
     EXPECT_EQ(d[0].cy, 240);
     EXPECT_EQ(d[0].w, 256);
@@ -460,7 +460,7 @@ TEST_F(SceneTest, CautionMarkerGrowsAndTurnsOnce) {
     w_.effects[0] = {.x = 320, .y = 100, .type = world::kEffectCautionMarker, .life = c.t};
     std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_TRUE(d[0].Is(kCautionMarker));
+    EXPECT_TRUE(d[0].Is(cells::kCautionMarker));
     EXPECT_NEAR(d[0].w, 96 * c.a, 1e-3);
     EXPECT_NEAR(d[0].h, 64 * c.a, 1e-3);
   }
@@ -486,7 +486,7 @@ TEST_F(SceneTest, BossCautionBandsAndItsRandomDraws) {
     EXPECT_EQ(GetSceneCounters().caution_variant, c.after);
     EXPECT_EQ(w_.random_state, expected_state.random_state);
     ASSERT_EQ(d.size(), 15u);
-    EXPECT_TRUE(d[0].Is(kCautionStrip[size_t(c.after)]));
+    EXPECT_TRUE(d[0].Is(cells::kCautionStrip[size_t(c.after)]));
   }
   // Only the first frame draws: later frames keep the row and the generator.
   world::SeedRandom(w_, 0);
@@ -516,7 +516,7 @@ TEST_F(SceneTest, BossCautionBandsAndItsRandomDraws) {
       EXPECT_EQ(lower.cy, 384);
       EXPECT_EQ(upper.w, 256);
       EXPECT_EQ(upper.h, 32);
-      EXPECT_TRUE(boss.Is(kBossCautionPicture));
+      EXPECT_TRUE(boss.Is(cells::kBossCautionPicture));
       EXPECT_EQ(boss.cx, 320);
       EXPECT_EQ(boss.cy, 240);
       EXPECT_EQ(boss.w, 256);
@@ -530,7 +530,7 @@ TEST_F(SceneTest, PlayStateBanners) {
   struct Case {
     int state;
     Cell sign;
-  } cases[] = {{world::kGameOver, kGameOverSign}, {world::kStageClear, kStageClearSign}};
+  } cases[] = {{world::kGameOver, cells::kGameOverSign}, {world::kStageClear, cells::kStageClearSign}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     w_.play.state = c.state;
@@ -541,7 +541,7 @@ TEST_F(SceneTest, PlayStateBanners) {
     EXPECT_EQ(d[0].cy, 200);
     EXPECT_EQ(d[0].w, 256);
     EXPECT_EQ(d[0].h, 64);
-    EXPECT_TRUE(d[1].Is(kDigit[4]));
+    EXPECT_TRUE(d[1].Is(cells::kDigit[4]));
     EXPECT_EQ(d[1].cx, 240 + 16 * 2);
     EXPECT_EQ(d[1].cy, 260);
   }
@@ -552,7 +552,7 @@ TEST_F(SceneTest, PlayStateBanners) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].color, 0x80000000u);
   EXPECT_EQ(d[0].w, 640);
-  EXPECT_TRUE(d[1].Is(kPauseSign));
+  EXPECT_TRUE(d[1].Is(cells::kPauseSign));
   float swing = 1.0f + 0.052359868f;
   EXPECT_EQ(GetSceneCounters().pause_swing, swing);
   float angle = float(std::sin(double(swing))) * 3.141592f / 12.0f;
@@ -574,7 +574,7 @@ TEST_F(SceneTest, PlayStateBanners) {
     phase += 0.052359868f;
     float turn = float(std::sin(double(phase)) * 3.141592f / 12.0f);
     double cs = std::cos(double(turn)), sn = std::sin(double(turn));
-    std::vector<Drawn> sign = WithCell(Record([&] { DrawPlayStateBanner(w_); }), kPauseSign);
+    std::vector<Drawn> sign = WithCell(Record([&] { DrawPlayStateBanner(w_); }), cells::kPauseSign);
     ASSERT_EQ(sign.size(), 1u);
     const float dx[] = {-128, 128, 128, -128}, dy[] = {-32, -32, 32, 32};
     for (size_t i = 0; i < 4; ++i) {
@@ -613,7 +613,7 @@ TEST_F(SceneTest, SceneryCameraAndQuads) {
     float x, y, z, u, v;
     uint32_t color;
   };
-  CellUv ground = ToUv(kGround), cloud = ToUvInset(kCloud2);
+  CellUv ground = ToUv(cells::kGround), cloud = ToUvInset(cells::kCloud2);
   std::vector<std::vector<Corner>> want = {
       // Flat: far edge first.
       {{-3, -10, 13, ground.u, ground.v, 0xFFFFFFFF},

@@ -25,11 +25,11 @@ TEST_F(HudTest, SlowMotionGaugeFillAndGhost) {
     float bar_w;
     Cell bar;
   } cases[] = {
-      {0, 5, 0, false, 0, LeftPart(kSlowGaugeBar, 0)},
-      {126.9f, 5, 0, false, 126, LeftPart(kSlowGaugeBar, 126)},  // a full pixel short
-      {127.0f, 0, 1, false, 128, kSlowGaugeBar},                 // full: the first frame has no ghost
-      {127.0f, 1, 2, true, 128, kSlowGaugeBar},
-      {128.0f, 20, 20, true, 128, kSlowGaugeBar},
+      {0, 5, 0, false, 0, LeftPart(cells::kSlowGaugeBar, 0)},
+      {126.9f, 5, 0, false, 126, LeftPart(cells::kSlowGaugeBar, 126)},  // a full pixel short
+      {127.0f, 0, 1, false, 128, cells::kSlowGaugeBar},                 // full: the first frame has no ghost
+      {127.0f, 1, 2, true, 128, cells::kSlowGaugeBar},
+      {128.0f, 20, 20, true, 128, cells::kSlowGaugeBar},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gauge) + " after " + std::to_string(c.counter_before));
@@ -41,7 +41,7 @@ TEST_F(HudTest, SlowMotionGaugeFillAndGhost) {
       if (x.cy < 440) d.push_back(x);  // the slow-motion gauge's row
     EXPECT_EQ(GetHudCounters().gauge_flash, c.counter_after);
     ASSERT_EQ(d.size(), c.ghost ? 3u : 2u);
-    EXPECT_TRUE(d[0].Is(kSlowGaugeFrame));
+    EXPECT_TRUE(d[0].Is(cells::kSlowGaugeFrame));
     EXPECT_EQ(d[0].x0, 32);
     EXPECT_EQ(d[0].y0, 408);
     const Drawn& bar = d.back();
@@ -54,7 +54,7 @@ TEST_F(HudTest, SlowMotionGaugeFillAndGhost) {
       // Grows to twice the bar and fades out over 20 drawn frames.
       float s = float(c.counter_after) / 20.0f + 1.0f;
       const Drawn& ghost = d[1];
-      EXPECT_TRUE(ghost.Is(kSlowGaugeBar));
+      EXPECT_TRUE(ghost.Is(cells::kSlowGaugeBar));
       EXPECT_EQ(ghost.cx, 96);
       EXPECT_EQ(ghost.cy, 420);
       EXPECT_NEAR(ghost.w, 128 * s, 1e-4);
@@ -78,17 +78,17 @@ TEST_F(HudTest, ChargeGaugeIsFullOnlyAbove127) {
     Cell bar;
     float bar_w;
   } cases[] = {
-      {127.0f, false, 9, 0, false, LeftPart(kChargeGaugeFill, 127), 127},
+      {127.0f, false, 9, 0, false, LeftPart(cells::kChargeGaugeFill, 127), 127},
       // The charged attack ends 2 below empty (and stays there while fire is
       // held): no fill, rather than a mirrored 2-pixel sliver of the row's
       // middle texels left of the frame.
-      {-2.0f, false, 9, 0, false, LeftPart(kChargeGaugeFill, 0), 0},
-      {127.01f, false, 0, 1, false, kChargeGaugeFrame, 128},
-      {127.01f, false, 3, 4, true, kChargeGaugeFrame, 128},
+      {-2.0f, false, 9, 0, false, LeftPart(cells::kChargeGaugeFill, 0), 0},
+      {127.01f, false, 0, 1, false, cells::kChargeGaugeFrame, 128},
+      {127.01f, false, 3, 4, true, cells::kChargeGaugeFrame, 128},
       // The charged attack: the left-half picture as long as the charge, no
       // ghost, the counter kept.
-      {50.0f, true, 7, 7, false, LeftPart(kChargeGaugeFrame, 50), 50},
-      {128.0f, true, 7, 7, false, LeftPart(kChargeGaugeFrame, 128), 128},
+      {50.0f, true, 7, 7, false, LeftPart(cells::kChargeGaugeFrame, 50), 50},
+      {128.0f, true, 7, 7, false, LeftPart(cells::kChargeGaugeFrame, 128), 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.charge) + (c.charged ? " charged" : ""));
@@ -101,14 +101,14 @@ TEST_F(HudTest, ChargeGaugeIsFullOnlyAbove127) {
       if (x.cy >= 440) d.push_back(x);
     EXPECT_EQ(GetHudCounters().charge_flash, c.counter_after);
     ASSERT_EQ(d.size(), c.ghost ? 3u : 2u);
-    EXPECT_TRUE(d[0].Is(kChargeGaugeFrame));
+    EXPECT_TRUE(d[0].Is(cells::kChargeGaugeFrame));
     EXPECT_EQ(d[0].y0, 443);  // one pixel above the bars
     EXPECT_TRUE(d.back().Is(c.bar));
     EXPECT_EQ(d.back().x0, 32);
     EXPECT_EQ(d.back().y0, 444);
     EXPECT_EQ(d.back().w, c.bar_w);
     if (c.ghost) {
-      EXPECT_TRUE(d[1].Is(kChargeGaugeFrame));
+      EXPECT_TRUE(d[1].Is(cells::kChargeGaugeFrame));
       EXPECT_EQ(d[1].cx, 96);
       EXPECT_EQ(d[1].cy, 456);
     }
@@ -128,7 +128,7 @@ TEST_F(HudTest, LivesIconsAndCount) {
     ASSERT_EQ(d.size(), c.icons + c.digits.size());
     for (size_t i = 0; i < c.icons; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_TRUE(d[i].Is(kCraft));
+      EXPECT_TRUE(d[i].Is(cells::kCraft));
       EXPECT_EQ(d[i].cx, float(200 + 32 * i));
       EXPECT_EQ(d[i].cy, 456);
       EXPECT_EQ(d[i].w, 32);
@@ -136,7 +136,7 @@ TEST_F(HudTest, LivesIconsAndCount) {
     }
     for (size_t j = 0; j < c.digits.size(); ++j) {
       const Drawn& digit = d[c.icons + j];
-      EXPECT_TRUE(digit.Is(kDigit[size_t(c.digits[j])]));
+      EXPECT_TRUE(digit.Is(cells::kDigit[size_t(c.digits[j])]));
       EXPECT_EQ(digit.cx, float(544 + 16 * j));
       EXPECT_EQ(digit.cy, 416);
     }
@@ -172,8 +172,8 @@ TEST_F(HudTest, FrameCounterCountsUpdatesInPacingModeTwo) {
       if (x.cy == 16) shown.push_back(x);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].cx, 616);
-    EXPECT_TRUE(shown[0].Is(kDigit[size_t(c.second / 10)]));
-    EXPECT_TRUE(shown[1].Is(kDigit[size_t(c.second % 10)]));
+    EXPECT_TRUE(shown[0].Is(cells::kDigit[size_t(c.second / 10)]));
+    EXPECT_TRUE(shown[1].Is(cells::kDigit[size_t(c.second % 10)]));
   }
   // The clock wraps: differences are taken in unsigned 32 bits.
   GetHudCounters() = {.frames_counted = 5, .shown_frame_rate = 60, .last_publication = 0xFFFFFE00u};
@@ -210,9 +210,9 @@ TEST_F(HudTest, PanelPiecesAreMirroredAndTheScoreFollows) {
     float left, top, right, bottom;
     float x0, y0;
   } pieces[] = {
-      {kPanelTop, 46, -2, 302, 30, 302, 30},
-      {kPanelMiddle, 46, 30, 206, 62, 206, 62},
-      {kPanelEnd, 0, -2, 48, 62, 0, 62},
+      {cells::kPanelTop, 46, -2, 302, 30, 302, 30},
+      {cells::kPanelMiddle, 46, 30, 206, 62, 206, 62},
+      {cells::kPanelEnd, 0, -2, 48, 62, 0, 62},
   };
   ASSERT_GE(d.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
@@ -229,10 +229,10 @@ TEST_F(HudTest, PanelPiecesAreMirroredAndTheScoreFollows) {
   ASSERT_GE(d.size(), 2u);
   const Drawn& zero = d[d.size() - 2];
   const Drawn& mark = d.back();
-  EXPECT_TRUE(zero.Is(kDigit[0]));
+  EXPECT_TRUE(zero.Is(cells::kDigit[0]));
   EXPECT_EQ(zero.cx, 104);
   EXPECT_EQ(zero.cy, 32);
-  EXPECT_TRUE(mark.Is(kScoreMark));
+  EXPECT_TRUE(mark.Is(cells::kScoreMark));
   EXPECT_EQ(mark.cx, 128);
 }
 
@@ -254,7 +254,7 @@ TEST_F(HudTest, FreezeBackdropGlowGrowsAroundTheFirstBoss) {
     EXPECT_EQ(d[0].w, 640);
     EXPECT_EQ(d[0].h, 480);
     EXPECT_TRUE(d[0].Normal());
-    EXPECT_TRUE(d[1].Is(kEffectBlast));
+    EXPECT_TRUE(d[1].Is(cells::kEffectBlast));
     EXPECT_TRUE(d[1].Additive());
     EXPECT_EQ(d[1].cx, 400);
     EXPECT_EQ(d[1].cy, 150);
@@ -273,7 +273,7 @@ TEST_F(HudTest, FreezeBandSlidesInWithThePortrait) {
     int stage;
     bool portrait;
     Cell cell;
-  } cases[] = {{1, true, kFreezePortrait[0]}, {2, true, kFreezePortrait[1]}, {0, false, {}}};
+  } cases[] = {{1, true, cells::kFreezePortrait[0]}, {2, true, cells::kFreezePortrait[1]}, {0, false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     w_.play.stage = c.stage;

@@ -320,25 +320,25 @@ void PaintBoss(Canvas& c, int stage) {
     c.PaintCell(at, [=](cairo_t* cr, double w, double) { DrawBoss(cr, stage, frame, damaged, w); });
   };
   if (stage == 1) {
-    cell(kBossQuarterTopLeft, 0, false);
-    cell(kBossQuarterTopRight, 1, false);
-    cell(kBossQuarterBottomLeft, 0, true);
-    cell(kBossQuarterBottomRight, 1, true);
+    cell(cells::kBossQuarterTopLeft, 0, false);
+    cell(cells::kBossQuarterTopRight, 1, false);
+    cell(cells::kBossQuarterBottomLeft, 0, true);
+    cell(cells::kBossQuarterBottomRight, 1, true);
   } else {
-    cell(kBossQuarterTopLeft, 0, false);
-    cell(kBossQuarterTopRight, 1, false);
-    cell(kBossQuarterBottomLeft, 2, false);
-    cell(kBossQuarterBottomRight, 0, true);
+    cell(cells::kBossQuarterTopLeft, 0, false);
+    cell(cells::kBossQuarterTopRight, 1, false);
+    cell(cells::kBossQuarterBottomLeft, 2, false);
+    cell(cells::kBossQuarterBottomRight, 0, true);
   }
 }
 
 void PaintBossPlus(Canvas& c, int stage) {
   // Stage 1's boss never draws from this sheet; it holds its damaged frames
   // again so that no cell is left blank.
-  c.PaintCell(kBossPlusTopLeft, [=](cairo_t* cr, double w, double) {
+  c.PaintCell(cells::kBossPlusTopLeft, [=](cairo_t* cr, double w, double) {
     DrawBoss(cr, stage, stage == 1 ? 0 : 1, true, w);
   });
-  c.PaintCell(kBossPlusTopRight, [=](cairo_t* cr, double w, double) {
+  c.PaintCell(cells::kBossPlusTopRight, [=](cairo_t* cr, double w, double) {
     DrawBoss(cr, stage, stage == 1 ? 1 : 2, true, w);
   });
 }
@@ -346,7 +346,7 @@ void PaintBossPlus(Canvas& c, int stage) {
 // Drawn five times over the play while the caution opens: the translucent
 // backdrop deepens to about half.
 void PaintBossCaution(Canvas& c, int stage) {
-  c.PaintCell(kBossCautionPicture, [=](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kBossCautionPicture, [=](cairo_t* cr, double w, double h) {
     // A disc of the stage's colour behind the boss with a crisp rim. It is
     // drawn five times over, so a soft fade would show its lowest alpha step
     // (of sixteen in the 16-bit mode) five times deepened as a ring; a crisp
@@ -373,7 +373,7 @@ void PaintBossCaution(Canvas& c, int stage) {
 }
 
 void PaintChapter(Canvas& c, int stage) {
-  c.PaintCell(kChapterBanner, [=](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kChapterBanner, [=](cairo_t* cr, double w, double h) {
     // Stage 1 in the colours of a sunny field, stage 2 in those of the night.
     const Rgb accent = stage == 1 ? Hex(0xFFD860) : Hex(0x80B0FF);
     const Rgb deep = stage == 1 ? Hex(0x1C3418) : Hex(0x101838);

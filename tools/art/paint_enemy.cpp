@@ -1,4 +1,4 @@
-// enemy.dds: tofu blocks, daikon radishes, the panda, clay haniwa figures,
+// enemy.dds: tohu (tofu blocks), daikon radishes, the panda, clay haniwa figures,
 // the large DOWNPAGE craft and the second boss's escorts, with their frames.
 #include <cmath>
 
@@ -30,8 +30,8 @@ void AngryEyes(cairo_t* cr, double x0, double x1, double y, double r) {
   cairo_stroke(cr);
 }
 
-// A tofu block in three-quarter view; frame 1 squashes it.
-void Tofu(cairo_t* cr, int frame) {
+// A tohu, a tofu block in three-quarter view; frame 1 squashes it.
+void Tohu(cairo_t* cr, int frame) {
   double sq = frame == 1 ? 2.5 : 0;
   double l = 4 - sq / 2, r = 36 + sq / 2, t = 17 + sq, b = 44;
   double d = 8;  // depth offset of the top and side faces
@@ -327,14 +327,14 @@ void Escort(cairo_t* cr, int frame) {
 
 void PaintEnemy(Canvas& c) {
   for (int f = 0; f < 2; ++f) {
-    c.PaintCell(kTofu[f], [f](cairo_t* cr, double, double) { Tofu(cr, f); });
-    c.PaintCell(kDaikon[f], [f](cairo_t* cr, double, double) { Daikon(cr, f); });
-    c.PaintCell(kPanda[f], [f](cairo_t* cr, double, double) { Panda(cr, f); });
-    c.PaintCell(kDownpage[f], [f](cairo_t* cr, double, double) { Downpage(cr, f); });
+    c.PaintCell(cells::kTohu[f], [f](cairo_t* cr, double, double) { Tohu(cr, f); });
+    c.PaintCell(cells::kDaikon[f], [f](cairo_t* cr, double, double) { Daikon(cr, f); });
+    c.PaintCell(cells::kPanda[f], [f](cairo_t* cr, double, double) { Panda(cr, f); });
+    c.PaintCell(cells::kDownpage[f], [f](cairo_t* cr, double, double) { Downpage(cr, f); });
   }
   for (int f = 0; f < 4; ++f) {
-    c.PaintCell(kHaniwa[f], [f](cairo_t* cr, double, double) { Haniwa(cr, f); });
-    c.PaintCell(kEscort[f], [f](cairo_t* cr, double, double) { Escort(cr, f); });
+    c.PaintCell(cells::kHaniwa[f], [f](cairo_t* cr, double, double) { Haniwa(cr, f); });
+    c.PaintCell(cells::kEscort[f], [f](cairo_t* cr, double, double) { Escort(cr, f); });
   }
 }
 

@@ -67,7 +67,7 @@ void Stars(cairo_t* cr, double w, double h, unsigned seed, int count) {
 }  // namespace
 
 void PaintCredit(Canvas& c) {
-  c.PaintCell(kCreditPicture, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kCreditPicture, [](cairo_t* cr, double w, double h) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.04, 0.05, 0.14);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.06, 0.18);
@@ -99,7 +99,7 @@ void PaintCredit(Canvas& c) {
 }
 
 void PaintTitle(Canvas& c) {
-  c.PaintCell(kTitleLogo, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kTitleLogo, [](cairo_t* cr, double w, double h) {
     // A speed streak behind the letters.
     cairo_move_to(cr, 6, 112);
     cairo_line_to(cr, w - 30, 96);
@@ -128,7 +128,7 @@ void PaintTitle(Canvas& c) {
 }
 
 void PaintTitleCharacter(Canvas& c) {
-  c.PaintCell(kTitleCharacter, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kTitleCharacter, [](cairo_t* cr, double w, double h) {
     // The companion, large, with the craft swooping past below it.
     Ellipse(cr, w / 2, h / 2, 112, 112);
     cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 20, w / 2, h / 2, 112);
@@ -150,7 +150,7 @@ void PaintTitleCharacter(Canvas& c) {
 }
 
 void PaintMenu(Canvas& c) {
-  c.PaintCell(kPrompt[0], [](cairo_t* cr, double w, double) {
+  c.PaintCell(cells::kPrompt[0], [](cairo_t* cr, double w, double) {
     TextStyle s = kItem;
     s.face = Face::DisplayBlack;
     s.size = 22;
@@ -158,38 +158,38 @@ void PaintMenu(Canvas& c) {
     s.bottom = Hex(0xFFD060);
     DrawText(cr, "PRESS  Z  TO START", w / 2, RowBaseline(s), Align::Centre, s);
   });
-  c.PaintCell(kPrompt[1], [](cairo_t* cr, double w, double) {
+  c.PaintCell(cells::kPrompt[1], [](cairo_t* cr, double w, double) {
     TextStyle s = kItem;
     s.size = FitTextSize("Z SHOT  X SLOW  C THROW  P PAUSE", s.face, w - 12, 13);
     DrawText(cr, "Z SHOT  X SLOW  C THROW  P PAUSE", w / 2, RowBaseline(s), Align::Centre, s);
   });
-  Header(c, kMainMenuHeader, "MAIN MENU");
-  Row(c, kMenuStage1, "STAGE 1", kItem);
-  Row(c, kMenuStage2, "STAGE 2", kItem);
-  Row(c, kMenuUnavailable[0], "STAGE 3", kGreyItem);
-  Row(c, kMenuUnavailable[1], "PRACTICE", kGreyItem);
-  Row(c, kMenuUnavailable[2], "REPLAYS", kGreyItem);
+  Header(c, cells::kMainMenuHeader, "MAIN MENU");
+  Row(c, cells::kMenuStage1, "STAGE 1", kItem);
+  Row(c, cells::kMenuStage2, "STAGE 2", kItem);
+  Row(c, cells::kMenuUnavailable[0], "STAGE 3", kGreyItem);
+  Row(c, cells::kMenuUnavailable[1], "PRACTICE", kGreyItem);
+  Row(c, cells::kMenuUnavailable[2], "REPLAYS", kGreyItem);
 }
 
 void PaintOption(Canvas& c) {
   // Row 0 is both the main menu's item and the option screen's header, so it
   // is drawn as an item that reads as a title too.
-  Row(c, kMenuOptions, "OPTIONS", kItem);
-  Row(c, kOptionColourLabel, "COLOURS", kItem, 8);
-  Row(c, kOptionPacingLabel, "FRAME PACING", kItem, 8);
-  Row(c, kOptionLivesLabel, "LIVES", kItem, 8);
+  Row(c, cells::kMenuOptions, "OPTIONS", kItem);
+  Row(c, cells::kOptionColourLabel, "COLOURS", kItem, 8);
+  Row(c, cells::kOptionPacingLabel, "FRAME PACING", kItem, 8);
+  Row(c, cells::kOptionLivesLabel, "LIVES", kItem, 8);
   const char* buttons[4] = {"SHOT BUTTON", "SLOW BUTTON", "THROW BUTTON", "EXTRA BUTTON"};
-  for (int k = 0; k < 4; ++k) Row(c, kOptionButtonLabel[k], buttons[k], kItem, 8);
+  for (int k = 0; k < 4; ++k) Row(c, cells::kOptionButtonLabel[k], buttons[k], kItem, 8);
 }
 
 void PaintOption2(Canvas& c) {
-  Row(c, kOptionButtonLabel[4], "PAUSE BUTTON", kItem, 8);
-  Row(c, kOptionExit, "BACK TO TITLE", kItem, 8);
+  Row(c, cells::kOptionButtonLabel[4], "PAUSE BUTTON", kItem, 8);
+  Row(c, cells::kOptionExit, "BACK TO TITLE", kItem, 8);
   // The pacing values are drawn centred on x 320, 255 wide: their words start
   // at texel 80 so they line up with the other values at about x 272.
   const char* pacing[3] = {"60 FPS, SAVES POWER", "60 FPS, STEADY", "30 FPS, SLOW PC"};
-  for (int k = 0; k < 3; ++k) Row(c, kPacingValue[k], pacing[k], kValue, 80);
-  c.PaintCell(kUnavailableMark, [](cairo_t* cr, double w, double h) {
+  for (int k = 0; k < 3; ++k) Row(c, cells::kPacingValue[k], pacing[k], kValue, 80);
+  c.PaintCell(cells::kUnavailableMark, [](cairo_t* cr, double w, double h) {
     // A strike through the words and a padlock tag at the right end.
     cairo_rectangle(cr, 10, h / 2 - 1.5, 150, 3);
     SetColor(cr, Hex(0xD03030), 0.85);
@@ -206,8 +206,8 @@ void PaintOption2(Canvas& c) {
                 .outline = 0};
     DrawText(cr, "LOCKED", w - 66, 21, Align::Left, s);
   });
-  Row(c, kColourValue[0], "16-BIT", kValue, 16);
-  Row(c, kColourValue[1], "32-BIT", kValue, 16);
+  Row(c, cells::kColourValue[0], "16-BIT", kValue, 16);
+  Row(c, cells::kColourValue[1], "32-BIT", kValue, 16);
 }
 
 }  // namespace art

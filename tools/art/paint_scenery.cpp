@@ -183,18 +183,18 @@ void Flare(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void PaintBack(Canvas& c) {
-  c.PaintCell(kGround, Ground);
-  c.PaintCell(kSceneryTree, Tree);
-  c.PaintCell(kSceneryCedar, Cedar);
-  c.PaintCell(kCloud, [](cairo_t* cr, double w, double h) { Cloud(cr, w, h, 0); });
-  c.PaintCell(kCloud2, [](cairo_t* cr, double w, double h) { Cloud(cr, w, h, 1); });
+  c.PaintCell(cells::kGround, Ground);
+  c.PaintCell(cells::kSceneryTree, Tree);
+  c.PaintCell(cells::kSceneryCedar, Cedar);
+  c.PaintCell(cells::kCloud, [](cairo_t* cr, double w, double h) { Cloud(cr, w, h, 0); });
+  c.PaintCell(cells::kCloud2, [](cairo_t* cr, double w, double h) { Cloud(cr, w, h, 1); });
 }
 
 void PaintEffect(Canvas& c) {
-  c.PaintCell(kEffectSpark, Spark);
-  c.PaintCell(kEffectBlast, Blast);
-  c.PaintCell(kEffectRing, Ring);
-  c.PaintCell(kEffectFlare, Flare);
+  c.PaintCell(cells::kEffectSpark, Spark);
+  c.PaintCell(cells::kEffectBlast, Blast);
+  c.PaintCell(cells::kEffectRing, Ring);
+  c.PaintCell(cells::kEffectFlare, Flare);
 }
 
 }  // namespace art

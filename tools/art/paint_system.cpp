@@ -201,8 +201,8 @@ void PaintPanel(Canvas& c) {
   for (int y = 128; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       int col = -1;
-      if (inside(kPanelTop, x, y) || inside(kPanelMiddle, x, y)) col = 301 - x;
-      else if (inside(kPanelEnd, x, y)) col = x - 208;
+      if (inside(cells::kPanelTop, x, y) || inside(cells::kPanelMiddle, x, y)) col = 301 - x;
+      else if (inside(cells::kPanelEnd, x, y)) col = x - 208;
       if (col < 0) continue;
       std::memcpy(dst + size_t(y) * ds + size_t(x) * 4, src + size_t(255 - y) * ss + size_t(col) * 4, 4);
     }
@@ -434,32 +434,32 @@ void DrawCompanion(cairo_t* cr, int face, double size) {
 
 void PaintSystem(Canvas& c) {
   for (int d = 0; d < 10; ++d)
-    c.PaintCell(kDigit[d], [d](cairo_t* cr, double w, double h) { Digit(cr, w, h, char('0' + d)); });
-  c.PaintCell(kScoreMark, [](cairo_t* cr, double w, double) {
+    c.PaintCell(cells::kDigit[d], [d](cairo_t* cr, double w, double h) { Digit(cr, w, h, char('0' + d)); });
+  c.PaintCell(cells::kScoreMark, [](cairo_t* cr, double w, double) {
     double size = FitTextSize("PTS", Face::Bold, w - 6, 14);
     TextStyle s{.face = Face::Bold, .size = size, .top = Hex(0xFFE08A), .bottom = Hex(0xFFB040),
                 .outline = 2.5};
     DrawText(cr, "PTS", 3, 20.5, Align::Left, s);
   });
-  c.PaintCell(kBulletRound, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 6.9, kRed); });
-  c.PaintCell(kBulletRound2, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 6.9, kBlue); });
-  c.PaintCell(kBulletPellet, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 5.8, kYellow); });
-  c.PaintCell(kNeedle11, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kOrange); });
-  c.PaintCell(kNeedle10, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kPink); });
-  c.PaintCell(kNeedle6, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kYellow); });
+  c.PaintCell(cells::kBulletRound, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 6.9, kRed); });
+  c.PaintCell(cells::kBulletRound2, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 6.9, kBlue); });
+  c.PaintCell(cells::kBulletPellet, [](cairo_t* cr, double w, double h) { RoundBullet(cr, w, h, 5.8, kYellow); });
+  c.PaintCell(cells::kNeedle11, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kOrange); });
+  c.PaintCell(cells::kNeedle10, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kPink); });
+  c.PaintCell(cells::kNeedle6, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kYellow); });
 
-  c.PaintCell(kSlowGaugeFrame, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kSlowGaugeFrame, [](cairo_t* cr, double w, double h) {
     GaugeTray(cr, w, h, Hex(0x7FD0FF));
     TextStyle s{.face = Face::Bold, .size = 11, .top = Hex(0x7FD0FF), .bottom = Hex(0x4F90C0),
                 .outline = 0, .alpha = 0.8};
     DrawText(cr, "SLOW", 8, 16.5, Align::Left, s);
   });
-  c.PaintCell(kSlowGaugeBar, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kSlowGaugeBar, [](cairo_t* cr, double w, double h) {
     GaugeBar(cr, 3, 4, w - 3, h - 4, Hex(0xA8F4FF), Hex(0x1890E0));
   });
   // The charge frame doubles as the full bar: its inside is every other row
   // of orange, so that drawn twice, one pixel apart, it closes into a solid bar.
-  c.PaintCell(kChargeGaugeFrame, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kChargeGaugeFrame, [](cairo_t* cr, double w, double h) {
     GaugeTray(cr, w, h, Hex(0xFFB050));
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -471,20 +471,20 @@ void PaintSystem(Canvas& c) {
     }
     cairo_restore(cr);
   });
-  c.PaintCell(kChargeGaugeFill, [](cairo_t* cr, double w, double) {
+  c.PaintCell(cells::kChargeGaugeFill, [](cairo_t* cr, double w, double) {
     GaugeBar(cr, 3, 2, w - 3, 20, Hex(0xFFF8C8), Hex(0xFFC030));
   });
 
   for (int f = 0; f < 4; ++f)
-    c.PaintCell(kCompanionFace[f], [f](cairo_t* cr, double w, double) { DrawCompanion(cr, f, w); });
-  c.PaintCell(kCraft, [](cairo_t* cr, double w, double) { DrawCraft(cr, w); });
-  c.PaintCell(kGameOverSign, [](cairo_t* cr, double w, double h) {
+    c.PaintCell(cells::kCompanionFace[f], [f](cairo_t* cr, double w, double) { DrawCompanion(cr, f, w); });
+  c.PaintCell(cells::kCraft, [](cairo_t* cr, double w, double) { DrawCraft(cr, w); });
+  c.PaintCell(cells::kGameOverSign, [](cairo_t* cr, double w, double h) {
     Sign(cr, w, h, "GAME OVER", Hex(0xFF8A70), Hex(0xC01818));
   });
-  c.PaintCell(kStageClearSign, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kStageClearSign, [](cairo_t* cr, double w, double h) {
     Sign(cr, w, h, "STAGE CLEAR", Hex(0xFFF4B0), Hex(0xFFA818));
   });
-  c.PaintCell(kPauseSign, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kPauseSign, [](cairo_t* cr, double w, double h) {
     Sign(cr, w, h, "PAUSE", Hex(0xFFFFFF), Hex(0x8FCFFF));
   });
 }
@@ -493,10 +493,10 @@ void PaintSystem2(Canvas& c) {
   const char* texts[4] = {"CAUTION", "WARNING", "DANGER", "BOSS ALERT"};
   const Rgb colours[4] = {kYellow, kRed, kOrange, kPink};
   for (int k = 0; k < 4; ++k)
-    c.PaintCell(kCautionStrip[k], [&, k](cairo_t* cr, double w, double h) {
+    c.PaintCell(cells::kCautionStrip[k], [&, k](cairo_t* cr, double w, double h) {
       CautionStrip(cr, w, h, texts[k], colours[k]);
     });
-  c.PaintCell(kCautionMarker, [](cairo_t* cr, double w, double h) { CautionMarker(cr, w, h); });
+  c.PaintCell(cells::kCautionMarker, [](cairo_t* cr, double w, double h) { CautionMarker(cr, w, h); });
   PaintPanel(c);
 }
 
