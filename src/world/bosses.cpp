@@ -15,6 +15,7 @@
 #include "world/bullets.h"
 #include "world/effects.h"
 #include "world/enemies.h"
+#include "world/enemy_types.h"
 
 namespace world {
 namespace {
@@ -600,13 +601,16 @@ void StepEscortSecond(World& w, int slot) {
 
 void SetUpBoss(World& w, int slot) {
   Enemy& e = w.enemies[slot];
+  if (!IsBossOrEscortType(e.type)) return;
+  // Hit points, radius and score as the type table gives them.
+  const EnemyFacts& facts = FactsOfEnemy(e.type);
+  e.hp = facts.hp;
+  e.radius = facts.radius;
+  e.score = facts.score;
   switch (e.type) {
     case kBossFirst:
       e.x = 704.0f;
       e.y = 240.0f;
-      e.hp = 600;
-      e.radius = 48;
-      e.score = 1600;
       e.dying = 1;
       w.boss1.state = kStateEntry;
       w.boss1.step = 0;
@@ -616,9 +620,6 @@ void SetUpBoss(World& w, int slot) {
     case kBossSecond:
       e.x = -64.0f;
       e.y = 240.0f;
-      e.hp = 1000;
-      e.radius = 48;
-      e.score = 3200;
       e.dying = 1;
       w.boss2.state = kStateEntry;
       w.boss2.step = 0;
@@ -626,15 +627,9 @@ void SetUpBoss(World& w, int slot) {
       w.boss2.phase = 0;
       break;
     case kEscortFirst:
-      e.hp = 6;
-      e.radius = 16;
-      e.score = 10;
       e.dying = 0;
       break;
     case kEscortSecond:
-      e.hp = 10;
-      e.radius = 16;
-      e.score = 15;
       e.dying = 0;
       break;
     default:

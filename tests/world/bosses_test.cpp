@@ -60,6 +60,31 @@ class BossTest : public world_test::WorldTest {
   world::Enemy& E(int slot) { return w().enemies[slot]; }
 };
 
+// The set-up gives each boss and escort the hit points, radius and score
+// of its type, also over a slot that held other values.
+TEST_F(BossTest, SetUpGivesTheTypesStartingValues) {
+  struct Case {
+    int type, hp, radius, score;
+  } cases[] = {
+      {world::kBossFirst, 600, 48, 1600},
+      {world::kBossSecond, 1000, 48, 3200},
+      {world::kEscortFirst, 6, 16, 10},
+      {world::kEscortSecond, 10, 16, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int slot = world::SpawnEnemy(w(), 300, 200, 0.0f, 0.0f, c.type);
+    E(slot).hp = 1;
+    E(slot).radius = 2;
+    E(slot).score = 3;
+    world::SetUpBoss(w(), slot);
+    EXPECT_EQ(E(slot).hp, c.hp);
+    EXPECT_EQ(E(slot).radius, c.radius);
+    EXPECT_EQ(E(slot).score, c.score);
+    world::FreeEnemy(w(), slot);
+  }
+}
+
 TEST_F(BossTest, EntriesAreProtectedFor351And181Steps) {
   struct Case {
     int type;
