@@ -1,0 +1,186 @@
+#include "pilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "script/hooks.h"
+#include "script/loader.h"
+#include "world/area.h"
+#include "world/bullets.h"
+#include "world/enemy_types.h"
+#include "world/play.h"
+#include "platform/input.h"
+#include "world/world.h"
+
+namespace pilot {
+namespace {
+
+constexpr float kSpeed = 5.0f;      // the craft's steering speed, pixels a frame
+constexpr int kLookAhead = 18;      // frames looked ahead for each move
+constexpr int kMargin = 5;          // extra reach kept from every threat
+constexpr int kLives = 99;          // never reach game over: count every death
+constexpr int kFirstMinute = 60 * 60;
+
+std::string g_script;
+const int g_trace = std::getenv("KRV_PILOT_TRACE") ? std::atoi(std::getenv("KRV_PILOT_TRACE")) : 0;
+void LoadText(world::World& w, const char*) { script::LoadScriptBytes(w, script::GameScript(), g_script); }
+
+struct Move {
+  int x, y;
+};
+constexpr std::array<Move, 9> kMoves{{{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
+
+struct Threat {
+  float x, y, vx, vy;
+  int reach;
+};
+
+std::vector<Threat> ThreatsOf(const world::World& w) {
+  std::vector<Threat> out;
+  const int hit = w.player.hit_radius + kMargin;
+  for (const world::Bullet& b : w.bullets)
+    if (b.type != 0 && !world::IsPlayerShot(b.type)) out.push_back({b.x, b.y, b.vx, b.vy, b.radius + hit});
+  for (const world::Enemy& e : w.enemies)
+    if (e.type != 0 && e.dying == 0) out.push_back({e.x, e.y, e.vx, e.vy, e.radius + hit});
+  return out;
+}
+
+// The first frame (1..kLookAhead) on which the craft, holding `m`, would touch
+// a threat going straight on; kLookAhead + 1 when none does.
+int FirstTouch(const world::World& w, const std::vector<Threat>& threats, Move m) {
+  const float len = (m.x != 0 && m.y != 0) ? kSpeed / std::sqrt(2.0f) : kSpeed;
+  float px = w.player.x, py = w.player.y;
+  for (int t = 1; t <= kLookAhead; ++t) {
+    px = std::clamp(px + static_cast<float>(m.x) * len, world::kPlayerArea.left, world::kPlayerArea.right);
+    py = std::clamp(py + static_cast<float>(m.y) * len, world::kPlayerArea.top, world::kPlayerArea.bottom);
+    const float ft = static_cast<float>(t);
+    for (const Threat& th : threats) {
+      const float reach = static_cast<float>(th.reach);
+      if (std::fabs(th.x + th.vx * ft - px) < reach && std::fabs(th.y + th.vy * ft - py) < reach) return t;
+    }
+  }
+  return kLookAhead + 1;
+}
+
+// Where the craft would like to be when nothing threatens it: a little way in
+// from the left, level with the nearest enemy ahead so that its shots land.
+void Goal(const world::World& w, float& gx, float& gy) {
+  gx = 150.0f;
+  gy = 240.0f;
+  float best = 1e9f;
+  for (const world::Enemy& e : w.enemies) {
+    if (e.type == 0 || e.dying != 0 || e.x < w.player.x + 40.0f || e.x > 640.0f) continue;
+    const float d = e.x - w.player.x;
+    if (d < best) {
+      best = d;
+      gy = e.y;
+    }
+  }
+}
+
+platform::InputRow Decide(const world::World& w, Style style, int frame) {
+  platform::InputRow row;
+  row.held[0] = 1;  // fire, always
+  switch (style) {
+    case Style::kStill:
+      break;
+    case Style::kWeave:
+      row.y = (frame / 60) % 2 == 0 ? -1 : 1;
+      break;
+    case Style::kReactive: {
+      const std::vector<Threat> threats = ThreatsOf(w);
+      float gx, gy;
+      Goal(w, gx, gy);
+      float best = -1e30f;
+      for (const Move& m : kMoves) {
+        const float len = (m.x != 0 && m.y != 0) ? kSpeed / std::sqrt(2.0f) : kSpeed;
+        const float nx = w.player.x + static_cast<float>(m.x) * len;
+        const float ny = w.player.y + static_cast<float>(m.y) * len;
+        const float score = static_cast<float>(FirstTouch(w, threats, m)) * 1000.0f - std::fabs(nx - gx) -
+                            std::fabs(ny - gy) - (m.x != 0 || m.y != 0 ? 0.5f : 0.0f);
+        if (score > best) {
+          best = score;
+          row.x = m.x;
+          row.y = m.y;
+        }
+      }
+      break;
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
+Figures PlayStage(std::string_view script, int stage, Style style, int max_frames, uint32_t clock) {
+  g_script.assign(script);
+  world::SetScriptHooks(&LoadText, &script::StepGameScript);
+  auto w = std::make_unique<world::World>();
+  world::StartPlay(*w, stage, clock, kLives);
+  Figures fig;
+  platform::InputState input;
+  for (int frame = 0; frame < max_frames; ++frame) {
+    platform::InputRow next = Decide(*w, style, frame);
+    next.previous = input.rows[0].held;
+    input.rows[0] = next;
+    const int invuln_before = w->player.invuln;
+    const float px = w->player.x, py = w->player.y;
+    std::string nearest;
+    float near = 1e9f;
+    for (const world::Bullet& b : w->bullets)
+      if (b.type != 0 && !world::IsPlayerShot(b.type) && std::max(std::fabs(b.x - px), std::fabs(b.y - py)) < near) {
+        near = std::max(std::fabs(b.x - px), std::fabs(b.y - py));
+        nearest = "bullet " + std::to_string(b.type);
+      }
+    for (const world::Enemy& e : w->enemies)
+      if (e.type != 0 && std::max(std::fabs(e.x - px), std::fabs(e.y - py)) - static_cast<float>(e.radius) < near) {
+        near = std::max(std::fabs(e.x - px), std::fabs(e.y - py)) - static_cast<float>(e.radius);
+        nearest = "enemy " + std::to_string(e.type) + " age " + std::to_string(e.age);
+      }
+    (void)world::UpdatePlay(*w, &input);
+    fig.frames = frame + 1;
+    if (g_trace > 0 && frame < g_trace && frame % 15 == 0) {
+      std::printf("%5d p(%d,%d)", frame, static_cast<int>(w->player.x), static_cast<int>(w->player.y));
+      for (const world::Enemy& e : w->enemies)
+        if (e.type != 0) std::printf(" e%d(%d,%d)", e.type, static_cast<int>(e.x), static_cast<int>(e.y));
+      for (const world::Bullet& b : w->bullets)
+        if (b.type != 0 && !world::IsPlayerShot(b.type))
+          std::printf(" b%d(%d,%d)", b.type, static_cast<int>(b.x), static_cast<int>(b.y));
+      std::printf("\n");
+    }
+    if (w->player.invuln > invuln_before + 1) {  // a fresh craft
+      fig.deaths.push_back(frame);
+      fig.extends.push_back(w->player.lives + static_cast<int>(fig.deaths.size()) - kLives);
+      fig.causes.push_back(nearest + " at (" + std::to_string(static_cast<int>(px)) + "," +
+                           std::to_string(static_cast<int>(py)) + ")");
+    }
+    int enemies = 0, bullets = 0;
+    bool boss = false;
+    for (const world::Enemy& e : w->enemies) {
+      if (e.type == 0) continue;
+      ++enemies;
+      boss = boss || e.type == world::kBossFirst || e.type == world::kBossSecond;
+    }
+    for (const world::Bullet& b : w->bullets) bullets += b.type != 0 && !world::IsPlayerShot(b.type);
+    if (bullets > 0 && fig.first_enemy_bullet < 0) fig.first_enemy_bullet = frame;
+    if (boss && fig.boss_frame < 0) fig.boss_frame = frame;
+    if (frame < kFirstMinute) {
+      fig.most_enemies_first_minute = std::max(fig.most_enemies_first_minute, enemies);
+      fig.most_bullets_first_minute = std::max(fig.most_bullets_first_minute, bullets);
+    }
+    if (w->play.state == world::kStageClear) {
+      fig.cleared = true;
+      break;
+    }
+    if (w->play.state != world::kPlaying) break;
+  }
+  world::SetScriptHooks(nullptr, nullptr);
+  return fig;
+}
+
+}  // namespace pilot

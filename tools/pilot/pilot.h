@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A scripted player for trying stages: it plays a stage script through the
+// real world and script interpreter, frame by frame, with no drawing. It looks
+// at the same records krv-sim's dump shows (the craft, the enemy bullets, the
+// enemies, with their positions and velocities) and answers with the keys a
+// player would hold.
+
+namespace pilot {
+
+enum class Style {
+  kReactive,  // holds fire; steers away from whatever would touch the craft in the next frames
+  kStill,     // holds fire and never moves
+  kWeave,     // holds fire; a fixed up-and-down weave, blind to the field
+};
+
+struct Figures {
+  int frames = 0;                 // frames played (to the clear, or the limit)
+  bool cleared = false;           // the stage's CLEAR ran
+  std::vector<int> deaths;        // the frame of each life lost
+  std::vector<std::string> causes;  // for each death, what was nearest the craft
+  int first_enemy_bullet = -1;    // the first frame with an enemy bullet in the field
+  int boss_frame = -1;            // the first frame with a boss in the field
+  int most_enemies_first_minute = 0;
+  int most_bullets_first_minute = 0;
+  std::vector<int> extends;       // for each death, the extra lives earned by then
+  // True when the play would have reached the clear starting with `lives`
+  // spare lives (the option's value), extra lives earned by score included.
+  bool ClearedWith(int lives) const {
+    if (!cleared) return false;
+    for (size_t d = 0; d < deaths.size(); ++d)
+      if (static_cast<int>(d) + 1 > lives + extends[d]) return false;
+    return true;
+  }
+  // The frame on which the play would have ended with `lives` spare lives
+  // (the lives+1-th death), -1 when it would not have.
+  int GameOverFrame(int lives) const {
+    return static_cast<int>(deaths.size()) > lives ? deaths[static_cast<size_t>(lives)] : -1;
+  }
+};
+
+// Plays `script` as stage `stage` (1 or 2) with the play's generator seeded
+// from `clock`, for at most max_frames frames. The craft has lives enough
+// never to reach game over, so the figures cover the whole stage; each death
+// is counted. Headless: call platform::UseBackend(Headless) first.
+Figures PlayStage(std::string_view script, int stage, Style style, int max_frames, uint32_t clock = 0);
+
+}  // namespace pilot
