@@ -42,6 +42,14 @@ bool IsInvisibleDriverByDefault() {
   return invisible && (asked == nullptr || asked[0] == '\0');
 }
 
+// SDL starts text input with the video, and with an input method active
+// (Japanese, Chinese, Korean) the method then takes key presses for its own
+// composing: Z, X, C and the arrows would be swallowed. The game reads keys,
+// never text.
+void StopTextInput() {
+  if (SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
 WindowEvent Translate(const SDL_Event& e) {
   if (e.type == SDL_QUIT) return WindowEvent::Close;
   if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return WindowEvent::EscapeKey;
@@ -50,6 +58,7 @@ WindowEvent Translate(const SDL_Event& e) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         g_had_focus = true;
+        StopTextInput();  // a focus change may have started it again
         return WindowEvent::Other;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         // A window that never had the focus has not been deactivated.
@@ -103,6 +112,7 @@ bool CreateMainWindow() {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (g_window == nullptr) return false;
   SetWindowIcon(g_window);
+  StopTextInput();
   return true;
 }
 
