@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 
-// The player's settings as the game keeps them in memory. The shell owns the
-// one record (it reads and writes option.cfg); the screens that change a
-// setting get it passed in.
+// The player's settings as the game keeps them in memory: one record, held
+// by the running game (shell::Game) and read and written in place; the
+// shell's option file (shell/option_file.h) loads and saves it, and the
+// screens that show or change a setting get it passed in. The joystick
+// buttons saved with it are the input module's table (platform/input.h).
 
 namespace screens {
 

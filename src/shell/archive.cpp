@@ -12,7 +12,7 @@
 
 #include "platform/plain_file.h"
 #include "platform/stop_signals.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 
 namespace shell {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/sound.h"
 #include "render/device.h"
 #include "shell/archive.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "shell/render_frame.h"
 #include "shell/scenes.h"
@@ -34,7 +34,7 @@ void ReleaseVideo() {
   platform::ShutdownVideo();
 }
 
-bool StartUp(const GameServices& services) {
+bool StartUp(Game& game, const GameServices& services) {
   const bool unpacked = UnpackArchive();
   if (platform::IsStopRequested()) {
     // Stopped by a signal during the unpack: what it wrote goes as after a
@@ -78,13 +78,13 @@ bool StartUp(const GameServices& services) {
   }
   platform::LoadSounds();  // the sound effects and the music player
   platform::ShowCursor(false);
-  InitScenes();
-  LoadOptions();  // after the first scene's textures: those use the default colour
+  InitScenes(game);
+  LoadOptions(game.options);  // after the first scene's textures: those use the default colour
   SetupRenderStates();
   return true;
 }
 
-void ShutDown() {
+void ShutDown(Game& game) {
   RemoveUnpackedFiles();
   platform::SleepMs(1000);
   ReleaseScenes();
@@ -93,27 +93,27 @@ void ShutDown() {
   ReleaseVideo();
   platform::ShutdownInput();
   platform::ShowCursor(true);
-  SaveOptions();
+  SaveOptions(game.options);
 }
 
-void RunMainLoop(const GameServices& services) {
+void RunMainLoop(Game& game, const GameServices& services) {
   PacingHooks hooks;
   hooks.now = [] { return platform::TimeGetTime(); };
   hooks.sleep = [](uint32_t ms) { platform::SleepMs(ms); };
   // The time before a frame is due is spent waiting for the next window
   // event, which then gets its pass at once.
   hooks.wait = [](uint32_t ms) { platform::WaitForEvent(ms); };
-  hooks.draw = [&services] {
-    RenderFrame();
+  hooks.draw = [&game, &services] {
+    RenderFrame(game);
     if (services.after_draw) services.after_draw();
   };
-  hooks.update = [&services] {
+  hooks.update = [&game, &services] {
     if (g_quit_requested != 0) return;  // the second of a pair after a stop
     if (services.before_update && !services.before_update()) {
       g_quit_requested = 1;
       return;
     }
-    UpdateScene();
+    UpdateScene(game);
     if (services.after_update) services.after_update();
   };
 
@@ -130,7 +130,7 @@ void RunMainLoop(const GameServices& services) {
       continue;
     }
     if (services.before_pass) services.before_pass();
-    RunPacedPass(clock, GetPacingMode(), hooks);
+    RunPacedPass(clock, game.options.pacing_mode, hooks);
   }
 }
 
@@ -153,7 +153,7 @@ void HandleWindowEvent(platform::WindowEvent event) {
 
 bool IsQuitRequested() { return g_quit_requested != 0; }
 
-RunResult RunGame(const GameServices& services) {
+RunResult RunGame(Game& game, const GameServices& services) {
   const bool only_copy = services.lock_folder != nullptr
                              ? platform::AcquireFolderLock(services.lock_folder)
                              : services.lock_name == nullptr || platform::AcquireSingleInstance(services.lock_name);
@@ -161,10 +161,10 @@ RunResult RunGame(const GameServices& services) {
   // From before the unpack to the end of the shut-down, a stop signal ends
   // the run cleanly instead of killing it with its files left behind.
   const platform::StopSignals stop_signals;
-  ResetOptions();
-  if (!StartUp(services)) return RunResult::StartupFailed;
-  RunMainLoop(services);
-  ShutDown();
+  ResetOptions(game.options);
+  if (!StartUp(game, services)) return RunResult::StartupFailed;
+  RunMainLoop(game, services);
+  ShutDown(game);
   return RunResult::Ran;
 }
 

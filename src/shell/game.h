@@ -4,6 +4,7 @@
 
 #include "platform/window.h"
 #include "render/device.h"
+#include "shell/scenes.h"
 
 // The whole life of the program: start-up in its fixed order, the paced main
 // loop, and the orderly shut-down. The game's main calls RunGame with the
@@ -41,7 +42,10 @@ struct GameServices {
   std::function<void()> after_update;
 };
 
-RunResult RunGame(const GameServices& services = {});
+// Runs the game on `game`, which the caller keeps (krv-sim and the tests
+// read the world and the settings through it in their hooks). `game` is
+// taken as it is: a fresh Game is the state at program start.
+RunResult RunGame(Game& game, const GameServices& services = {});
 
 // The window procedure: Escape, closing the window and losing the focus ask
 // to quit; the music's end restarts it.

@@ -5,12 +5,12 @@
 
 namespace shell {
 
-void RenderFrame() {
+void RenderFrame(Game& game) {
   render::Device* device = render::GetDevice();
   if (device == nullptr) return;
   device->Clear(render::kClearTarget | render::kClearZBuffer, 0xFF000000u, 1.0f, 0);
   device->BeginScene();
-  DrawScene();
+  DrawScene(game);
   device->EndScene();
   // A scene switch during the draw may not replace the device, but re-read
   // it anyway so that the present goes to the device that drew.

@@ -5,11 +5,13 @@
 
 namespace shell {
 
+struct Game;
+
 // Clear to opaque black, draw the current scene between BeginScene and
 // EndScene, present. When presenting fails (a lost device) the device is
 // reset and the fixed states are set again; a failed reset is simply tried
 // again after the next failed present. Does nothing without a device.
-void RenderFrame();
+void RenderFrame(Game& game);
 
 // Depth test on, lighting off, the screen vertex format, alpha blending with
 // source alpha over inverse source alpha, texture alpha modulated by the

@@ -7,16 +7,12 @@
 #include "screens/credits.h"
 #include "screens/menu.h"
 #include "script/hooks.h"
-#include "shell/options.h"
 #include "world/play.h"
 
 namespace shell {
 namespace {
 
-int32_t g_scene = kSceneCredits;
-world::World g_world;
-
-bool TrueColor() { return GetTrueColor() == 1; }
+bool TrueColor(const Game& game) { return game.options.true_color == 1; }
 
 void ReleaseAllSceneTextures() {
   render::ReleaseGameTextures();
@@ -24,71 +20,67 @@ void ReleaseAllSceneTextures() {
   screens::ReleaseTitleTextures();
 }
 
-void StartPlayOfStage(int stage) {
-  world::StartPlay(g_world, stage, platform::TimeGetTime(), GetStartLives());
+void StartPlayOfStage(Game& game, int stage) {
+  world::StartPlay(game.world, stage, platform::TimeGetTime(), game.options.start_lives);
 }
 
-void SwitchIfAsked(SceneId request) {
-  if (request != screens::kSceneNone) SwitchScene(request);
+void SwitchIfAsked(Game& game, SceneId request) {
+  if (request != screens::kSceneNone) SwitchScene(game, request);
 }
 
 }  // namespace
 
-void InitScenes() {
+void InitScenes(Game& game) {
   script::InstallScriptHooks();
-  g_scene = kSceneCredits;
-  screens::LoadCreditTexture(TrueColor());
-  screens::LoadTitleTextures(TrueColor());  // not drawn by the credits; loaded again at the switch
+  game.scene = kSceneCredits;
+  screens::LoadCreditTexture(TrueColor(game));
+  screens::LoadTitleTextures(TrueColor(game));  // not drawn by the credits; loaded again at the switch
 }
 
-void UpdateScene() {
-  if (g_scene == kSceneCredits) SwitchIfAsked(screens::UpdateCredits());
-  if (g_scene == kSceneMenu) SwitchIfAsked(screens::UpdateMenu(g_world, GetOptions()));
-  if (g_scene == kSceneGame) {
-    if (world::UpdatePlay(g_world, nullptr) == world::PlayRequest::kLeave) SwitchScene(kSceneCredits);
+void UpdateScene(Game& game) {
+  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits());
+  if (game.scene == kSceneMenu) SwitchIfAsked(game, screens::UpdateMenu(game.world, game.options));
+  if (game.scene == kSceneGame) {
+    if (world::UpdatePlay(game.world, nullptr) == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
   }
 }
 
-void DrawScene() {
-  if (g_scene == kSceneCredits) SwitchIfAsked(screens::DrawCredits());
-  if (g_scene == kSceneMenu) screens::DrawMenu(g_world, GetOptions());
-  if (g_scene == kSceneGame) render::DrawGameScene(g_world, GetPacingMode());
+void DrawScene(Game& game) {
+  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits());
+  if (game.scene == kSceneMenu) screens::DrawMenu(game.world, game.options);
+  if (game.scene == kSceneGame) render::DrawGameScene(game.world, game.options.pacing_mode);
 }
 
-void SwitchScene(int32_t target) {
+void SwitchScene(Game& game, SceneId target) {
   ReleaseAllSceneTextures();
-  switch (g_scene) {
+  switch (game.scene) {
     case kSceneCredits:
-      StartPlayOfStage(0);  // the menu's backdrop
-      render::LoadGameTextures(g_world.play.stage, TrueColor());
-      screens::LoadTitleTextures(TrueColor());
+      StartPlayOfStage(game, 0);  // the menu's backdrop
+      render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+      screens::LoadTitleTextures(TrueColor(game));
       break;
     case kSceneMenu:
       // StartPlay first: the textures carry the digit of the stage started.
-      StartPlayOfStage(screens::GetMenuStage());
-      render::LoadGameTextures(g_world.play.stage, TrueColor());
+      StartPlayOfStage(game, screens::GetMenuStage());
+      render::LoadGameTextures(game.world.play.stage, TrueColor(game));
       break;
     case kSceneGame:
-      screens::LoadCreditTexture(TrueColor());
+      screens::LoadCreditTexture(TrueColor(game));
       platform::StopMusic();
       break;
     default:
       break;
   }
-  g_scene = target;
+  game.scene = target;
 }
 
-void StartStageDirectly(int stage) {
+void StartStageDirectly(Game& game, int stage) {
   ReleaseAllSceneTextures();
-  StartPlayOfStage(stage);
-  render::LoadGameTextures(g_world.play.stage, TrueColor());
-  g_scene = kSceneGame;
+  StartPlayOfStage(game, stage);
+  render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+  game.scene = kSceneGame;
 }
 
 void ReleaseScenes() { ReleaseAllSceneTextures(); }
-
-int32_t GetSceneId() { return g_scene; }
-
-world::World& GameWorld() { return g_world; }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/options.h"
 #include "screens/scene_id.h"
 #include "world/world.h"
 
@@ -17,32 +18,36 @@ using screens::kSceneCredits;
 using screens::kSceneGame;
 using screens::kSceneMenu;
 
+// What the scenes run on: the one world (the menu's backdrop and every play),
+// the player's settings, and the scene that runs. The game makes one for its
+// whole run and hands it down; krv-sim and the tests make their own.
+struct Game {
+  world::World world;
+  screens::Options options;
+  SceneId scene = kSceneCredits;
+};
+
 // Start-up: the credit screen with its textures (loaded before the options
 // are read, so with the default colour option).
-void InitScenes();
+void InitScenes(Game& game);
 
 // Three tests in the order credits, menu, game, each reading the scene afresh:
 // a scene that asks for a switch during its update lets the next scene in
 // that order run its first update in the same frame. A play that ends hands
 // over after its frame; the credits' first update comes in the next frame.
-void UpdateScene();
-void DrawScene();
+void UpdateScene(Game& game);
+void DrawScene(Game& game);
 
 // Releases every scene texture, then starts what the target needs: the
 // backdrop play of stage 0 into the menu, the chosen stage into a play, and
 // the credit screen (music stopped) out of a play.
-void SwitchScene(int32_t target);
+void SwitchScene(Game& game, SceneId target);
 
 // Straight into a play of `stage`, past the front-end (krv-sim's --stage):
 // the scene textures released, the play started, the game set loaded.
-void StartStageDirectly(int stage);
+void StartStageDirectly(Game& game, int stage);
 
 // Shut-down: every scene texture, before the device goes.
 void ReleaseScenes();
-
-int32_t GetSceneId();
-
-// The one world of the running program: the menu's backdrop and every play.
-world::World& GameWorld();
 
 }  // namespace shell

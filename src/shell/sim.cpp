@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -26,7 +27,7 @@
 #include "script/dump.h"
 #include "script/hooks.h"
 #include "shell/game.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
@@ -96,9 +97,9 @@ bool IsReadablePlainFile(const std::string& path, std::string& why) {
 
 class SimRun {
  public:
-  SimRun(const SimOptions& options, SimInputScript script, std::FILE* dump,
+  SimRun(Game& game, const SimOptions& options, SimInputScript script, std::FILE* dump,
          std::filesystem::path shots_dir)
-      : options_(options), script_(std::move(script)), dump_(dump), shots_dir_(std::move(shots_dir)) {}
+      : game_(game), options_(options), script_(std::move(script)), dump_(dump), shots_dir_(std::move(shots_dir)) {}
 
   // Each pass of the loop moves the virtual clock one frame period on, in
   // whole milliseconds rounded up, from the start of the run.
@@ -123,27 +124,27 @@ class SimRun {
   void AfterUpdate() {
     std::vector<int> sounds = platform::headless::TakeStartedSounds();
     std::vector<std::string> music = platform::headless::TakeMusicCommands();
-    const int32_t scene = GetSceneId();
+    const int32_t scene = game_.scene;
     // A switch made by a draw since the last frame counts as this frame's.
     const bool switched = scene != last_scene_;
     last_scene_ = scene;
     // A runner's aid for trying stages: the craft never dies.
-    if (options_.invulnerable && GameWorld().player.invuln < 1) GameWorld().player.invuln = 1;
+    if (options_.invulnerable && game_.world.player.invuln < 1) game_.world.player.invuln = 1;
     if (dump_ != nullptr && (frame_ % options_.every == 0 || switched)) {
       std::string& line = line_;  // keeps its capacity from line to line
       line.clear();
       if (options_.hash) {
         platform::JsonWriter j(line);
-        j.BeginObject().Key("frame").Int(frame_).Key("hash").Hex(world::HashWorld(GameWorld()), 16);
+        j.BeginObject().Key("frame").Int(frame_).Key("hash").Hex(world::HashWorld(game_.world), 16);
       } else {
         AppendDumpLineStart(line, frame_, scene, sounds, music);
         AppendInputJson(platform::GetInputState(), line);
         if (options_.full) {
-          world::AppendWorldJsonFull(GameWorld(), line);
+          world::AppendWorldJsonFull(game_.world, line);
         } else {
-          world::AppendWorldJson(GameWorld(), line, options_.brief);
+          world::AppendWorldJson(game_.world, line, options_.brief);
         }
-        screens::AppendFrontEndJson(line, GetOptions(), GameWorld());
+        screens::AppendFrontEndJson(line, game_.options, game_.world);
         if (options_.full) script::AppendScriptTableJson(script::GameScript(), line);
       }
       line += "}\n";
@@ -172,7 +173,7 @@ class SimRun {
     start_ = options_.clock;
     platform::headless::SetClock(start_);
     // The world as at program start, but for the generator's state.
-    if (options_.has_rng) GameWorld().random_state = options_.rng;
+    if (options_.has_rng) game_.world.random_state = options_.rng;
     for (int slot = 0; slot < kSimJoysticks; ++slot)
       if (script_.joystick_named[slot]) platform::headless::AttachJoystick(slot, true);
   }
@@ -185,7 +186,7 @@ class SimRun {
       if (options_.stage > 0) g_script_name[5] = static_cast<char>('0' + options_.stage);
       world::SetScriptHooks(&LoadSimScript, &script::StepGameScript);
     }
-    StartStageDirectly(options_.stage);
+    StartStageDirectly(game_, options_.stage);
   }
 
   int64_t FramesRun() const { return frame_; }
@@ -204,6 +205,7 @@ class SimRun {
     held_ = held;
   }
 
+  Game& game_;
   const SimOptions& options_;
   SimInputScript script_;
   std::FILE* dump_;
@@ -269,7 +271,9 @@ int RunSim(const SimOptions& options) {
   }
 
   platform::UseBackend(platform::Backend::Headless);
-  SimRun run(options, std::move(script), dump, shots_dir);
+  // The run's game, made here so the dump reads its world and settings.
+  const auto game = std::make_unique<Game>();
+  SimRun run(*game, options, std::move(script), dump, shots_dir);
   run.Start();
 
   // A lock per run folder, so that two runs never share one folder's files
@@ -286,7 +290,7 @@ int RunSim(const SimOptions& options) {
   services.after_update = [&run] { run.AfterUpdate(); };
   services.after_draw = [&run] { run.AfterDraw(); };
 
-  const RunResult result = RunGame(services);
+  const RunResult result = RunGame(*game, services);
   bool failed = run.WriteFailed();
   if (dump != nullptr && std::fclose(dump) != 0) failed = true;
   switch (result) {

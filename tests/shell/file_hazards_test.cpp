@@ -2,6 +2,8 @@
 // the names it reads or writes: the whole program runs on the headless
 // platform in a folder prepared with one hazard at one place.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,7 +28,7 @@
 #include "render/recording_device.h"
 #include "shell/archive_format.h"
 #include "shell/game.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 #include "shell/scenes.h"
 #include "support/files.h"
 
@@ -94,6 +96,7 @@ class FileHazards : public testing::Test {
   Outcome Run(rlim_t size_limit) {
     int updates = 0;
     Outcome outcome{};
+    const auto game = std::make_unique<shell::Game>();
     shell::GameServices s;
     s.lock_name = nullptr;
     s.create_device = [] { return render::CreateRecordingDevice(); };
@@ -104,12 +107,12 @@ class FileHazards : public testing::Test {
     };
     s.after_update = [&] {
       ++updates;
-      outcome.scene = shell::GetSceneId();
+      outcome.scene = game->scene;
     };
     {
       std::optional<FileSizeLimit> limit;
       if (size_limit > 0) limit.emplace(size_limit);
-      outcome.result = shell::RunGame(s);
+      outcome.result = shell::RunGame(*game, s);
     }
     if (!platform::headless::MessageBoxes().empty()) {
       EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Unpackに失敗しますた。");

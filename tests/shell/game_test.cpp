@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -15,7 +17,7 @@
 #include "platform/window.h"
 #include "render/recording_device.h"
 #include "shell/archive_format.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 #include "shell/scenes.h"
 #include "support/files.h"
 #include "world/play.h"
@@ -68,8 +70,16 @@ class GameRun : public testing::Test {
     return s;
   }
 
+  // Runs the game on a fresh Game, as at program start.
+  shell::RunResult Run(const shell::GameServices& services) {
+    game_ = std::make_unique<shell::Game>();
+    return shell::RunGame(*game_, services);
+  }
+  shell::Game& game() { return *game_; }
+
   InTempDir here_;
   int updates_ = 0;
+  std::unique_ptr<shell::Game> game_ = std::make_unique<shell::Game>();
 };
 
 TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
@@ -99,7 +109,7 @@ TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
     shell::GameServices services = Services(1000);
     c.setup(services);
     const std::string before = *ReadFile("data.prs");
-    EXPECT_EQ(shell::RunGame(services), shell::RunResult::StartupFailed) << c.name;
+    EXPECT_EQ(Run(services), shell::RunResult::StartupFailed) << c.name;
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u) << c.name;
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, c.text) << c.name;
     EXPECT_EQ(platform::headless::MessageBoxes()[0].caption, c.caption) << c.name;
@@ -145,7 +155,7 @@ TEST_F(GameRun, ThePlatformsOwnStartFailuresShowTheirMessagesInOrder) {
     SCOPED_TRACE(c.name);
     platform::headless::ClearMessageBoxes();
     c.fail(true);
-    const shell::RunResult result = shell::RunGame(Services(10));
+    const shell::RunResult result = Run(Services(10));
     c.fail(false);
     EXPECT_EQ(result, shell::RunResult::StartupFailed);
     std::vector<Box> shown;
@@ -187,7 +197,7 @@ TEST_F(GameRun, AFullRunUnpacksPlaysAndShutsDownInOrder) {
     if (steps.empty() || steps.back() != group) steps.push_back(group);
   });
   const uint64_t slept = platform::headless::SleptMs();
-  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(Run(services), shell::RunResult::Ran);
   platform::SetStepObserver({});
   EXPECT_EQ(updates_, 120);
   EXPECT_TRUE(files_seen);
@@ -222,9 +232,9 @@ TEST_F(GameRun, TheOptionsAreReadAfterTheFirstSceneAndSavedAtTheEnd) {
   int pacing_seen = -1;
   services.after_update = [this, &pacing_seen] {
     ++updates_;
-    pacing_seen = shell::GetPacingMode();
+    pacing_seen = game().options.pacing_mode;
   };
-  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(Run(services), shell::RunResult::Ran);
   EXPECT_EQ(pacing_seen, 0);
   EXPECT_EQ(ReadFile("option.cfg"), std::string("\x01\x05\x00\x04\x03\x02\x01\x00\x07", 9));
 }
@@ -249,7 +259,7 @@ TEST_F(GameRun, TheFirstScenesTexturesComeBeforeTheOptionsAndTheFirstSwitchFollo
     formats(render::GetRecordingDevice()->LastFrame(), start_up);  // up to the first picture
     formats(render::GetRecordingDevice()->Calls(), first_switch);
   };
-  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(Run(services), shell::RunResult::Ran);
   EXPECT_EQ(start_up, (std::vector<std::string>{"credit.dds:20", "title.dds:21", "titlec.dds:21", "menu.dds:26",
                                                 "option.dds:26", "option2.dds:26"}));
   EXPECT_EQ(first_switch, (std::vector<std::string>{"system.dds:26", "system2.dds:26", "back.dds:26",
@@ -280,7 +290,7 @@ TEST_F(GameRun, WindowEventsEndTheRunOrRestartTheMusic) {
     services.after_update = [this, &c] {
       if (++updates_ == 5) platform::PostEvent(c.event);
     };
-    EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran) << c.name;
+    EXPECT_EQ(Run(services), shell::RunResult::Ran) << c.name;
     EXPECT_EQ(updates_, c.quits ? 5 : 10) << c.name;
     EXPECT_EQ(ListDir("."), (std::vector<std::string>{"data.prs", "option.cfg"})) << c.name;
     const std::vector<std::string> music = platform::headless::TakeMusicCommands();
@@ -301,10 +311,10 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
   };
   services.after_update = [&] {
     ++updates_;
-    scenes.push_back(shell::GetSceneId());
-    play_states.push_back(shell::GameWorld().play.state);
+    scenes.push_back(game().scene);
+    play_states.push_back(game().world.play.state);
   };
-  EXPECT_EQ(shell::RunGame(services), shell::RunResult::Ran);
+  EXPECT_EQ(Run(services), shell::RunResult::Ran);
   std::vector<int> expected(44, 2);
   for (int i = 0; i < 3; ++i) expected[i] = 0;
   for (int i = 39; i < 44; ++i) expected[i] = 1;
@@ -312,7 +322,7 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
   // The frame of the hand-over to the menu already ran the menu's update,
   // which keeps the stage-0 play in the backdrop state.
   EXPECT_EQ(play_states[3], world::kBackdrop);
-  EXPECT_EQ(shell::GameWorld().play.stage, 1);
+  EXPECT_EQ(game().world.play.stage, 1);
   EXPECT_EQ(play_states[39], world::kPlaying);
   // One play started from the menu; saved with the options.
   EXPECT_EQ(ReadFile("option.cfg")->at(8), '\x01');
@@ -322,17 +332,17 @@ class SceneSwitch : public testing::Test {
  protected:
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
-    shell::ResetOptions();
+    shell::ResetOptions(game_.options);
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
-    shell::InitScenes();
+    shell::InitScenes(game_);
     platform::headless::TakeMusicCommands();
   }
   void TearDown() override {
     shell::ReleaseScenes();
     render::ReleaseDevice();
-    shell::ResetOptions();
+    shell::ResetOptions(game_.options);
   }
   // "file:format" for each texture made since the last call, and "-file" for
   // each one released.
@@ -346,10 +356,11 @@ class SceneSwitch : public testing::Test {
     return out;
   }
   render::RecordingDevice* device_ = nullptr;
+  shell::Game game_;
 };
 
 TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  EXPECT_EQ(game_.scene, shell::kSceneCredits);
   const std::vector<std::string> true_colour_set = {
       "system.dds:21", "system2.dds:21", "back.dds:21",    "enemy.dds:21", "boss1.dds:21",
       "boss1+.dds:21", "boss1c.dds:21",  "chapter1.dds:21", "effect.dds:20"};
@@ -360,9 +371,9 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   // Into the menu: the credit picture and the title set (loaded at start-up)
   // go, the backdrop play of stage 0 loads the stage 1 pictures, then the
   // title set comes back.
-  shell::SwitchScene(shell::kSceneMenu);
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
-  EXPECT_EQ(shell::GameWorld().play.stage, 0);
+  shell::SwitchScene(game_, shell::kSceneMenu);
+  EXPECT_EQ(game_.scene, shell::kSceneMenu);
+  EXPECT_EQ(game_.world.play.stage, 0);
   std::vector<std::string> into_menu = {"-credit.dds"};
   into_menu.insert(into_menu.end(), title_releases.begin(), title_releases.end());
   into_menu.insert(into_menu.end(), true_colour_set.begin(), true_colour_set.end());
@@ -371,8 +382,8 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   EXPECT_EQ(TextureCalls(), into_menu);
 
   // Into a play with 16-bit colour chosen meanwhile.
-  shell::SetTrueColor(0);
-  shell::SwitchScene(shell::kSceneGame);
+  game_.options.true_color = 0;
+  shell::SwitchScene(game_, shell::kSceneGame);
   const std::vector<std::string> calls = TextureCalls();
   ASSERT_EQ(calls.size(), 23u);
   for (int i = 0; i < 14; ++i) EXPECT_EQ(calls[i][0], '-') << calls[i];
@@ -383,8 +394,8 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
                                       "effect.dds:23"}));
 
   // Out of the play: the textures go and the music stops.
-  shell::SwitchScene(shell::kSceneCredits);
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  shell::SwitchScene(game_, shell::kSceneCredits);
+  EXPECT_EQ(game_.scene, shell::kSceneCredits);
   const std::vector<std::string> out_of_play = TextureCalls();
   ASSERT_EQ(out_of_play.size(), 10u);
   EXPECT_EQ(out_of_play.back(), "credit.dds:23");  // the colour option chosen above
@@ -393,11 +404,11 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
 }
 
 TEST_F(SceneSwitch, APlayThatEndsHandsOverToTheCredits) {
-  shell::SwitchScene(shell::kSceneMenu);
-  shell::SwitchScene(shell::kSceneGame);
-  world::SetStageClear(shell::GameWorld());
-  for (int i = 0; i < 2000 && shell::GetSceneId() == shell::kSceneGame; ++i) shell::UpdateScene();
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  shell::SwitchScene(game_, shell::kSceneMenu);
+  shell::SwitchScene(game_, shell::kSceneGame);
+  world::SetStageClear(game_.world);
+  for (int i = 0; i < 2000 && game_.scene == shell::kSceneGame; ++i) shell::UpdateScene(game_);
+  EXPECT_EQ(game_.scene, shell::kSceneCredits);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "render/recording_device.h"
 #include "screens/front_state.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 #include "shell/scenes.h"
 
 namespace {
@@ -55,6 +57,7 @@ class RenderFrameTest : public testing::Test {
   }
   void TearDown() override { render::ReleaseDevice(); }
   render::RecordingDevice* device_ = nullptr;
+  shell::Game game_;
 };
 
 TEST_F(RenderFrameTest, SetsTheFixedStatesInOrder) {
@@ -63,7 +66,7 @@ TEST_F(RenderFrameTest, SetsTheFixedStatesInOrder) {
 }
 
 TEST_F(RenderFrameTest, ClearsToBlackDrawsAndPresents) {
-  shell::RenderFrame();
+  shell::RenderFrame(game_);
   const std::vector<RecordedCall>& frame = device_->LastFrame();
   // The scene draws between Begin and End (the credit screen, at first).
   std::vector<RecordedCall> frame_calls;
@@ -99,7 +102,7 @@ TEST_F(RenderFrameTest, ALostDeviceIsResetAndGetsItsStatesBack) {
     device_->FailPresents(c.failed_presents);
     device_->FailResets(c.failed_resets);
     for (size_t i = 0; i < c.after_each_frame.size(); ++i) {
-      shell::RenderFrame();
+      shell::RenderFrame(game_);
       EXPECT_EQ(Describe(device_->Calls()), c.after_each_frame[i]) << c.name << " frame " << i;
       device_->ClearCalls();
     }
@@ -114,19 +117,21 @@ TEST_F(RenderFrameTest, ALostDeviceIsResetAndGetsItsStatesBack) {
 // wear the screen out, and switch scenes, with nothing shown.
 TEST(RenderFrame, WithoutADeviceNoSceneIsDrawn) {
   platform::UseBackend(platform::Backend::Headless);
-  shell::ResetOptions();
+  const auto game = std::make_unique<shell::Game>();
+  shell::Game& game_ = *game;
+  shell::ResetOptions(game_.options);
   render::ReleaseDevice();
-  shell::InitScenes();
+  shell::InitScenes(game_);
   const int timer = screens::GetFrontEnd().credit_timer;
-  for (int i = 0; i < 300; ++i) shell::RenderFrame();
+  for (int i = 0; i < 300; ++i) shell::RenderFrame(game_);
   shell::SetupRenderStates();
   EXPECT_EQ(screens::GetFrontEnd().credit_timer, timer);
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  EXPECT_EQ(game_.scene, shell::kSceneCredits);
   // With a device the same frames draw the credit screen to its end.
   render::SetDevice(render::CreateRecordingDevice());
   render::GetRecordingDevice()->SetAcceptAnyTexture(true);
-  for (int i = 0; i < 300 && shell::GetSceneId() == shell::kSceneCredits; ++i) shell::RenderFrame();
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  for (int i = 0; i < 300 && game_.scene == shell::kSceneCredits; ++i) shell::RenderFrame(game_);
+  EXPECT_EQ(game_.scene, shell::kSceneMenu);
   shell::ReleaseScenes();
   render::ReleaseDevice();
 }

@@ -16,7 +16,7 @@
 #include "platform/sound.h"
 #include "platform/sound_headless.h"
 #include "screens/front_state.h"
-#include "shell/options.h"
+#include "shell/option_file.h"
 #include "shell/scenes.h"
 #include "world/play.h"
 #include "platform/input_headless.h"
@@ -32,12 +32,12 @@ class SceneCycle : public testing::Test {
     platform::UseBackend(platform::Backend::Headless);
     ASSERT_TRUE(platform::InitInput());
     platform::headless::ReleaseAllKeys();
-    shell::ResetOptions();
+    shell::ResetOptions(game_.options);
     screens::ResetFrontEnd();
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
-    shell::InitScenes();
+    shell::InitScenes(game_);
     device_->ClearCalls();
     platform::headless::TakeMusicCommands();
     platform::headless::TakeStartedSounds();
@@ -47,7 +47,7 @@ class SceneCycle : public testing::Test {
     render::ReleaseDevice();
     platform::headless::ReleaseAllKeys();
     platform::ShutdownInput();
-    shell::ResetOptions();
+    shell::ResetOptions(game_.options);
   }
 
   // One logic frame with Z held or not; returns what it did to textures,
@@ -55,12 +55,12 @@ class SceneCycle : public testing::Test {
   // "music:CMD", "sound:ID".
   std::vector<std::string> Frame(bool z) {
     platform::headless::SetKey(Key::Z, z);
-    shell::UpdateScene();
+    shell::UpdateScene(game_);
     return Took();
   }
   // One drawn frame.
   std::vector<std::string> Draw() {
-    shell::DrawScene();
+    shell::DrawScene(game_);
     return Took();
   }
   std::vector<std::string> Took() {
@@ -79,7 +79,7 @@ class SceneCycle : public testing::Test {
     for (int i = 0; i < count; ++i) {
       SCOPED_TRACE(i);
       EXPECT_TRUE(Frame(z).empty());
-      EXPECT_EQ(shell::GetSceneId(), scene);
+      EXPECT_EQ(game_.scene, scene);
     }
   }
 
@@ -108,7 +108,8 @@ class SceneCycle : public testing::Test {
     return a;
   }
 
-  world::World& w() { return shell::GameWorld(); }
+  world::World& w() { return game_.world; }
+  shell::Game game_;
   render::RecordingDevice* device_ = nullptr;
 };
 
@@ -118,7 +119,7 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   // title set comes back (fourteen files), and the menu's first update runs
   // in the same frame (it keeps the backdrop play in the backdrop state).
   EXPECT_EQ(Frame(true), Join(Join({"-credit.dds"}, TitleReleases()), Join(Loads(1), TitleLoads())));
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  EXPECT_EQ(game_.scene, shell::kSceneMenu);
   EXPECT_EQ(w().play.stage, 0);
   EXPECT_EQ(w().play.state, world::kBackdrop);
   EXPECT_EQ(screens::GetFrontEnd().menu_state, screens::kMenuTitle);
@@ -138,11 +139,11 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
     EXPECT_TRUE(Frame(i % 2 == 0).empty());
   }
   EXPECT_EQ(Frame(true), Join(Join(Join(Releases(1), TitleReleases()), Loads(1)), {"sound:15"}));
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneGame);
+  EXPECT_EQ(game_.scene, shell::kSceneGame);
   EXPECT_EQ(w().play.stage, 1);
   EXPECT_EQ(w().play.state, world::kPlaying);
   EXPECT_EQ(w().input.rows[0].held[0], 1);
-  EXPECT_EQ(shell::GetOptions().games_started, 1);
+  EXPECT_EQ(game_.options.games_started, 1);
 
   // The stage is cleared; the ending runs until the timer lets it go, and
   // the frame that ends the play releases the pictures, loads the credit
@@ -151,13 +152,13 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   world::SetStageClear(w());
   int frames = 0;
   std::vector<std::string> last;
-  while (shell::GetSceneId() == shell::kSceneGame && frames < 1000) {
+  while (game_.scene == shell::kSceneGame && frames < 1000) {
     last = Frame(true);
     ++frames;
   }
   EXPECT_EQ(frames, 601);
   EXPECT_EQ(last, Join(Releases(1), {"+credit.dds", "music:stop", "music:close"}));
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+  EXPECT_EQ(game_.scene, shell::kSceneCredits);
   EXPECT_EQ(w().play.state, world::kStageClear);  // the credits' update did not touch the play
   EXPECT_EQ(screens::GetFrontEnd().credit_timer, 0);
 
@@ -166,20 +167,20 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   QuietFrames(5, true, shell::kSceneCredits);
   EXPECT_TRUE(Frame(false).empty());
   EXPECT_EQ(Frame(true), Join({"-credit.dds"}, Join(Loads(1), TitleLoads())));
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
-  EXPECT_EQ(shell::GetOptions().games_started, 1);  // the backdrop play does not count
+  EXPECT_EQ(game_.scene, shell::kSceneMenu);
+  EXPECT_EQ(game_.options.games_started, 1);  // the backdrop play does not count
 }
 
 TEST_F(SceneCycle, TheCreditsEndFromTheirDrawAfter240Pictures) {
   for (int n = 1; n <= 240; ++n) {
     SCOPED_TRACE(n);
     EXPECT_TRUE(Draw().empty());
-    EXPECT_EQ(shell::GetSceneId(), shell::kSceneCredits);
+    EXPECT_EQ(game_.scene, shell::kSceneCredits);
   }
   // The 241st draws no credit picture: the switch comes in the middle of the
   // draw, and the menu draws its first picture in the same frame.
   EXPECT_EQ(Draw(), Join(Join({"-credit.dds"}, TitleReleases()), Join(Loads(1), TitleLoads())));
-  EXPECT_EQ(shell::GetSceneId(), shell::kSceneMenu);
+  EXPECT_EQ(game_.scene, shell::kSceneMenu);
   EXPECT_EQ(screens::GetFrontEnd().title_wobble, 0.052359868f);  // the title drew once
 }
 
@@ -187,8 +188,8 @@ TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRea
   // As at start-up: the first scene's textures, then the options read from
   // the file (here 16-bit colour).
   shell::ReleaseScenes();
-  shell::InitScenes();
-  shell::SetTrueColor(0);
+  shell::InitScenes(game_);
+  game_.options.true_color = 0;
   auto formats = [this] {
     std::vector<std::string> out;
     for (const render::RecordedCall& c : device_->Calls())
@@ -199,7 +200,7 @@ TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRea
   EXPECT_EQ(formats(), (std::vector<std::string>{"credit.dds:20", "title.dds:21", "titlec.dds:21", "menu.dds:26",
                                                  "option.dds:26", "option2.dds:26"}));
   platform::headless::SetKey(Key::Z, true);
-  shell::UpdateScene();
+  shell::UpdateScene(game_);
   EXPECT_EQ(formats(), (std::vector<std::string>{"system.dds:26", "system2.dds:26", "back.dds:26",
                                                  "enemy.dds:26", "boss1.dds:26", "boss1+.dds:26",
                                                  "boss1c.dds:26", "chapter1.dds:26", "effect.dds:23",

@@ -1,4 +1,4 @@
-#include "shell/options.h"
+#include "shell/option_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,8 +22,8 @@ struct Loaded {
   bool operator==(const Loaded&) const = default;
 };
 
-Loaded Current() {
-  Loaded l{shell::GetTrueColor(), shell::GetStartLives(), shell::GetPacingMode(), {}, shell::GetGamesStarted()};
+Loaded Current(const shell::Options& o) {
+  Loaded l{o.true_color, o.start_lives, o.pacing_mode, {}, o.games_started};
   for (int b = 0; b < 5; ++b) l.joy[b] = platform::GetJoyButton(b);
   return l;
 }
@@ -36,8 +36,9 @@ std::string Bytes(std::initializer_list<int> values) {
 
 class OptionFile : public testing::Test {
  protected:
-  void SetUp() override { shell::ResetOptions(); }
-  void TearDown() override { shell::ResetOptions(); }
+  void SetUp() override { shell::ResetOptions(options_); }
+  void TearDown() override { shell::ResetOptions(options_); }
+  shell::Options options_;
   InTempDir here_;
 };
 
@@ -61,59 +62,59 @@ TEST_F(OptionFile, LoadsWhatTheFileHolds) {
        {1, 4, 0, {1, 1, 1, 1, 1}, 3}},
   };
   for (const Case& c : cases) {
-    shell::ResetOptions();
+    shell::ResetOptions(options_);
     std::filesystem::remove(shell::kOptionFile);
     if (c.file) WriteFile(shell::kOptionFile, *c.file);
-    shell::LoadOptions();
-    EXPECT_EQ(Current(), c.expected) << c.name;
+    shell::LoadOptions(options_);
+    EXPECT_EQ(Current(options_), c.expected) << c.name;
   }
 }
 
 TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
   struct Case {
     const char* name;
-    void (*change)();
+    void (*change)(shell::Options&);
     std::string expected;
     int lives_after, games_after;
   };
   const Case cases[] = {
-      {"defaults", [] {}, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
-      {"two plays started", [] { shell::SetGamesStarted(2); }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 2}), 2, 2},
-      {"256 plays are saved as 255", [] { shell::SetGamesStarted(256); }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 255}), 2, 255},
-      {"lives 255 stay 255", [] { shell::SetStartLives(255); }, Bytes({0, 255, 1, 0, 1, 2, 3, 4, 0}), 255, 0},
-      {"lives above 255 fall back to 2", [] { shell::SetStartLives(300); }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
+      {"defaults", [](shell::Options&) {}, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
+      {"two plays started", [](shell::Options& o) { o.games_started = 2; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 2}), 2, 2},
+      {"256 plays are saved as 255", [](shell::Options& o) { o.games_started = 256; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 255}), 2, 255},
+      {"lives 255 stay 255", [](shell::Options& o) { o.start_lives = 255; }, Bytes({0, 255, 1, 0, 1, 2, 3, 4, 0}), 255, 0},
+      {"lives above 255 fall back to 2", [](shell::Options& o) { o.start_lives = 300; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
       {"16-bit colour, pacing 2, new buttons",
-       [] {
-         shell::SetTrueColor(0);
-         shell::SetPacingMode(2);
+       [](shell::Options& o) {
+         o.true_color = 0;
+         o.pacing_mode = 2;
          for (int b = 0; b < 5; ++b) platform::SetJoyButton(b, 7 - b);
        },
        Bytes({1, 2, 2, 7, 6, 5, 4, 3, 0}), 2, 0},
   };
   for (const Case& c : cases) {
-    shell::ResetOptions();
-    c.change();
-    shell::SaveOptions();
+    shell::ResetOptions(options_);
+    c.change(options_);
+    shell::SaveOptions(options_);
     EXPECT_EQ(ReadFile(shell::kOptionFile), c.expected) << c.name;
-    EXPECT_EQ(shell::GetStartLives(), c.lives_after) << c.name;
-    EXPECT_EQ(shell::GetGamesStarted(), c.games_after) << c.name;
+    EXPECT_EQ(options_.start_lives, c.lives_after) << c.name;
+    EXPECT_EQ(options_.games_started, c.games_after) << c.name;
   }
 }
 
 TEST_F(OptionFile, AnEmptyFileRoundTripsToAllFF) {
   WriteFile(shell::kOptionFile, "");
-  shell::LoadOptions();
-  shell::SaveOptions();
+  shell::LoadOptions(options_);
+  shell::SaveOptions(options_);
   EXPECT_EQ(ReadFile(shell::kOptionFile), Bytes({1, 255, 255, 255, 255, 255, 255, 255, 255}));
-  shell::ResetOptions();
-  shell::LoadOptions();
-  EXPECT_EQ(Current(), (Loaded{0, 255, 255, {255, 255, 255, 255, 255}, 255}));
+  shell::ResetOptions(options_);
+  shell::LoadOptions(options_);
+  EXPECT_EQ(Current(options_), (Loaded{0, 255, 255, {255, 255, 255, 255, 255}, 255}));
 }
 
 TEST_F(OptionFile, ALongFileIsCutToNineBytesOnSave) {
   WriteFile(shell::kOptionFile, std::string(20, '\0'));
-  shell::LoadOptions();
-  shell::SaveOptions();
+  shell::LoadOptions(options_);
+  shell::SaveOptions(options_);
   EXPECT_EQ(ReadFile(shell::kOptionFile)->size(), 9u);
 }
 
@@ -133,15 +134,15 @@ TEST_F(OptionFile, AnUnwritableFileLosesTheSettingsQuietly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::ResetOptions();
+    shell::ResetOptions(options_);
     std::filesystem::remove(shell::kOptionFile);
     ASSERT_TRUE(c.make());
-    shell::SetGamesStarted(5);
-    shell::SaveOptions();
+    options_.games_started = 5;
+    shell::SaveOptions(options_);
     EXPECT_TRUE(c.still_there());
-    shell::LoadOptions();  // it cannot be read as the file either
-    EXPECT_EQ(shell::GetGamesStarted(), 5);
-    EXPECT_EQ(shell::GetTrueColor(), 1);
+    shell::LoadOptions(options_);  // it cannot be read as the file either
+    EXPECT_EQ(options_.games_started, 5);
+    EXPECT_EQ(options_.true_color, 1);
   }
 }
 
