@@ -1,6 +1,7 @@
 # The two commands a newcomer needs:
 #   make run   build everything and start the game from build/run/
 #   make test  build everything and run the whole test suite (plus a sanitizer build)
+#   make package build a Debian package (build/package/project-krv_VERSION_ARCH.deb)
 #   make golden  rewrite the golden runs' hashes after a meant change of behaviour
 # Both install missing Debian packages first (as root, or through sudo).
 
@@ -13,10 +14,11 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
              libepoxy-dev libglm-dev libfreetype-dev libvorbis-dev \
              libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
              libcairo2-dev fonts-league-spartan \
-             abcmidi libfluidsynth-dev fluid-soundfont-gm
-TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool
+             abcmidi libfluidsynth-dev fluid-soundfont-gm dpkg-dev file
+TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
+             desktop-file-utils appstream man-db
 
-.PHONY: run test golden build setup setup-test configure bench screenshots measure clean
+.PHONY: run test golden build setup setup-test configure bench screenshots measure package clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -40,6 +42,11 @@ build: setup configure
 
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The .deb, from the install rules (cmake/install.cmake); its dependencies
+# come from the programs' shared libraries.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/krv-bench-*; do echo "== $$b"; $$b; done

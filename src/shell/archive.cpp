@@ -388,9 +388,9 @@ void RemoveArchiveFiles(const char* dir, const ArchiveTable& table) {
   }
 }
 
-bool UnpackArchive() {
+bool UnpackArchive(const char* archive_path) {
   g_failure.clear();
-  return UnpackArchiveTo(kArchiveFile, ".", g_table, stdout, &g_failure);
+  return UnpackArchiveTo(archive_path, ".", g_table, stdout, &g_failure);
 }
 void RemoveUnpackedFiles() { RemoveArchiveFiles(".", g_table); }
 const ArchiveTable& GetArchiveTable() { return g_table; }

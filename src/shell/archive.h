@@ -86,10 +86,11 @@ void SetEntryRenameForTest(EntryRename rename);
 // Failures are ignored.
 void RemoveArchiveFiles(const char* dir, const ArchiveTable& table);
 
-// The game's own calls: data.prs into the working directory, progress on
-// standard output, and the process-wide table that RemoveUnpackedFiles uses.
-// After a failed unpack GetUnpackFailure says which entry and why.
-bool UnpackArchive();
+// The game's own calls: the archive (data.prs of the working directory
+// unless another is named) into the working directory, progress on standard
+// output, and the process-wide table that RemoveUnpackedFiles uses. After a
+// failed unpack GetUnpackFailure says which entry and why.
+bool UnpackArchive(const char* archive_path = kArchiveFile);
 const std::string& GetUnpackFailure();
 void RemoveUnpackedFiles();
 const ArchiveTable& GetArchiveTable();

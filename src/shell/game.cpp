@@ -35,7 +35,7 @@ void ReleaseVideo() {
 }
 
 bool StartUp(Game& game, const GameServices& services) {
-  const bool unpacked = UnpackArchive();
+  const bool unpacked = services.archive != nullptr ? UnpackArchive(services.archive) : UnpackArchive();
   if (platform::IsStopRequested()) {
     // Stopped by a signal during the unpack: what it wrote goes as after a
     // failed unpack, with the line on standard error but no box to click.

@@ -26,6 +26,8 @@ struct GameServices {
   // When set, the lock is taken on this folder instead (the headless runner:
   // one run per folder).
   const char* lock_folder = nullptr;
+  // The archive to unpack into the working folder; nullptr: its data.prs.
+  const char* archive = nullptr;
   // The start-up steps that can fail. Empty: the platform's own.
   std::function<std::unique_ptr<render::Device>()> create_device;
   std::function<bool()> init_input;

@@ -2,12 +2,17 @@
 // file the game loads, plus a PNG contact sheet per sheet for people.
 //
 //   krv-art DATA_DIR CONTACT_DIR [ICON_HEADER]
+//   krv-art --icons ICON_DIR SIZE...
 //
-// With ICON_HEADER it also writes the window icon as a C++ header.
+// With ICON_HEADER it also writes the window icon as a C++ header. With
+// --icons it only draws the same icon at each size as
+// ICON_DIR/SIZExSIZE/apps/project-krv.png, the desktop's icon theme layout.
 //
 // The output is the same bytes on every run: nothing depends on the time,
 // the machine's font configuration or a random seed.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -31,8 +36,23 @@ std::string StageFile(render::Sheet sheet, int stage) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--icons") {
+    bool ok = true;
+    for (int i = 3; i < argc; ++i) {
+      const int size = std::atoi(argv[i]);
+      if (size < 1 || size > 1024) {
+        std::fprintf(stderr, "krv-art: bad icon size %s\n", argv[i]);
+        return 2;
+      }
+      const std::string dir = std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+      std::filesystem::create_directories(dir);
+      ok = art::WriteIconPng(size, dir + "/project-krv.png") && ok;
+    }
+    return ok ? 0 : 1;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: krv-art DATA_DIR CONTACT_DIR [ICON_HEADER]\n");
+    std::fprintf(stderr, "usage: krv-art DATA_DIR CONTACT_DIR [ICON_HEADER]\n"
+                         "       krv-art --icons ICON_DIR SIZE...\n");
     return 2;
   }
   const std::string data_dir = argv[1], contact_dir = argv[2];

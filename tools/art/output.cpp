@@ -94,6 +94,17 @@ bool WriteIconHeader(int size, const std::string& path) {
   return ok;
 }
 
+bool WriteIconPng(int size, const std::string& path) {
+  Canvas icon(size, size, false);
+  cairo_save(icon.cr());
+  DrawCraft(icon.cr(), size);
+  cairo_restore(icon.cr());
+  cairo_surface_flush(icon.surface());
+  const bool ok = cairo_surface_write_to_png(icon.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+  if (!ok) std::fprintf(stderr, "krv-art: cannot write %s\n", path.c_str());
+  return ok;
+}
+
 bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::string& title,
                        const std::string& path) {
   const int w = canvas.width(), h = canvas.height();

@@ -23,4 +23,8 @@ bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::str
 // ARGB8888 words (straight alpha) for the platform's window.
 bool WriteIconHeader(int size, const std::string& path);
 
+// The same craft as a PNG `size` pixels square with alpha, for the desktop's
+// icon theme.
+bool WriteIconPng(int size, const std::string& path);
+
 }  // namespace art

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The game's command line. Every option is one row of the table in
+// command_line.cpp (its name, whether it takes a value, the text --help
+// shows, and what it sets in GameCommand), so a new option is one row and
+// one field. Options are GNU style: "--name", "--name=VALUE" or
+// "--name VALUE" for those that take one. There are no operands.
+
+namespace shell {
+
+struct GameCommand {
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv[1..]; false with `error` (one line, no program name) on an
+// unknown option, a missing or unexpected value, or an operand.
+bool ParseGameCommand(const std::vector<std::string>& args, GameCommand& command, std::string& error);
+
+// "usage: project-krv [--help] [--version] ..." on one line, with a newline.
+std::string GameUsageLine();
+// The full --help text.
+std::string GameHelpText();
+// The --version text.
+std::string GameVersionText();
+
+}  // namespace shell

@@ -1,0 +1,123 @@
+#include "shell/game_folder.h"
+
+#include <errno.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/plain_file.h"
+
+// The data folder as the install rules place it, relative to the folder the
+// program is installed in ("../share/project-krv" for the usual layout).
+#ifndef KRV_DATA_FROM_PROGRAM
+#define KRV_DATA_FROM_PROGRAM "../share/project-krv"
+#endif
+
+namespace shell {
+namespace {
+
+constexpr const char* kFolderName = "project-krv";
+
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::string GetProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  const std::string program(buffer, size_t(n));
+  const size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : program.substr(0, slash);
+}
+
+std::string FindInstalledArchive(const std::string& program_folder) {
+  if (program_folder.empty()) return "";
+  const std::string path = program_folder + "/" + KRV_DATA_FROM_PROGRAM + "/data.prs";
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+  return path;
+}
+
+FolderEnvironment GetFolderEnvironment() {
+  FolderEnvironment env;
+  env.xdg_data_home = std::getenv("XDG_DATA_HOME");
+  env.home = std::getenv("HOME");
+  if (const passwd* entry = getpwuid(getuid())) {
+    static std::string password_home;
+    password_home = entry->pw_dir != nullptr ? entry->pw_dir : "";
+    env.password_home = password_home.c_str();
+  }
+  return env;
+}
+
+std::string GetGameFolderPath(const FolderEnvironment& env, std::string* why) {
+  // A relative XDG_DATA_HOME is to be ignored, as the base directory rules
+  // say; HOME likewise, since a relative one would follow the working folder.
+  if (IsAbsolute(env.xdg_data_home)) return WithoutTrailingSlashes(env.xdg_data_home) + "/" + kFolderName;
+  const char* home = IsAbsolute(env.home) ? env.home : IsAbsolute(env.password_home) ? env.password_home : nullptr;
+  if (home == nullptr) {
+    if (why != nullptr) *why = "no home folder: neither XDG_DATA_HOME nor HOME is an absolute path";
+    return "";
+  }
+  std::string base = WithoutTrailingSlashes(home);
+  if (base == "/") base.clear();
+  return base + "/.local/share/" + kFolderName;
+}
+
+bool MakeGameFolder(const std::string& path, std::string& why) {
+  if (!IsAbsolute(path.c_str())) {
+    why = "not an absolute path";
+    return false;
+  }
+  // Each folder from the top down: made when missing, refused when something
+  // else is at its name.
+  size_t at = 1;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(0, slash);
+    at = slash + 1;
+    if (part.empty() || part.back() == '/') continue;
+    struct stat info;
+    if (stat(part.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) {
+        why = std::string(platform::DescribeFileType(info.st_mode)) +
+              (part == path ? " is there in its place" : " is in the way: " + part);
+        return false;
+      }
+      continue;
+    }
+    if (errno != ENOENT) {
+      why = std::string(std::strerror(errno)) + ": " + part;
+      return false;
+    }
+    if (mkdir(part.c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;  // made by someone else meanwhile
+      why = std::string("cannot make ") + part + ": " + std::strerror(errno);
+      return false;
+    }
+    chmod(part.c_str(), 0700);  // exactly, whatever the umask took away
+  }
+  if (access(path.c_str(), R_OK | W_OK | X_OK) != 0) {
+    why = std::string("cannot write in it: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::string GameFolderFailure(const std::string& path, const std::string& why) {
+  return "The game cannot use its folder " + (path.empty() ? std::string("(none)") : path) + ": " + why;
+}
+
+}  // namespace shell

@@ -1,0 +1,115 @@
+#!/bin/sh
+# The installed game, as a player gets it: the build installed into a scratch
+# prefix, the installed project-krv started from an empty folder under a
+# virtual X server with HOME at a scratch folder. It must show the credit
+# screen (a picture grabbed from its window that is not black), end on
+# Escape through its full shut-down, leave the folder it was started from
+# empty, change nothing under the prefix, and keep its files in its own
+# folder under HOME (mode 0700: only option.cfg is left there at the end).
+#
+#   installed_game_test.sh BUILD_DIR [PACKAGE.deb]
+#
+# With a package the root is the package unpacked (dpkg -x) instead.
+#
+# Needs xvfb-run, xdotool and ImageMagick; exit status 77 (skipped) without.
+set -u
+
+build=$(cd "$1" && pwd)
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap '[ -n "${KRV_KEEP:-}" ] || rm -rf "$work"' EXIT
+prefix=$work/root/usr
+fail() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"; exit 1; }
+
+if [ $# -ge 2 ]; then
+  dpkg -x "$2" "$work/root" || fail "dpkg -x $2"
+else
+  cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+fi
+[ -x "$prefix/bin/project-krv" ] || fail "no bin/project-krv under the prefix"
+
+# What the desktop reads of it.
+share=$prefix/share
+desktop-file-validate "$share"/applications/*.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml > "$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$share/icons/hicolor/${size}x$size/apps/project-krv.png
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size-pixel icon"
+done
+for page in man6/project-krv.6 man1/krv-pack.1; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/$page.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page: $warnings"
+done
+
+# Every name, type, size, mode and modification time under the prefix.
+snapshot() { (cd "$work/root" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort); }
+snapshot > "$work/before"
+
+mkdir -p "$work/home" "$work/start" "$work/runtime"
+chmod 700 "$work/runtime"
+
+# Inside the X server: start the game, wait for its window and for the
+# credit screen, grab the window, press Escape, wait for the end.
+cat > "$work/inside.sh" <<'INSIDE'
+set -u
+cd "$KRV_START"
+"$KRV_GAME" > "$KRV_WORK/game.out" 2> "$KRV_WORK/game.err" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Project-KRV$' | head -n 1)
+[ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+# The credit screen fades in over its first second; the picture is grabbed
+# well after that.
+sleep 2.5
+import -window "$wid" "$KRV_WORK/shot.png" || echo "no picture"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key --window "$wid" Escape
+xdotool key Escape
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && { echo "still running 10 s after Escape"; kill "$pid"; exit 1; }
+  sleep 0.1
+done
+wait "$pid"
+echo "exit=$?"
+INSIDE
+
+env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
+  KRV_START="$work/start" KRV_GAME="$prefix/bin/project-krv" KRV_WORK="$work" \
+  xvfb-run -a -s "-screen 0 800x600x24" sh "$work/inside.sh" > "$work/inside.log" 2>&1
+cat "$work/inside.log"
+
+grep -q '^exit=0$' "$work/inside.log" || fail "the game did not end with status 0 after Escape"
+grep -q '^All Complete\.$' "$work/game.out" || fail "the archive was not unpacked"
+[ -f "$work/shot.png" ] || fail "no picture of the window"
+# Most of the window is the black around the 4:3 picture and the night sky
+# of the credits; their lettering is near white.
+set -- $(convert "$work/shot.png" -colorspace Gray -format '%[fx:mean] %[fx:maxima]' info:)
+echo "brightness of the window: mean $1, brightest $2"
+awk -v m="$1" -v x="$2" 'BEGIN { exit !(m > 0.01 && x > 0.6) }' || fail "the window's picture is black"
+
+[ -z "$(ls -A "$work/start")" ] || fail "files were written in the start folder: $(ls -A "$work/start")"
+snapshot > "$work/after"
+diff "$work/before" "$work/after" > "$work/prefix.diff" || { cat "$work/prefix.diff"; fail "the prefix changed"; }
+
+own=$work/home/.local/share/project-krv
+[ -d "$own" ] || fail "no game folder at $own"
+[ "$(stat -c %a "$own")" = 700 ] || fail "the game folder has mode $(stat -c %a "$own"), not 700"
+[ "$(ls -A "$own")" = option.cfg ] || fail "the game folder holds: $(ls -A "$own")"
+[ "$(stat -c %s "$own/option.cfg")" = 9 ] || fail "option.cfg is not 9 bytes"
+# A game folder that cannot be made: the start fails with a line naming the
+# folder and why, and writes nothing (no display here: the box cannot show).
+mkdir -p "$work/home2/.local/share"
+: > "$work/home2/.local/share/project-krv"
+env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home2" SDL_AUDIODRIVER=dummy \
+  sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/bin/project-krv" > "$work/bad.out" 2> "$work/bad.err"
+status=$?
+[ $status = 0 ] || fail "a failed start ended with status $status"
+grep -q "folder $work/home2/.local/share/project-krv: a plain file is there in its place" "$work/bad.err" ||
+  { cat "$work/bad.err"; fail "no line on standard error naming the folder and the reason"; }
+[ -z "$(ls -A "$work/start")" ] || fail "the failed start wrote in the start folder"
+echo "PASS"

@@ -1,0 +1,110 @@
+// Where the installed game finds its archive and the folder it runs in.
+#include "shell/game_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using krv_test::TempDir;
+using shell::FolderEnvironment;
+
+TEST(GameFolder, PathFollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* name;
+    FolderEnvironment env;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME first", {"/x/data", "/home/a", "/home/p"}, "/x/data/project-krv"},
+      {"its trailing slashes go", {"/x/data//", "/home/a", nullptr}, "/x/data/project-krv"},
+      {"a relative XDG_DATA_HOME is ignored", {"data", "/home/a", nullptr}, "/home/a/.local/share/project-krv"},
+      {"an empty one too", {"", "/home/a", nullptr}, "/home/a/.local/share/project-krv"},
+      {"HOME next", {nullptr, "/home/a/", "/home/p"}, "/home/a/.local/share/project-krv"},
+      {"the password database last", {nullptr, "", "/home/p"}, "/home/p/.local/share/project-krv"},
+      {"a relative HOME is ignored", {nullptr, "a", "/home/p"}, "/home/p/.local/share/project-krv"},
+      {"home at the root", {nullptr, "/", nullptr}, "/.local/share/project-krv"},
+      {"no home at all", {nullptr, nullptr, nullptr}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(shell::GetGameFolderPath(c.env, &why), c.path) << c.name;
+    EXPECT_EQ(why.empty(), !c.path.empty()) << c.name;
+  }
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(GameFolder, MakesEveryMissingFolderPrivateAndKeepsThoseThere) {
+  TempDir home;
+  fs::create_directories(home.path() / ".local");
+  fs::permissions(home.path() / ".local", fs::perms(0755));
+  const mode_t old_mask = umask(0);  // what umask allows must not widen the mode
+  const std::string folder = (home.path() / ".local/share/project-krv").string();
+  std::string why;
+  EXPECT_TRUE(shell::MakeGameFolder(folder, why)) << why;
+  umask(old_mask);
+  EXPECT_EQ(ModeOf(home.path() / ".local"), 0755u);
+  EXPECT_EQ(ModeOf(home.path() / ".local/share"), 0700u);
+  EXPECT_EQ(ModeOf(folder), 0700u);
+  // A second start finds it as it is.
+  fs::permissions(folder, fs::perms(0750));
+  EXPECT_TRUE(shell::MakeGameFolder(folder, why)) << why;
+  EXPECT_EQ(ModeOf(folder), 0750u);
+}
+
+TEST(GameFolder, SaysWhyAFolderCannotBeUsed) {
+  TempDir home;
+  fs::create_directories(home.path() / "locked");
+  fs::permissions(home.path() / "locked", fs::perms(0500));
+  krv_test::WriteFile(home / "file", "x");
+  fs::create_directories(home.path() / "ro");
+  fs::permissions(home.path() / "ro", fs::perms(0500));
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {home / "file", "a plain file is there in its place"},
+      {home / "file/project-krv", "a plain file is in the way: " + home / "file"},
+      {home / "locked/share/project-krv", "cannot make " + home / "locked/share" + ": Permission denied"},
+      {home / "ro", "cannot write in it: Permission denied"},
+      {"relative/project-krv", "not an absolute path"},
+  };
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(shell::MakeGameFolder(c.path, why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+  EXPECT_FALSE(fs::exists(home.path() / "locked/share"));
+  fs::permissions(home.path() / "locked", fs::perms(0700));
+  fs::permissions(home.path() / "ro", fs::perms(0700));
+}
+
+TEST(GameFolder, FindsTheArchiveOnlyInTheInstalledLayout) {
+  TempDir root;
+  fs::create_directories(root.path() / "usr/bin");
+  fs::create_directories(root.path() / "usr/share/project-krv");
+  const std::string bin = (root.path() / "usr/bin").string();
+  EXPECT_EQ(shell::FindInstalledArchive(bin), "");  // no archive yet
+  fs::create_directories(root.path() / "usr/share/project-krv/data.prs");
+  EXPECT_EQ(shell::FindInstalledArchive(bin), "");  // a folder is no archive
+  fs::remove(root.path() / "usr/share/project-krv/data.prs");
+  krv_test::WriteFile(root / "usr/share/project-krv/data.prs", "PRS 0\n");
+  EXPECT_EQ(shell::FindInstalledArchive(bin), bin + "/../share/project-krv/data.prs");
+  EXPECT_EQ(shell::FindInstalledArchive(""), "");
+  // The build's own folder is not an installed layout.
+  EXPECT_EQ(shell::FindInstalledArchive(KRV_RUN_DIR), "");
+}
+
+}  // namespace
