@@ -300,7 +300,8 @@ void MechaPanda(cairo_t* cr, int frame, bool damaged) {
 }
 
 const char* kBossName[3] = {"", "CLAY GUARDIAN", "MECHA PANDA"};
-const char* kChapterTitle[3] = {"", "THE OPEN FIELDS", "NIGHT PASSAGE"};
+// Both stages fly over the daylit fields; stage 2 goes farther and faster.
+const char* kChapterTitle[3] = {"", "THE OPEN FIELDS", "THE FAR FIELDS"};
 
 }  // namespace
 
@@ -374,9 +375,10 @@ void PaintBossCaution(Canvas& c, int stage) {
 
 void PaintChapter(Canvas& c, int stage) {
   c.PaintCell(cells::kChapterBanner, [=](cairo_t* cr, double w, double h) {
-    // Stage 1 in the colours of a sunny field, stage 2 in those of the night.
-    const Rgb accent = stage == 1 ? Hex(0xFFD860) : Hex(0x80B0FF);
-    const Rgb deep = stage == 1 ? Hex(0x1C3418) : Hex(0x101838);
+    // Stage 1 in the colours of a sunny field, stage 2 in the amber of the
+    // afternoon over the same fields.
+    const Rgb accent = stage == 1 ? Hex(0xFFD860) : Hex(0xFFA848);
+    const Rgb deep = stage == 1 ? Hex(0x1C3418) : Hex(0x2E2412);
     cairo_move_to(cr, 10, 24);
     cairo_line_to(cr, w - 2, 24);
     cairo_line_to(cr, w - 10, h - 24);
