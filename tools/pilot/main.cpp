@@ -32,10 +32,10 @@ int main(int argc, char** argv) {
       const pilot::Figures f = pilot::PlayStage(text.str(), stage, static_cast<pilot::Style>(s), 30000,
                                                 static_cast<uint32_t>(seed * 37));
       std::printf("%-8s seed %3d: %s at %6.1f s (%s with 2 spare lives), %2zu deaths, game over (3 lives) at %6.1f s, first death %6.1f s,"
-                  " first enemy bullet %5.1f s, boss %6.1f s, first minute at most %d enemies / %d bullets\n",
+                  " first enemy bullet %5.1f s (aimed %5.1f s), empty %4.1f s of the first minute, boss %6.1f s, first minute at most %d enemies / %d bullets\n",
                   names[s], seed * 37, f.cleared ? "cleared" : "stopped", f.frames / 60.0, f.ClearedWith(2) ? "clear" : "game over", f.deaths.size(),
                   f.GameOverFrame(2) / 60.0, f.deaths.empty() ? -1.0 : f.deaths[0] / 60.0,
-                  f.first_enemy_bullet / 60.0, f.boss_frame / 60.0, f.most_enemies_first_minute,
+                  f.first_enemy_bullet / 60.0, f.first_aimed_bullet / 60.0, f.empty_frames_first_minute / 60.0, f.boss_frame / 60.0, f.most_enemies_first_minute,
                   f.most_bullets_first_minute);
       if (std::getenv("KRV_PILOT_CAUSES") != nullptr)
         for (size_t d = 0; d < f.deaths.size() && d < 12; ++d)

@@ -38,6 +38,7 @@ constexpr std::array<Move, 9> kMoves{{{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}, 
 struct Threat {
   float x, y, vx, vy;
   int reach;
+  bool row = false;  // a beam about to fire: everything left of x along the row
 };
 
 std::vector<Threat> ThreatsOf(const world::World& w) {
@@ -46,25 +47,50 @@ std::vector<Threat> ThreatsOf(const world::World& w) {
   for (const world::Bullet& b : w.bullets)
     if (b.type != 0 && !world::IsPlayerShot(b.type)) out.push_back({b.x, b.y, b.vx, b.vy, b.radius + hit});
   for (const world::Enemy& e : w.enemies)
-    if (e.type != 0 && e.dying == 0) out.push_back({e.x, e.y, e.vx, e.vy, e.radius + hit});
+    if (e.type != 0 && e.dying == 0) {
+      out.push_back({e.x, e.y, e.vx, e.vy, e.radius + hit});
+      // The beam craft's charge (rings and gathering sparks) shows where its
+      // beam will lie: along its own row, to the left.
+      const int phase = e.age % 240;
+      if (e.type == world::kDownpage2 && phase >= 40 && phase <= 150)
+        out.push_back({e.x, e.y, 0.0f, e.vy, 12 + hit, true});
+    }
   return out;
 }
 
-// The first frame (1..kLookAhead) on which the craft, holding `m`, would touch
-// a threat going straight on; kLookAhead + 1 when none does.
-int FirstTouch(const world::World& w, const std::vector<Threat>& threats, Move m) {
+// How the craft would fare holding `m`, threats going straight on: the first
+// frame (1..kLookAhead) on which it would touch one (kLookAhead + 1 when it
+// never does) and how many of the frames looked at it would be touching.
+struct Outlook {
+  int first = kLookAhead + 1;
+  int touching = 0;
+};
+
+Outlook LookAhead(const world::World& w, const std::vector<Threat>& threats, Move m) {
+  Outlook out;
   const float len = (m.x != 0 && m.y != 0) ? kSpeed / std::sqrt(2.0f) : kSpeed;
   float px = w.player.x, py = w.player.y;
   for (int t = 1; t <= kLookAhead; ++t) {
     px = std::clamp(px + static_cast<float>(m.x) * len, world::kPlayerArea.left, world::kPlayerArea.right);
     py = std::clamp(py + static_cast<float>(m.y) * len, world::kPlayerArea.top, world::kPlayerArea.bottom);
     const float ft = static_cast<float>(t);
+    bool touch = false;
     for (const Threat& th : threats) {
       const float reach = static_cast<float>(th.reach);
-      if (std::fabs(th.x + th.vx * ft - px) < reach && std::fabs(th.y + th.vy * ft - py) < reach) return t;
+      const float ty = th.y + th.vy * ft;
+      if (th.row) {
+        touch = px < th.x && std::fabs(ty - py) < reach;
+      } else {
+        touch = std::fabs(th.x + th.vx * ft - px) < reach && std::fabs(ty - py) < reach;
+      }
+      if (touch) break;
+    }
+    if (touch) {
+      out.touching += 1;
+      if (out.first > kLookAhead) out.first = t;
     }
   }
-  return kLookAhead + 1;
+  return out;
 }
 
 // Where the craft would like to be when nothing threatens it: a little way in
@@ -101,7 +127,9 @@ platform::InputRow Decide(const world::World& w, Style style, int frame) {
         const float len = (m.x != 0 && m.y != 0) ? kSpeed / std::sqrt(2.0f) : kSpeed;
         const float nx = w.player.x + static_cast<float>(m.x) * len;
         const float ny = w.player.y + static_cast<float>(m.y) * len;
-        const float score = static_cast<float>(FirstTouch(w, threats, m)) * 1000.0f - std::fabs(nx - gx) -
+        const Outlook o = LookAhead(w, threats, m);
+        const float score = static_cast<float>(o.first) * 1000.0f - static_cast<float>(o.touching) * 300.0f -
+                            std::fabs(nx - gx) -
                             std::fabs(ny - gy) - (m.x != 0 || m.y != 0 ? 0.5f : 0.0f);
         if (score > best) {
           best = score;
@@ -168,10 +196,14 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
     }
     for (const world::Bullet& b : w->bullets) bullets += b.type != 0 && !world::IsPlayerShot(b.type);
     if (bullets > 0 && fig.first_enemy_bullet < 0) fig.first_enemy_bullet = frame;
+    if (fig.first_aimed_bullet < 0)
+      for (const world::Bullet& b : w->bullets)
+        if (b.type == world::kBulletRound) fig.first_aimed_bullet = frame;
     if (boss && fig.boss_frame < 0) fig.boss_frame = frame;
     if (frame < kFirstMinute) {
       fig.most_enemies_first_minute = std::max(fig.most_enemies_first_minute, enemies);
       fig.most_bullets_first_minute = std::max(fig.most_bullets_first_minute, bullets);
+      if (enemies == 0 && bullets == 0) fig.empty_frames_first_minute += 1;
     }
     if (w->play.state == world::kStageClear) {
       fig.cleared = true;

@@ -27,6 +27,8 @@ struct Figures {
   int boss_frame = -1;            // the first frame with a boss in the field
   int most_enemies_first_minute = 0;
   int most_bullets_first_minute = 0;
+  int empty_frames_first_minute = 0;  // frames with no enemy and no enemy bullet in the field
+  int first_aimed_bullet = -1;    // the first frame with a round (aimed) enemy bullet
   std::vector<int> extends;       // for each death, the extra lives earned by then
   // True when the play would have reached the clear starting with `lives`
   // spare lives (the option's value), extra lives earned by score included.
