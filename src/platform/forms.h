@@ -25,7 +25,8 @@ struct ClockForm {
 // The main window and its event queue (see window.h for what each does).
 struct WindowForm {
   bool (*init_video)();
-  bool (*create_main_window)();
+  bool (*create_main_window)(const GlRequest& gl);
+  bool (*prepare_main_window_gl)(const GlRequest& gl);
   bool (*poll_event)(WindowEvent& event);
   bool (*wait_for_event)(uint32_t timeout_ms);
   void (*show_cursor)(bool show);

@@ -15,11 +15,13 @@ bool InitVideo() {
   return up;
 }
 
-bool CreateMainWindow() {
-  const bool made = Form().create_main_window();
+bool CreateMainWindow(const GlRequest& gl) {
+  const bool made = Form().create_main_window(gl);
   if (made) NoteStep("window");
   return made;
 }
+
+bool PrepareMainWindowGl(const GlRequest& gl) { return Form().prepare_main_window_gl(gl); }
 
 bool PollEvent(WindowEvent& event) { return Form().poll_event(event); }
 

@@ -1,13 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/gl_attributes.h"
+
 // The one main window and its event queue.
 //
 // InitVideo stands for creating the graphics object: it starts the video
 // subsystem and fails when there is no display (the offscreen and dummy video
 // drivers count as no display unless the user asked for them by
 // SDL_VIDEODRIVER). CreateMainWindow makes the full-screen window titled
-// "Project-KRV". The graphics device is made on it by the render layer.
+// "Project-KRV" for the GL surface and context `gl` asks for (set before the
+// window is made); the graphics device is made on it by the render layer,
+// which calls PrepareMainWindowGl for each kind of context it tries: the
+// attributes of that kind are set, and the window is made anew (at the same
+// place and size) when the kind needs another surface than it has. False
+// when no window could be made.
 //
 // PollEvent hands out one event per call, as the main loop's message pump
 // wants; the music player's "stopped by itself" notice comes through the same
@@ -24,7 +31,8 @@ enum class WindowEvent {
 };
 
 bool InitVideo();
-bool CreateMainWindow();
+bool CreateMainWindow(const GlRequest& gl = {});
+bool PrepareMainWindowGl(const GlRequest& gl);
 bool PollEvent(WindowEvent& event);
 // Blocks until an event waits in the queue or timeout_ms have passed, and
 // leaves the event there for PollEvent; true when one waits. The main loop

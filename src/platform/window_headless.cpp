@@ -11,7 +11,8 @@ std::mutex g_mutex;
 std::deque<WindowEvent> g_queue;
 
 bool InitVideo() { return !g_no_display; }
-bool CreateMainWindow() { return true; }
+bool CreateMainWindow(const GlRequest&) { return true; }
+bool PrepareMainWindowGl(const GlRequest&) { return false; }  // no window to draw on
 
 bool PollEvent(WindowEvent& event) {
   std::lock_guard lock(g_mutex);
@@ -46,6 +47,7 @@ void* NativeWindow() { return nullptr; }
 const WindowForm kWindowForm = {
     .init_video = InitVideo,
     .create_main_window = CreateMainWindow,
+    .prepare_main_window_gl = PrepareMainWindowGl,
     .poll_event = PollEvent,
     .wait_for_event = WaitForEvent,
     .show_cursor = ShowCursor,

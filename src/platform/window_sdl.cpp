@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/steps.h"
 #include "window_icon.h"
 
 namespace platform::sdl {
@@ -100,8 +101,13 @@ bool InitVideo() {
   return true;
 }
 
-bool CreateMainWindow() {
+// The kind of GL the window was made for.
+GlRequest g_window_gl;
+
+bool CreateMainWindow(const GlRequest& gl) {
   g_had_focus = false;
+  SetGlAttributes(gl);
+  g_window_gl = gl;
   // The window is made at the size and place of the whole display, not just
   // flagged full screen: without a window manager (a bare X server) nobody
   // acts on the flag, and a 640 by 480 window would stay in the middle of the
@@ -114,6 +120,21 @@ bool CreateMainWindow() {
   SetWindowIcon(g_window);
   StopTextInput();
   return true;
+}
+
+bool PrepareMainWindowGl(const GlRequest& gl) {
+  if (g_window != nullptr && SameSurface(g_window_gl, gl)) {
+    SetGlAttributes(gl);
+    return true;
+  }
+  if (g_window != nullptr) {
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    NoteStep("window gone");
+  }
+  const bool made = sdl::CreateMainWindow(gl);
+  if (made) NoteStep("window");
+  return made;
 }
 
 bool PollEvent(WindowEvent& event) {
@@ -162,6 +183,7 @@ void* NativeWindow() { return g_window; }
 const WindowForm kWindowForm = {
     .init_video = InitVideo,
     .create_main_window = CreateMainWindow,
+    .prepare_main_window_gl = PrepareMainWindowGl,
     .poll_event = PollEvent,
     .wait_for_event = WaitForEvent,
     .show_cursor = ShowCursor,

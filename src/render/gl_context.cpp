@@ -2,24 +2,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gl_attributes.h"
 #include "platform/window.h"
 #include "render/gl_device.h"
 
 namespace render {
 namespace {
 
-struct ContextRequest {
-  int accelerated;  // 1: required, -1: don't care
-  bool core_33;     // false: any context, accepted when it offers 3.3
+// In falling preference: 3.3 core on a GPU's visual, 3.3 core on any
+// visual, and any context that offers 3.3, which accepts whatever the
+// system has, the software renderer included.
+constexpr platform::GlRequest kKinds[] = {
+    {},
+    {.accelerated = -1},
+    {.major = 0, .minor = 0, .core = false, .accelerated = -1},
 };
-
-// In falling preference; the last accepts whatever the system has, the
-// software renderer included.
-constexpr ContextRequest kContextRequests[] = {
-    {.accelerated = 1, .core_33 = true},
-    {.accelerated = -1, .core_33 = true},
-    {.accelerated = -1, .core_33 = false},
-};
+static_assert(kKinds[0] == platform::GlRequest{}, "the main window is made for the first kind");
 
 int g_failing_kinds = 0;
 GlPresent g_present = GlPresent::kAuto;
@@ -44,19 +42,6 @@ bool WantsCopyPresent() {
   return how == GlPresent::kCopy;
 }
 
-void SetAttributes(const ContextRequest& r) {
-  SDL_GL_ResetAttributes();
-  if (r.core_33) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  }
-  if (r.accelerated >= 0) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, r.accelerated);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
-
 }  // namespace
 
 void ChooseGlPresent(GlPresent how) { g_present = how; }
@@ -64,17 +49,23 @@ void ChooseGlPresent(GlPresent how) { g_present = how; }
 void FailNextGlDeviceKinds(int count) { g_failing_kinds = count > 0 ? count : 0; }
 
 std::unique_ptr<Device> CreateGlDevice() {
-  auto* window = static_cast<SDL_Window*>(platform::NativeWindow());
-  bool own = window == nullptr;
+  // The game's window is the platform's; without one (the tests, the
+  // headless runner) the device makes a hidden one of its own.
+  const bool own = platform::NativeWindow() == nullptr;
   if (own && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  for (const ContextRequest& request : kContextRequests) {
-    SetAttributes(request);
+  for (const platform::GlRequest& kind : kKinds) {
+    // The attributes go before the window: the main window is made anew
+    // when this kind needs another surface than it was made for.
+    SDL_Window* window = nullptr;
     if (own) {
+      platform::SetGlAttributes(kind);
       window = SDL_CreateWindow("Project-KRV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 kBackBufferWidth, kBackBufferHeight,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-      if (!window) continue;
+    } else if (platform::PrepareMainWindowGl(kind)) {
+      window = static_cast<SDL_Window*>(platform::NativeWindow());
     }
+    if (!window) continue;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context && epoxy_gl_version() >= 33) {
       SDL_GL_SetSwapInterval(1);  // vertical sync where the display allows it
