@@ -81,9 +81,11 @@ struct InputForm {
   // number of slots used, empty ones included; holds[i] tells which hold a
   // device.
   int (*open_joysticks)(std::array<bool, kJoystickSlots>& holds);
-  // Brings the devices up to date; once per poll, before the reads.
-  void (*update)();
-  // The keyboard by scancode; false when it cannot be read.
+  // Brings the devices up to date, with the pads plugged in or out since the
+  // last poll; once per poll, before the reads. Returns the slots as
+  // open_joysticks does.
+  int (*update)(std::array<bool, kJoystickSlots>& holds);
+  // The game's keys; false when the keyboard cannot be read.
   bool (*read_keyboard)(KeyboardTable& keys);
   // The record of the joystick in a slot; false when the slot holds none.
   bool (*read_joystick)(int slot, JoystickState& state);

@@ -27,7 +27,7 @@ constexpr std::array<int, kLogicalButtons> kDefaultJoyButtons = {0, 1, 2, 3, 4};
 
 struct Devices {
   bool started = false;
-  int joystick_count = 0;                        // slots filled at start-up
+  int joystick_count = 0;                        // slots in use
   std::array<bool, kJoystickSlots> holds{};      // slot still holds a device
   std::array<JoystickState, kJoystickSlots> joysticks{};  // last raw records
   KeyboardTable keys{};                          // last keyboard read
@@ -44,7 +44,7 @@ bool ValidButton(int button) { return button >= 0 && button < kLogicalButtons; }
 // leaves that device all released for this poll.
 void ReadDevices() {
   const InputForm& form = *Forms().input;
-  form.update();
+  g_devices.joystick_count = form.update(g_devices.holds);
   if (!form.read_keyboard(g_devices.keys)) g_devices.keys.fill(0);
   for (int slot = 0; slot < g_devices.joystick_count; ++slot) {
     if (!g_devices.holds[slot]) continue;

@@ -19,15 +19,24 @@ bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && key < Key::Count; 
 
 bool StartInputDevices() { return !g_no_input_devices; }
 
+// Slots that hold a device since the start: attached then or since.
+std::array<bool, kJoystickSlots> g_holding{};
+
 // Every slot counts; the attached ones hold a device.
 int OpenJoysticks(std::array<bool, kJoystickSlots>& holds) {
-  holds = g_machine.attached;
+  g_holding = g_machine.attached;
+  holds = g_holding;
   return kJoystickSlots;
 }
 
-void UpdateInputDevices() {
+// A pad attached since the last poll is seen now; a detached one keeps its
+// slot.
+int UpdateInputDevices(std::array<bool, kJoystickSlots>& holds) {
   g_machine.failing = g_machine.fail_next_read;
   g_machine.fail_next_read = false;
+  for (int slot = 0; slot < kJoystickSlots; ++slot) g_holding[slot] = g_holding[slot] || g_machine.attached[slot];
+  holds = g_holding;
+  return kJoystickSlots;
 }
 
 bool ReadKeyboard(KeyboardTable& keys) {
@@ -43,7 +52,7 @@ bool ReadJoystick(int slot, JoystickState& state) {
   return true;
 }
 
-void StopInputDevices() {}
+void StopInputDevices() { g_holding = {}; }
 
 }  // namespace
 

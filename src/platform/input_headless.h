@@ -13,10 +13,10 @@ using Key = platform::Key;
 void SetKey(Key key, bool down);
 bool IsKeyDown(Key key);
 void ReleaseAllKeys();
-// Attach (or detach) a joystick in a slot. Attaching is only seen when
-// InitInput runs, as devices are only seen at start-up on the real platform;
-// detaching a device that InitInput took is an unplugged pad: it keeps its
-// slot and reads centred with nothing held.
+// Attach (or detach) a joystick in a slot. Attaching is seen at the next
+// poll (or start), as a pad plugged in on the real platform; detaching a
+// device that was seen is an unplugged pad: it keeps its slot and reads
+// centred with nothing held until it is attached again.
 void AttachJoystick(int slot, bool attached);
 void SetJoystick(int slot, const JoystickState& state);
 // The next poll's reads fail (keyboard and joysticks read as all released).

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace platform::sdl {
 namespace {
@@ -26,13 +28,26 @@ constexpr std::array<SDL_Scancode, kKeyboardKeys> kScancodes = {
     SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
 };
 
+// A joystick slot. A device that is unplugged keeps its slot (it reads
+// centred with nothing held) until a device is plugged in again, which takes
+// the slot back: to the player it is the same device.
 struct Slot {
   SDL_GameController* pad = nullptr;  // a pad of the controller database
   SDL_Joystick* joystick = nullptr;   // a raw joystick (or the pad's joystick)
+  SDL_JoystickID instance = -1;       // SDL's id of the open device
+  SDL_JoystickGUID guid{};            // its kind, kept after an unplug
+  bool lost = false;                  // unplugged since
 };
 
 std::array<Slot, kJoystickSlots> g_slots{};
+int g_count = 0;  // slots in use, empty ones included
+// Devices that cannot deliver the record; not opened again while plugged in.
+std::vector<SDL_JoystickID> g_refused;
+// Set by SDL's event watch when a device comes or goes (from whichever
+// thread pumps the events), taken by the next poll.
+std::atomic<bool> g_devices_changed = false;
 bool g_started = false;
+bool (*g_refuse_open)(int device) = nullptr;  // tests: opens that fail
 
 // SDL axes run -32768..32767; the game's scale is symmetric to +32768.
 int32_t ScaleAxis(Sint16 value) { return value == 32767 ? kAxisMax : value; }
@@ -67,49 +82,159 @@ void ReadRaw(SDL_Joystick* joystick, JoystickState& state) {
   }
 }
 
-void CloseSlot(Slot& slot) {
+void CloseDevice(Slot& slot) {
   if (slot.pad) {
     SDL_GameControllerClose(slot.pad);
   } else if (slot.joystick) {
     SDL_JoystickClose(slot.joystick);
   }
-  slot = Slot{};
+  slot.pad = nullptr;
+  slot.joystick = nullptr;
+  slot.instance = -1;
+}
+
+int WatchDevices(void*, SDL_Event* event) {
+  switch (event->type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      g_devices_changed = true;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+enum class Opened { Usable, Refused, Failed };
+
+// Opens SDL's device `device` into `slot`: as a pad when the controller
+// database knows it, else as a raw joystick, which must have two axes and
+// eight buttons to deliver the record (Refused, closed again otherwise).
+Opened OpenDevice(int device, Slot& slot) {
+  if (g_refuse_open != nullptr && g_refuse_open(device)) return Opened::Failed;
+  Slot opened;
+  if (SDL_IsGameController(device)) {
+    opened.pad = SDL_GameControllerOpen(device);
+    if (!opened.pad) return Opened::Failed;
+    opened.joystick = SDL_GameControllerGetJoystick(opened.pad);
+  } else {
+    opened.joystick = SDL_JoystickOpen(device);
+    if (!opened.joystick) return Opened::Failed;
+    if (SDL_JoystickNumAxes(opened.joystick) < 2 || SDL_JoystickNumButtons(opened.joystick) < kJoystickButtons) {
+      CloseDevice(opened);
+      return Opened::Refused;
+    }
+  }
+  opened.instance = SDL_JoystickInstanceID(opened.joystick);
+  opened.guid = SDL_JoystickGetGUID(opened.joystick);
+  slot = opened;
+  return Opened::Usable;
+}
+
+bool IsTaken(SDL_JoystickID id) {
+  for (int i = 0; i < g_count; ++i) {
+    if (g_slots[i].joystick != nullptr && g_slots[i].instance == id) return true;
+  }
+  return std::find(g_refused.begin(), g_refused.end(), id) != g_refused.end();
+}
+
+// The slot for a device plugged in while the game runs: the slot that a
+// device of the same kind was unplugged from, else the first slot that holds
+// no open device, else a new one (-1 when all are in use). Devices that are
+// in use never move, so the rows stay with their pads.
+int SlotFor(int device) {
+  const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(device);
+  for (int i = 0; i < g_count; ++i) {
+    if (g_slots[i].lost && std::memcmp(&g_slots[i].guid, &guid, sizeof guid) == 0) return i;
+  }
+  for (int i = 0; i < g_count; ++i) {
+    if (g_slots[i].joystick == nullptr) return i;
+  }
+  return g_count < kJoystickSlots ? g_count : -1;
+}
+
+// Closes the devices that were unplugged (their slots are kept) and opens
+// the ones plugged in since.
+void TakeDeviceChanges() {
+  for (int i = 0; i < g_count; ++i) {
+    Slot& slot = g_slots[i];
+    if (slot.joystick != nullptr && !SDL_JoystickGetAttached(slot.joystick)) {
+      CloseDevice(slot);
+      slot.lost = true;
+    }
+  }
+  std::vector<SDL_JoystickID> still_refused;
+  const int attached = SDL_NumJoysticks();
+  for (int device = 0; device < attached; ++device) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+    if (std::find(g_refused.begin(), g_refused.end(), id) != g_refused.end()) still_refused.push_back(id);
+  }
+  g_refused = still_refused;
+  for (int device = 0; device < attached; ++device) {
+    if (IsTaken(SDL_JoystickGetDeviceInstanceID(device))) continue;
+    const int index = SlotFor(device);
+    if (index < 0) break;
+    Slot opened;
+    switch (OpenDevice(device, opened)) {
+      case Opened::Usable:
+        g_slots[index] = opened;
+        g_count = std::max(g_count, index + 1);
+        break;
+      case Opened::Refused:
+        g_refused.push_back(SDL_JoystickGetDeviceInstanceID(device));
+        break;
+      case Opened::Failed:
+        break;  // tried again when the devices next change
+    }
+  }
+}
+
+void ReportSlots(std::array<bool, kJoystickSlots>& holds) {
+  for (int i = 0; i < kJoystickSlots; ++i) holds[i] = i < g_count && (g_slots[i].joystick != nullptr || g_slots[i].lost);
 }
 
 bool StartInputDevices() {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
   g_started = true;
+  g_devices_changed = false;
+  SDL_AddEventWatch(WatchDevices, nullptr);
   return true;
 }
 
+// At start-up the devices fill the slots in SDL's order. One that is refused
+// keeps its slot, empty; one that will not open takes none, and the next
+// goes on in its place, so the first pad that works is row 0's.
 int OpenJoysticks(std::array<bool, kJoystickSlots>& holds) {
-  holds.fill(false);
-  const int attached = std::min(SDL_NumJoysticks(), kJoystickSlots);
-  int count = 0;
-  for (int device = 0; device < attached; ++device) {
-    Slot& slot = g_slots[count];
-    if (SDL_IsGameController(device)) {
-      slot.pad = SDL_GameControllerOpen(device);
-      if (!slot.pad) break;
-      slot.joystick = SDL_GameControllerGetJoystick(slot.pad);
-    } else {
-      slot.joystick = SDL_JoystickOpen(device);
-      if (!slot.joystick) break;
-      if (SDL_JoystickNumAxes(slot.joystick) < 2 ||
-          SDL_JoystickNumButtons(slot.joystick) < kJoystickButtons) {
-        CloseSlot(slot);  // it cannot deliver the record: the slot stays empty
-        ++count;
-        continue;
-      }
+  g_slots = {};
+  g_count = 0;
+  g_refused.clear();
+  const int attached = SDL_NumJoysticks();
+  for (int device = 0; device < attached && g_count < kJoystickSlots; ++device) {
+    switch (OpenDevice(device, g_slots[g_count])) {
+      case Opened::Usable:
+        ++g_count;
+        break;
+      case Opened::Refused:
+        g_refused.push_back(SDL_JoystickGetDeviceInstanceID(device));
+        ++g_count;  // the slot stays empty
+        break;
+      case Opened::Failed:
+        break;
     }
-    holds[count] = true;
-    ++count;
   }
-  return count;
+  ReportSlots(holds);
+  return g_count;
 }
 
-void UpdateInputDevices() {
-  if (g_started) SDL_JoystickUpdate();
+int UpdateInputDevices(std::array<bool, kJoystickSlots>& holds) {
+  if (g_started) {
+    SDL_JoystickUpdate();
+    if (g_devices_changed.exchange(false)) TakeDeviceChanges();
+  }
+  ReportSlots(holds);
+  return g_count;
 }
 
 bool ReadKeyboard(KeyboardTable& keys) {
@@ -126,9 +251,9 @@ bool ReadKeyboard(KeyboardTable& keys) {
 bool ReadJoystick(int slot_index, JoystickState& state) {
   if (slot_index < 0 || slot_index >= kJoystickSlots) return false;
   Slot& slot = g_slots[slot_index];
-  if (!slot.joystick) return false;
+  if (slot_index >= g_count || (!slot.joystick && !slot.lost)) return false;
   state = JoystickState{};
-  if (!SDL_JoystickGetAttached(slot.joystick)) return true;  // unplugged: centred
+  if (!slot.joystick || !SDL_JoystickGetAttached(slot.joystick)) return true;  // unplugged: centred
   if (slot.pad) {
     ReadPad(slot.pad, state);
   } else {
@@ -138,12 +263,20 @@ bool ReadJoystick(int slot_index, JoystickState& state) {
 }
 
 void StopInputDevices() {
-  for (Slot& slot : g_slots) CloseSlot(slot);
-  if (g_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  for (Slot& slot : g_slots) CloseDevice(slot);
+  g_slots = {};
+  g_count = 0;
+  g_refused.clear();
+  if (g_started) {
+    SDL_DelEventWatch(WatchDevices, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  }
   g_started = false;
 }
 
 }  // namespace
+
+void SetOpenRefusalForTest(bool (*refuse)(int device)) { g_refuse_open = refuse; }
 
 const InputForm kInputForm = {
     .start = StartInputDevices,

@@ -181,18 +181,18 @@ TEST_F(InputTest, JoystickButtonTable) {
   EXPECT_EQ(GetJoyButton(2), 2);
 }
 
-TEST_F(InputTest, DevicesAreOnlySeenAtStartUp) {
+TEST_F(InputTest, PadsPluggedInLaterAreSeenAndUnpluggedOnesKeepTheirSlot) {
   headless::AttachJoystick(0, true);
   ASSERT_TRUE(InitInput());
   EXPECT_FALSE(GetJoystickState(1).has_value());
 
-  // Plugged in later: not seen, row 1 stays zero.
+  // Plugged in later: seen at the next poll, and row 1 follows it.
   headless::AttachJoystick(1, true);
   headless::SetJoystick(1, Stick(32768, 0, {0}));
   headless::SetJoystick(0, Stick(-32768, 0, {3}));
   PollInput();
-  EXPECT_FALSE(GetJoystickState(1).has_value());
-  EXPECT_EQ(GetInputState().rows[1], Row(0, 0));
+  EXPECT_EQ(GetJoystickState(1), Stick(32768, 0, {0}));
+  EXPECT_EQ(GetInputState().rows[1], Row(1, 0, {1, 0, 0, 0, 0}));
   EXPECT_EQ(GetJoystickState(0), Stick(-32768, 0, {3}));
   EXPECT_TRUE(IsLeft(GetInputState()));
 
@@ -202,7 +202,14 @@ TEST_F(InputTest, DevicesAreOnlySeenAtStartUp) {
   EXPECT_EQ(GetJoystickState(0), JoystickState{});
   EXPECT_EQ(GetInputState().rows[0], Row(0, 0, {}, {0, 0, 0, 1, 0}));
 
-  // The next start-up sees the new device list.
+  // Plugged back: the same slot reads it again.
+  headless::AttachJoystick(0, true);
+  PollInput();
+  EXPECT_EQ(GetJoystickState(0), Stick(-32768, 0, {3}));
+  EXPECT_EQ(GetInputState().rows[0], Row(-1, 0, {0, 0, 0, 1, 0}));
+
+  // The next start-up sees only what is attached then.
+  headless::AttachJoystick(0, false);
   ShutdownInput();
   ASSERT_TRUE(InitInput());
   EXPECT_FALSE(GetJoystickState(0).has_value());

@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/input_sdl.h"
 
 namespace platform {
 namespace {
@@ -109,10 +111,93 @@ TEST_F(SdlJoystickTest, AnUnpluggedJoystickReadsCentred) {
   EXPECT_FALSE(IsRight(GetInputState(), 1));
   EXPECT_FALSE(IsHeld(GetInputState(), 1, 1));
   EXPECT_TRUE(IsHeld(GetInputState(), 0, 0));
-  // A device plugged in after the start is not seen.
-  Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
+}
+
+// A device index of SDL's for a joystick of ours: the indices move as devices
+// come and go.
+int IndexOf(SDL_Joystick* joystick) {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(joystick)) return i;
+  }
+  return -1;
+}
+
+TEST_F(SdlJoystickTest, PadsPluggedInAfterTheStartOrPluggedBackAreReadAndKeepTheirRows) {
+  ASSERT_TRUE(InitInput());
+  EXPECT_FALSE(GetJoystickState(0).has_value());
+
+  // Plugged in after the start: the first is row 0's, the second row 1's.
+  SDL_Joystick* first = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
+  SDL_Joystick* second = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
+  ASSERT_FALSE(HasFailure());
+  SDL_JoystickSetVirtualButton(first, 0, 1);
+  SDL_JoystickSetVirtualAxis(second, 0, 30000);
   PollInput();
+  EXPECT_EQ(GetJoystickState(0), Expect(0, 0, {0}));
+  EXPECT_TRUE(IsHeld(GetInputState(), 0, 0));
+  EXPECT_TRUE(IsRight(GetInputState(), 1));
+  EXPECT_FALSE(IsRight(GetInputState(), 0));
+
+  // The first unplugged: its slot stays and reads centred; row 1 keeps its pad.
+  ASSERT_EQ(SDL_JoystickDetachVirtual(IndexOf(first)), 0) << SDL_GetError();
+  PollInput();
+  EXPECT_EQ(GetJoystickState(0), JoystickState{});
+  EXPECT_FALSE(IsHeld(GetInputState(), 0, 0));
+  EXPECT_TRUE(IsRight(GetInputState(), 1));
+
+  // Plugged back (SDL sees a new device): row 0's again, and it is read.
+  SDL_Joystick* back = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
+  ASSERT_FALSE(HasFailure());
+  SDL_JoystickSetVirtualButton(back, 2, 1);
+  SDL_JoystickSetVirtualAxis(back, 1, -30000);
+  PollInput();
+  EXPECT_EQ(GetJoystickState(0), Expect(0, -30000, {2}));
+  EXPECT_TRUE(IsHeld(GetInputState(), 2, 0));
+  EXPECT_TRUE(IsUp(GetInputState(), 0));
+  EXPECT_TRUE(IsRight(GetInputState(), 1));
   EXPECT_FALSE(GetJoystickState(2).has_value());
+
+  // Unplugged and plugged back once more, the second this time.
+  ASSERT_EQ(SDL_JoystickDetachVirtual(IndexOf(second)), 0) << SDL_GetError();
+  PollInput();
+  EXPECT_FALSE(IsRight(GetInputState(), 1));
+  SDL_Joystick* second_back = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
+  ASSERT_FALSE(HasFailure());
+  SDL_JoystickSetVirtualAxis(second_back, 0, -30000);
+  PollInput();
+  EXPECT_TRUE(IsLeft(GetInputState(), 1));
+  EXPECT_TRUE(IsHeld(GetInputState(), 2, 0));
+  EXPECT_FALSE(GetJoystickState(2).has_value());
+}
+
+bool RefuseBroken(int device) {
+  const char* name = SDL_JoystickNameForIndex(device);
+  return name != nullptr && std::strcmp(name, "broken") == 0;
+}
+
+TEST_F(SdlJoystickTest, APadThatWillNotOpenLeavesTheNextToRowZero) {
+  for (const char* name : {"broken", "working"}) {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_ARCADE_STICK;
+    desc.naxes = 2;
+    desc.nbuttons = 8;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    handles_.push_back(SDL_JoystickOpen(index));
+  }
+  SDL_Joystick* working = handles_[1];
+  sdl::SetOpenRefusalForTest(RefuseBroken);
+  const bool started = InitInput();
+  SDL_JoystickSetVirtualButton(working, 1, 1);
+  PollInput();
+  sdl::SetOpenRefusalForTest(nullptr);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(GetJoystickState(0), Expect(0, 0, {1}));
+  EXPECT_TRUE(IsHeld(GetInputState(), 1, 0));
+  EXPECT_FALSE(GetJoystickState(1).has_value());
 }
 
 }  // namespace
