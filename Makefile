@@ -16,7 +16,7 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
              libcairo2-dev fonts-league-spartan \
              abcmidi libfluidsynth-dev fluid-soundfont-gm dpkg-dev file
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
-             desktop-file-utils appstream man-db
+             desktop-file-utils appstream man-db strace libx11-dev libxext-dev
 
 .PHONY: run test golden build setup setup-test configure bench screenshots measure package clean
 
@@ -55,8 +55,9 @@ bench: build
 screenshots: setup-test build
 	./tools/screenshots/take.sh $(BUILD)/run $(BUILD)/screenshots
 
-# Processor use and memory of the game under a virtual X server, in each
-# pacing mode, on the credit screen and in a play (scripted keys).
+# Processor use, wakes and memory of the game under a virtual X server, in
+# each pacing mode, on the credit screen and in a play (scripted keys), and
+# the time from exec to its first frame and first non-black picture.
 measure: setup-test build
 	./tools/measure/measure.sh $(BUILD)/run 10
 

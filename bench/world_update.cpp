@@ -1,15 +1,18 @@
 // One frame of a play with every table full: 256 bullets of mixed types,
 // 256 effects, 64 enemies of the nine ordinary types each about to fire, a
 // full scenery table, the craft firing and steering, the companion free.
-// Reports the time per frame (the median of the repetitions) and the number
-// of allocations per frame, which must be zero.
+// Reports the time per frame (the median of the repetitions: nine unless
+// --benchmark_repetitions says otherwise) and the number of allocations per
+// frame, which must be zero.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "world/bullets.h"
 #include "world/effects.h"
@@ -91,7 +94,7 @@ void BM_UpdatePlayFullTables(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_UpdatePlayFullTables)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(BM_UpdatePlayFullTables)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A run of frames from the same start, tables draining as bullets leave.
 void BM_UpdatePlaySequence(benchmark::State& state) {
@@ -114,8 +117,25 @@ void BM_UpdatePlaySequence(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_UpdatePlaySequence)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(BM_UpdatePlaySequence)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Nine repetitions by default, for a median that holds on a busy machine;
+  // the flag, when given, rules.
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitions_given = false;
+  for (int i = 1; i < argc; ++i) {
+    repetitions_given = repetitions_given || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  }
+  static char kNine[] = "--benchmark_repetitions=9";
+  if (!repetitions_given) args.insert(args.begin() + 1, kNine);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

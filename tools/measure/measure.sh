@@ -1,5 +1,5 @@
 #!/bin/bash
-# What the game costs while it runs: processor use and resident memory of the
+# What the game costs while it runs, and how soon it shows something: the
 # real program under a virtual X server (Mesa's software renderer), in each
 # pacing mode, on the credit screen and in a play driven by scripted keys.
 #
@@ -7,16 +7,31 @@
 #
 # RUN_DIR holds project-krv and data.prs (default build/run). Each mode runs
 # in a fresh copy of that folder, with an option.cfg that sets the mode.
-# Figures: processors = CPU seconds (user + system, all threads) / wall
-# seconds over the window (two seconds of the credit screen, SECONDS of the
-# play); the busiest threads by name; peak RSS (VmHWM).
+# Figures:
+# - processors = CPU seconds (user + system) / wall seconds over the window
+#   (two seconds of the credit screen, SECONDS of the play), for the whole
+#   game and for its main thread alone (/proc/PID/task/PID/stat); the
+#   busiest threads by name; peak RSS (VmHWM).
+# - wakes: the main thread's system calls over 5 s of the same play, from
+#   strace -c attached to that thread only: reads of the X connection
+#   (recvmsg), polls (poll, ppoll), sleeps (clock_nanosleep, nanosleep),
+#   yields (sched_yield) and all calls.
+# - start: over KRV_MEASURE_STARTS (10) starts, the median, lowest and
+#   highest time from just before exec to the return of the first
+#   SDL_GL_SwapWindow (the first presented frame; noted by present_stamp.c,
+#   loaded with LD_PRELOAD) and to the first read of the whole screen that
+#   holds a pixel that is not black (first_picture.c, on an X server with a
+#   black root window; the figure is late by at most one read, given as
+#   "grab").
 set -u
 
 run_dir=${1:-build/run}
 seconds=${2:-10}
 modes=${KRV_MEASURE_MODES:-"1 0 2"}
+starts=${KRV_MEASURE_STARTS:-10}
+here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool strace cc; do
   if ! command -v "$tool" >/dev/null; then
     echo "measure: $tool is missing (make setup-test installs it)" >&2
     exit 1
@@ -38,6 +53,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+if ! cc -O2 -o "$work/first-picture" "$here/first_picture.c" -lX11 -lXext ||
+   ! cc -O2 -shared -fPIC -o "$work/present_stamp.so" "$here/present_stamp.c" -ldl; then
+  echo "measure: the measuring tools did not build (libx11-dev, libxext-dev?)" >&2
+  exit 1
+fi
 
 hz=$(getconf CLK_TCK)
 
@@ -74,8 +95,66 @@ sample() {
                  "$work/threads.before" "$work/threads.after" |
             sort -rn | head -3 |
             awk -v hz="$hz" -v s="$seconds" '{ printf "%s%s %.2f", (NR > 1 ? ", " : ""), $2 " " $3, $1 / hz / s }')
-  awk -v d=$((after - before)) -v hz="$hz" -v s="$seconds" -v l="$label" -v th="$threads" -v b="$busiest" \
-    'BEGIN { printf "  %-8s %.2f processors, %d threads (%s)\n", l, d / hz / s, th, b }'
+  local main
+  main=$(awk -v pid="$pid" 'NR == FNR { t[$1] = $2; next } $1 == pid { print $2 - t[$1] }' \
+              "$work/threads.before" "$work/threads.after")
+  awk -v d=$((after - before)) -v m="${main:-0}" -v hz="$hz" -v s="$seconds" -v l="$label" -v th="$threads" \
+      -v b="$busiest" \
+    'BEGIN { printf "  %-8s %.2f processors, main thread %.2f, %d threads (%s)\n", l, d / hz / s, m / hz / s, th, b }'
+}
+
+# The main thread's system calls over $2 seconds, counted by strace.
+wakes() {
+  local pid=$1 seconds=$2 out="$work/strace.out"
+  rm -f "$out"
+  strace -c -o "$out" -p "$pid" 2>/dev/null &
+  local tracer=$!
+  sleep "$seconds"
+  kill -INT "$tracer" 2>/dev/null
+  wait "$tracer" 2>/dev/null
+  # The summary's rows: % time, seconds, usecs/call, calls, [errors,] name.
+  awk -v s="$seconds" '
+    $1 ~ /^[0-9.]+$/ && NF >= 5 { calls[$NF] = $4 }
+    $NF == "total" { total = $4 }
+    END {
+      printf "  %-8s in %d s: X reads (recvmsg) %d, polls %d, sleeps %d, yields %d, all calls %d\n", "wakes", s,
+             calls["recvmsg"], calls["poll"] + calls["ppoll"], calls["clock_nanosleep"] + calls["nanosleep"],
+             calls["sched_yield"], total
+    }' "$out"
+}
+
+# Times to the first presented frame and to the first non-black picture,
+# over $starts starts of a fresh game on the X server $display.
+start_times() {
+  local game_dir=$1 xdg=$2 i stamp out present nonblack grab
+  : > "$work/starts"
+  for i in $(seq "$starts"); do
+    stamp="$work/stamp"
+    rm -f "$stamp"
+    out=$(cd "$game_dir" && DISPLAY=$display XDG_RUNTIME_DIR="$xdg" SDL_AUDIODRIVER=dummy \
+            KRV_PRESENT_STAMP="$stamp" LD_PRELOAD="$work/present_stamp.so" \
+            "$work/first-picture" "$work/start.log" 10 ./project-krv)
+    present=$(awk '$1 == "present" { print $2 }' "$stamp" 2>/dev/null)
+    window=$(awk '$1 == "window" { print $2 }' "$stamp" 2>/dev/null)
+    echo "$out" | awk -v p="${present:-}" -v w="${window:-}" '
+      $1 == "start" { start = $2 } $1 == "nonblack" { nb = $2 } $1 == "grab" { grab = $2 }
+      $1 == "lit" { lit = $2 }
+      END { printf "%s %s %s %s %s\n", (w == "" ? "none" : w - start), (p == "" ? "none" : p - start), nb, grab, lit + 0 }' \
+      >> "$work/starts"
+  done
+  # Median, lowest, highest of each column.
+  local col name
+  for col in 2 3 1; do
+    case $col in 1) name="window";; 2) name="first frame";; 3) name="non-black";; esac
+    awk -v c="$col" '$c != "none" { print $c }' "$work/starts" | sort -n | awk -v name="$name" -v n="$starts" '
+      { v[NR] = $1 }
+      END {
+        if (NR == 0) { printf "  %-8s %s: never (%d starts)\n", "start", name, n; exit }
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "  %-8s %s: median %.0f ms, %.0f to %.0f (%d of %d starts)\n", "start", name, m, v[1], v[NR], NR, n
+      }'
+  done
+  awk '{ g += $4; l += $5 } END { if (NR) printf "  %-8s one read of the screen %.1f ms; %.0f pixels not black in the first such read\n", "", g / NR, l / NR }' "$work/starts"
 }
 
 peak_rss() { awk '/^VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$1/status" 2>/dev/null; }
@@ -93,7 +172,7 @@ for mode in $modes; do
   printf "\\x00\\x02\\x$(printf %02x "$mode")\\x00\\x01\\x02\\x03\\x04\\x00" > "$game_dir/option.cfg"
 
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 "${KRV_MEASURE_SCREEN:-1024x768x24}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -br -screen 0 "${KRV_MEASURE_SCREEN:-1024x768x24}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=""
   read -r -t 30 -u "$fd" display
@@ -103,6 +182,9 @@ for mode in $modes; do
     exit 1
   fi
   display=":$display"
+
+  echo "$mode:"
+  start_times "$game_dir" "$work/xdg$mode"
 
   (cd "$game_dir" && DISPLAY=$display XDG_RUNTIME_DIR="$work/xdg$mode" SDL_AUDIODRIVER=dummy \
      exec ./project-krv > "$work/game$mode.log" 2>&1) &
@@ -114,7 +196,6 @@ for mode in $modes; do
   fi
   sleep 0.3
 
-  echo "$mode:"
   # The credit screen lasts 240 drawn frames (4 s at 60 a second), then the
   # menu takes over: two seconds of it.
   sample "$game_pid" credits 2
@@ -125,6 +206,7 @@ for mode in $modes; do
   # A busy play: flying about and firing all the while.
   DISPLAY=$display xdotool keydown z keydown Right >/dev/null 2>&1
   sample "$game_pid" play "$seconds"
+  wakes "$game_pid" 5
   DISPLAY=$display xdotool keyup Right keydown Up >/dev/null 2>&1
   printf '  %-8s %s\n' "peak RSS" "$(peak_rss "$game_pid")"
   DISPLAY=$display xdotool keyup Up keyup z >/dev/null 2>&1
