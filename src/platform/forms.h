@@ -28,7 +28,7 @@ struct WindowForm {
   bool (*create_main_window)(const GlRequest& gl);
   bool (*prepare_main_window_gl)(const GlRequest& gl);
   bool (*poll_event)(WindowEvent& event);
-  bool (*wait_for_event)(uint32_t timeout_ms);
+  bool (*wait_for_event_until)(uint32_t reading);
   void (*show_cursor)(bool show);
   void (*destroy_main_window)();
   void (*shutdown_video)();

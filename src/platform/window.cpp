@@ -25,7 +25,7 @@ bool PrepareMainWindowGl(const GlRequest& gl) { return Form().prepare_main_windo
 
 bool PollEvent(WindowEvent& event) { return Form().poll_event(event); }
 
-bool WaitForEvent(uint32_t timeout_ms) { return Form().wait_for_event(timeout_ms); }
+bool WaitForEventUntil(uint32_t reading) { return Form().wait_for_event_until(reading); }
 
 void ShowCursor(bool show) {
   NoteStep(show ? "cursor shown" : "cursor hidden");

@@ -34,11 +34,12 @@ bool InitVideo();
 bool CreateMainWindow(const GlRequest& gl = {});
 bool PrepareMainWindowGl(const GlRequest& gl);
 bool PollEvent(WindowEvent& event);
-// Blocks until an event waits in the queue or timeout_ms have passed, and
-// leaves the event there for PollEvent; true when one waits. The main loop
-// waits here instead of spinning while its next frame is not due. The
-// headless queue does not wait: its clock only moves when the runner says.
-bool WaitForEvent(uint32_t timeout_ms);
+// Blocks until an event waits in the queue or the timer (clock.h) reads
+// `reading`, and leaves the event there for PollEvent; true when one waits.
+// The main loop waits here instead of spinning while its next frame is not
+// due. The headless queue does not wait: its clock only moves when the
+// runner says.
+bool WaitForEventUntil(uint32_t reading);
 void ShowCursor(bool show);
 void DestroyMainWindow();
 void ShutdownVideo();

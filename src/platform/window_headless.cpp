@@ -22,7 +22,7 @@ bool PollEvent(WindowEvent& event) {
   return true;
 }
 
-bool WaitForEvent(uint32_t) {
+bool WaitForEventUntil(uint32_t) {
   std::lock_guard lock(g_mutex);
   return !g_queue.empty();
 }
@@ -49,7 +49,7 @@ const WindowForm kWindowForm = {
     .create_main_window = CreateMainWindow,
     .prepare_main_window_gl = PrepareMainWindowGl,
     .poll_event = PollEvent,
-    .wait_for_event = WaitForEvent,
+    .wait_for_event_until = WaitForEventUntil,
     .show_cursor = ShowCursor,
     .destroy_main_window = DestroyMainWindow,
     .shutdown_video = ShutdownVideo,

@@ -2,12 +2,18 @@
 #include "platform/window_sdl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/clock_sdl.h"
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "window_icon.h"
@@ -19,6 +25,25 @@ SDL_Window* g_window = nullptr;
 bool g_video_started = false;
 bool g_had_focus = false;
 Uint32 g_user_event = static_cast<Uint32>(-1);
+
+// The wait between frames sleeps on the X connection and on a wake-up that
+// PostEvent rings, with the time left to the frame as its timeout, instead
+// of asking SDL (whose wait pumps every source first and times out in whole
+// milliseconds). Without an X connection (another video driver) SDL waits.
+Display* g_x_display = nullptr;
+int g_x_fd = -1;
+int g_wake_fd = -1;
+// After a wait that ended on time with nothing arrived, the next two passes
+// need not pump SDL's sources: the one that runs the frame, and the one
+// after it, which waits again when early, and that wait sees anything that
+// arrived meanwhile. A pass that does not wait (the loop is behind, or
+// sleeps in mode 0) pumps as always.
+int g_passes_without_pump = 0;
+// SDL does some work of its own on a timer when pumping (delayed focus
+// changes, the screen saver, signals turned into a quit): it gets a pump at
+// least this often all the same.
+constexpr int64_t kPumpAtLeastEveryNs = 100 * 1000000;
+int64_t g_last_pump = 0;
 
 // The window icon: the player's craft flying right, drawn by krv-art from the
 // same recipe as its sprite (tools/art), which writes window_icon.h into the
@@ -98,6 +123,7 @@ bool InitVideo() {
   }
   g_video_started = true;
   g_user_event = SDL_RegisterEvents(1);
+  g_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   return true;
 }
 
@@ -119,6 +145,12 @@ bool CreateMainWindow(const GlRequest& gl) {
   if (g_window == nullptr) return false;
   SetWindowIcon(g_window);
   StopTextInput();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(g_window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    g_x_display = info.info.x11.display;
+    g_x_fd = ConnectionNumber(g_x_display);
+  }
   return true;
 }
 
@@ -140,15 +172,61 @@ bool PrepareMainWindowGl(const GlRequest& gl) {
 bool PollEvent(WindowEvent& event) {
   if (!g_video_started) return false;
   SDL_Event e;
-  if (SDL_PollEvent(&e) == 0) return false;
+  // What is queued already comes first, in its order; only an empty queue
+  // asks the sources for more.
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
+    if (g_passes_without_pump > 0) {
+      --g_passes_without_pump;
+      if (MonotonicNs() - g_last_pump < kPumpAtLeastEveryNs) return false;
+    }
+    SDL_PumpEvents();
+    g_last_pump = MonotonicNs();
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+  }
   event = Translate(e);
   return true;
 }
 
-bool WaitForEvent(uint32_t timeout_ms) {
+namespace {
+
+// SDL's own wait, for video drivers other than X: for the whole
+// milliseconds left less one, then a sleep to the moment itself.
+bool WaitBySdl(int64_t moment) {
+  const int64_t left_ms = (moment - MonotonicNs()) / 1000000;
+  if (left_ms >= 2 && SDL_WaitEventTimeout(nullptr, static_cast<int>(left_ms - 1)) == 1) return true;
+  SleepUntil(moment);
+  return false;
+}
+
+}  // namespace
+
+bool WaitForEventUntil(uint32_t reading) {
   if (!g_video_started) return false;
-  // With no event given, SDL leaves the event it finds in the queue.
-  return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms)) == 1;
+  g_passes_without_pump = 0;
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  const int64_t moment = MomentOfReading(reading);
+  if (g_x_display == nullptr || g_wake_fd < 0) return WaitBySdl(moment);
+  // Events the connection has read already (while drawing, say) would not
+  // make it readable again; this also sends what is still buffered.
+  if (XPending(g_x_display) > 0) return true;
+  pollfd fds[2] = {{g_x_fd, POLLIN, 0}, {g_wake_fd, POLLIN, 0}};
+  for (;;) {
+    const int64_t left = moment - MonotonicNs();
+    if (left <= 0) break;
+    const timespec timeout{time_t(left / 1000000000), long(left % 1000000000)};
+    const int ready = ppoll(fds, 2, &timeout, nullptr);
+    if (ready > 0) {
+      if (fds[1].revents != 0) {
+        uint64_t rings = 0;
+        (void)!read(g_wake_fd, &rings, sizeof rings);
+      }
+      return true;
+    }
+    // A signal may be one SDL turns into a quit: let the loop pump.
+    if (ready < 0) return true;
+  }
+  g_passes_without_pump = 2;
+  return false;
 }
 
 void ShowCursor(bool show) {
@@ -158,12 +236,17 @@ void ShowCursor(bool show) {
 void DestroyMainWindow() {
   if (g_window != nullptr) SDL_DestroyWindow(g_window);
   g_window = nullptr;
+  g_x_display = nullptr;
+  g_x_fd = -1;
+  g_passes_without_pump = 0;
 }
 
 void ShutdownVideo() {
   DestroyMainWindow();
   if (g_video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   g_video_started = false;
+  if (g_wake_fd >= 0) close(g_wake_fd);
+  g_wake_fd = -1;
 }
 
 void PostEvent(WindowEvent event) {
@@ -174,6 +257,9 @@ void PostEvent(WindowEvent event) {
   e.type = g_user_event;
   e.user.code = static_cast<Sint32>(event);
   SDL_PushEvent(&e);
+  // Wakes the main loop's wait, which watches the X connection only.
+  const uint64_t one = 1;
+  if (g_wake_fd >= 0) (void)!write(g_wake_fd, &one, sizeof one);
 }
 
 void* NativeWindow() { return g_window; }
@@ -185,7 +271,7 @@ const WindowForm kWindowForm = {
     .create_main_window = CreateMainWindow,
     .prepare_main_window_gl = PrepareMainWindowGl,
     .poll_event = PollEvent,
-    .wait_for_event = WaitForEvent,
+    .wait_for_event_until = WaitForEventUntil,
     .show_cursor = ShowCursor,
     .destroy_main_window = DestroyMainWindow,
     .shutdown_video = ShutdownVideo,

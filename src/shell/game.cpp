@@ -102,7 +102,7 @@ void RunMainLoop(Game& game, const GameServices& services) {
   hooks.sleep = [](uint32_t ms) { platform::SleepMs(ms); };
   // The time before a frame is due is spent waiting for the next window
   // event, which then gets its pass at once.
-  hooks.wait = [](uint32_t ms) { platform::WaitForEvent(ms); };
+  hooks.wait_until = [](uint32_t reading) { platform::WaitForEventUntil(reading); };
   hooks.draw = [&game, &services] {
     RenderFrame(game);
     if (services.after_draw) services.after_draw();

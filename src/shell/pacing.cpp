@@ -1,5 +1,7 @@
 #include "shell/pacing.h"
 
+#include <cmath>
+
 namespace shell {
 
 void StartPacing(FrameClock& clock, uint32_t now) {
@@ -7,18 +9,17 @@ void StartPacing(FrameClock& clock, uint32_t now) {
   clock.frame_count = 0;
 }
 
-uint32_t WaitBeforeDue(double left_ms) {
-  const int64_t w = static_cast<int64_t>(left_ms);  // toward zero
-  return w >= 2 ? static_cast<uint32_t>(w - 1) : 0;
+uint32_t DueReading(const FrameClock& clock, double due_ms) {
+  // elapsed is a whole number of milliseconds: it reaches due_ms when it
+  // reaches due_ms rounded up.
+  return clock.frame_base + static_cast<uint32_t>(std::ceil(due_ms));
 }
 
 namespace {
 
 // A pass of mode 1 or 2 whose frame is due at `due` ms after the base.
-void WaitForDue(double due, double elapsed, const PacingHooks& hooks) {
-  if (!hooks.wait) return;
-  const uint32_t ms = WaitBeforeDue(due - elapsed);
-  if (ms > 0) hooks.wait(ms);
+void WaitForDue(const FrameClock& clock, double due, const PacingHooks& hooks) {
+  if (hooks.wait_until) hooks.wait_until(DueReading(clock, due));
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ void RunPacedPass(FrameClock& clock, int32_t pacing_mode, const PacingHooks& hoo
 
   if (pacing_mode == 2) {
     if (elapsed < (n + 2) * t) {
-      WaitForDue((n + 2) * t, elapsed, hooks);
+      WaitForDue(clock, (n + 2) * t, hooks);
       return;
     }
     if (elapsed < (n + 4) * t) hooks.draw();
@@ -45,7 +46,7 @@ void RunPacedPass(FrameClock& clock, int32_t pacing_mode, const PacingHooks& hoo
         const int64_t w = static_cast<int64_t>((n + 1) * t - elapsed);  // toward zero
         hooks.sleep(w >= 5 ? static_cast<uint32_t>(w - 5) : 0);
       } else {
-        WaitForDue((n + 1) * t, elapsed, hooks);
+        WaitForDue(clock, (n + 1) * t, hooks);
       }
       return;
     }

@@ -12,9 +12,10 @@
 //   any other value (1 normally)  one update per period.
 // In modes 1 and 2 a pass that finds its frame not yet due returns for the
 // next pass at once; with a wait hook it first waits for a window event, at
-// most until about a millisecond before the frame is due, so the loop does
-// not spin through the whole period. Either way the same frames are drawn
-// and the same updates run at the same clock readings.
+// most until the timer shows the reading at which the frame falls due, so
+// the loop neither spins through the period nor wakes with nothing to do.
+// Either way the same frames are drawn and the same updates run at the same
+// clock readings.
 // Every 300 frames the base is taken afresh, forgiving any lag or lead.
 
 namespace shell {
@@ -34,17 +35,15 @@ struct PacingHooks {
   std::function<void(uint32_t)> sleep;
   std::function<void()> draw;
   std::function<void()> update;
-  // Waits up to the given milliseconds, returning early when a window event
-  // arrives (the event is left for the loop). Empty: passes that are not due
-  // return at once (busy waiting).
-  std::function<void(uint32_t)> wait;
+  // Waits until `now` would return the given reading, returning earlier when
+  // a window event arrives (the event is left for the loop). Empty: passes
+  // that are not due return at once (busy waiting).
+  std::function<void(uint32_t)> wait_until;
 };
 
-// The longest wait of a pass that is `left_ms` early: the remaining time in
-// whole milliseconds less one, so that the wait ends before the frame is due
-// even when the timer's reading was almost a millisecond old; 0 (no wait)
-// with less than 2 ms left.
-uint32_t WaitBeforeDue(double left_ms);
+// The first timer reading at which a frame `due_ms` after the base is due:
+// the pass then finds elapsed >= due_ms.
+uint32_t DueReading(const FrameClock& clock, double due_ms);
 
 // Sets the base to `now` and the count to 0, as the loop does on entry.
 void StartPacing(FrameClock& clock, uint32_t now);

@@ -174,21 +174,39 @@ TEST(Pacing, HoldsTheLogicRateWhenDrawingIsSlow) {
   }
 }
 
-TEST(Pacing, WaitEndsAMillisecondBeforeTheFrameIsDue) {
-  struct Case {
-    double left_ms;
-    uint32_t wait;
-  };
-  for (const Case& c : {Case{16.66, 15}, Case{15.0, 14}, Case{2.0, 1}, Case{1.99, 0}, Case{0.4, 0}, Case{0.0, 0}}) {
-    EXPECT_EQ(shell::WaitBeforeDue(c.left_ms), c.wait) << c.left_ms << " ms left";
+TEST(Pacing, WaitsForTheFirstReadingAtWhichTheFrameIsDue) {
+  // For every frame of a cycle, in both waiting modes and across a wrap of
+  // the timer: one millisecond before the reading the wait asks for, the
+  // pass is early and waits for exactly that reading; at the reading, the
+  // frame runs.
+  for (const int32_t mode : {1, 2}) {
+    for (const uint32_t base : {0u, 1000u, 0xFFFFFF00u}) {
+      for (int32_t n = 0; n < 300; n += mode) {
+        Machine m;
+        shell::PacingHooks h = m.Hooks();
+        std::vector<uint32_t> asked;
+        h.wait_until = [&asked](uint32_t reading) { asked.push_back(reading); };
+        const uint32_t due = shell::DueReading(shell::FrameClock{base, n}, (n + mode) * shell::kFramePeriod);
+        shell::FrameClock clock{base, n};
+        m.now = due - 1;
+        shell::RunPacedPass(clock, mode, h);
+        ASSERT_EQ(m.updates, 0) << "mode " << mode << " frame " << n;
+        ASSERT_EQ(asked, std::vector<uint32_t>{due}) << "mode " << mode << " frame " << n;
+        m.now = due;
+        shell::RunPacedPass(clock, mode, h);
+        ASSERT_EQ(m.updates, mode) << "mode " << mode << " frame " << n;
+        ASSERT_EQ(asked.size(), 1u) << "a due pass does not wait";
+      }
+    }
   }
 }
 
 // The whole main loop on the virtual machine. Window events arrive at given
 // times and each takes a pass of its own before any frame; a pass that
 // neither draws nor updates nor waits costs a millisecond (a spin). With
-// waiting, a pass that is early waits until the wait ends or the next event
-// arrives. The trace holds every event, draw and update with its time.
+// waiting, a pass that is early waits until the reading it asks for or the
+// next event's arrival. The trace holds every event, draw and update with
+// its time.
 struct Loop {
   int32_t mode = 1;
   bool waiting = false;
@@ -200,7 +218,7 @@ struct Loop {
   uint32_t now = 0;
   size_t next_event = 0;
   std::string trace;
-  int waits = 0, waits_past_due = 0, updates = 0;
+  int waits = 0, waits_off_due = 0, updates = 0;
   int spun_ms = 0;  // time gone by in passes that only spun
   shell::FrameClock clock;
 
@@ -221,12 +239,13 @@ struct Loop {
       if (++updates == lag_after_update) now += lag_ms;
     };
     if (waiting) {
-      h.wait = [this, &waited](uint32_t ms) {
+      h.wait_until = [this, &waited](uint32_t until) {
         waited = true;
         ++waits;
-        const uint32_t until = now + ms;
+        // The wait must end on the first reading at which the frame is due.
         const double due = (clock.frame_count + (mode == 2 ? 2 : 1)) * shell::kFramePeriod;
-        if (static_cast<double>(until - clock.frame_base) >= due) ++waits_past_due;
+        const double at_end = static_cast<uint32_t>(until - clock.frame_base);
+        if (!(at_end >= due && at_end - 1 < due)) ++waits_off_due;
         const bool woken = next_event < events.size() && events[next_event] < until;
         now = woken ? std::max(now, events[next_event]) : until;
       };
@@ -288,14 +307,13 @@ TEST(Pacing, WaitingDrawsAndUpdatesExactlyAsSpinning) {
     EXPECT_EQ(waiting.trace, spinning.trace) << c.name;
     EXPECT_GE(spinning.updates, 594) << c.name;
     EXPECT_EQ(waiting.next_event, c.events.size()) << c.name << ": every event had its pass";
-    EXPECT_EQ(waiting.waits_past_due, 0) << c.name;
+    EXPECT_EQ(waiting.waits_off_due, 0) << c.name;
     if (c.mode == 0) {
       EXPECT_EQ(waiting.waits, 0) << c.name;
     } else {
-      // The early part of each period goes by in waits: what is left to spin
-      // is at most the last two milliseconds before each frame.
+      // The whole early part of each period goes by in waits: no pass spins.
       EXPECT_GT(waiting.waits, 0) << c.name;
-      EXPECT_LE(waiting.spun_ms, 2 * waiting.updates + 2) << c.name;
+      EXPECT_EQ(waiting.spun_ms, 0) << c.name;
     }
   }
 }
