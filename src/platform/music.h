@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-// Background music: one piece at a time, opened by file name, looping because
-// the main loop restarts it whenever it stops by itself.
+// Background music: one piece at a time, opened by file name, played over
+// and over from its start until it is stopped or replaced.
 //
 // On the real platform the player is SDL_mixer's music stream, on the device
 // that InitSound opened; any file it plays from a name will do (the game's own
-// pieces are Ogg Vorbis). When a piece reaches its end, the audio thread only
-// queues WindowEvent::MusicStopped; the main loop answers that event with
+// pieces are Ogg Vorbis). The mixer loops the piece itself, seamlessly: the
+// start follows the end within one buffer. Should a piece stop by itself all
+// the same (a file that fails part-way), the audio thread only queues
+// WindowEvent::MusicStopped; the main loop answers that event with
 // RestartMusic. A piece halted by StopMusic or replaced by PlayMusic sends no
 // such notice. A file that cannot be opened is simply not heard. The
 // headless player and its controls are in music_headless.h.

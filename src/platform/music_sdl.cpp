@@ -47,12 +47,19 @@ bool OpenMusicPiece(const std::string& file) {
   return g_music != nullptr;
 }
 
+// The mixer loops the piece itself: at the end it goes on from the start in
+// the same buffer, so the join has no sample missing or repeated. (Restarting
+// on the end notice, a frame later on the main thread, left a hole of about
+// a buffer's length every time round.) A piece that stops anyway, on a
+// decoding error, still reports it and is started again on the notice.
+constexpr int kLoopForever = -1;
+
 void StartMusicPiece() {
   if (!g_music) return;
   g_armed = false;
   Mix_HaltMusic();
   g_armed = true;
-  if (Mix_PlayMusic(g_music, 0) != 0) g_armed = false;
+  if (Mix_PlayMusic(g_music, kLoopForever) != 0) g_armed = false;
 }
 
 void CloseMusicPiece() {

@@ -1,13 +1,16 @@
 // Effects and music on the real mixer, through SDL's dummy audio driver (it
 // plays in real time into nothing): conversion at load, restart on replay,
-// mixing, looping, pause; music looping by notice, replace and stop.
+// mixing, looping, pause; music looping in the mixer, replace and stop; the
+// mixed output through the "disk" driver: effects' level, music's loop join.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -256,20 +259,21 @@ class InFolder {
   std::filesystem::path old_;
 };
 
-TEST_F(RealAudioTest, MusicEndNotifiesAndRestartPlaysAgain) {
+TEST_F(RealAudioTest, MusicLoopsByItselfWithNoNotice) {
   if (MakeOgg("short.ogg", 0.3).empty()) GTEST_SKIP() << "sox or oggenc is not installed";
   InFolder here(dir_.path());
   const std::string piece = "short.ogg";
   PlayMusic(piece.c_str());
   EXPECT_EQ(GetOpenMusic(), piece);
   EXPECT_TRUE(IsMusicPlaying());
-  ASSERT_TRUE(WaitFor([] { return g_notices == 1; }, 5000ms));
-  EXPECT_FALSE(IsMusicPlaying());
-  RestartMusic();  // what the main loop does with the notice
+  std::this_thread::sleep_for(1000ms);  // past three ends of the piece
   EXPECT_TRUE(IsMusicPlaying());
-  ASSERT_TRUE(WaitFor([] { return g_notices == 2; }, 5000ms));
+  EXPECT_EQ(g_notices, 0);
+  RestartMusic();  // a stale notice: the piece is left playing
+  EXPECT_TRUE(IsMusicPlaying());
   StopMusic();
-  EXPECT_EQ(g_notices, 2);
+  EXPECT_FALSE(IsMusicPlaying());
+  EXPECT_EQ(g_notices, 0);
 }
 
 TEST_F(RealAudioTest, ReplacedOrStoppedMusicSendsNoNotice) {
@@ -391,6 +395,112 @@ TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
   EXPECT_EQ(differing, 0u);
   EXPECT_NEAR(peak_left, 0.25 * 32767, 0.02 * 32767);
   EXPECT_EQ(peak_left, peak_right);
+}
+
+// The join of a looping piece as the player hears it: the mixed output,
+// captured through SDL's "disk" driver, of a short piece played round several
+// times, with the main loop's answer to end notices running as in the game.
+// The piece is a steady 150 Hz tone of whole periods, so that a seamless loop
+// is one unbroken tone: every period of the output has the level of the rest
+// (a hole at the join shows as a drop) and repeats the one before it (a
+// missing or repeated stretch shows as a jump).
+TEST(RealAudioOutput, AMusicLoopJoinsWithNoDropAndNoGap) {
+  if (!krv_test::HaveTool("sox") || !krv_test::HaveTool("oggenc")) GTEST_SKIP() << "sox or oggenc is not installed";
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  constexpr double kPieceSeconds = 0.4;  // 60 periods of 150 Hz at 22050 Hz
+  ASSERT_TRUE(krv_test::Run("sox -n -r 22050 -c 1 -b 16 '" + dir.File("loop.wav") + "' synth 0.4 sine 150 vol 0.3"));
+  ASSERT_TRUE(krv_test::Run("oggenc -Q -o '" + dir.File("loop.ogg") + "' '" + dir.File("loop.wav") + "'"));
+  const char* old = getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  const std::string raw = dir.File("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  UseBackend(Backend::Real);
+  ASSERT_TRUE(InitSound());
+  CreateMusicPlayer();
+  g_notices = 0;
+  const MusicStoppedNotifier old_notifier = SetMusicStoppedNotifier(CountNotice);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  {
+    InFolder here(dir.path());
+    PlayMusic("loop.ogg");
+    // The main loop, which answers a piece's end notice with a restart.
+    int answered = 0;
+    const auto end = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(16ms);
+      for (; answered < g_notices; ++answered) RestartMusic();
+    }
+    StopMusic();
+  }
+  CloseMusicPlayer();
+  ShutdownSound();  // closes the device, which closes the file
+  SetMusicStoppedNotifier(old_notifier);
+  UseBackend(Backend::Headless);
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (old) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  ASSERT_EQ(channels, 2);
+  ASSERT_EQ(rate % 150, 0) << rate;
+  const size_t period = static_cast<size_t>(rate / 150);
+  const std::vector<uint8_t> bytes = krv_test::ReadBytes(raw);
+  std::vector<double> left;
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    int16_t v;
+    std::memcpy(&v, &bytes[i], 2);
+    left.push_back(v);
+  }
+  // From a little after the tone starts to three full rounds of the piece.
+  size_t onset = 0;
+  while (onset < left.size() && std::fabs(left[onset]) < 300) ++onset;
+  const size_t from = onset + 4 * period;
+  const size_t to = onset + static_cast<size_t>(3.2 * kPieceSeconds * rate);
+  ASSERT_LT(to, left.size()) << "the capture is shorter than three rounds of the piece";
+  // The level of each period, and the tone's phase over stretches of ten
+  // periods: measured against the output's own sample count, a continuous
+  // tone keeps one phase throughout, while a hole or a repeated stretch
+  // moves it by the stretch's length.
+  constexpr double kTau = 6.283185307179586;
+  std::vector<double> levels;
+  std::vector<double> phases;
+  for (size_t at = from; at + period <= to; at += period / 4) {
+    double sum = 0;
+    for (size_t i = at; i < at + period; ++i) sum += left[i] * left[i];
+    levels.push_back(std::sqrt(sum / double(period)));
+  }
+  for (size_t at = from; at + 10 * period <= to; at += period) {
+    double c = 0, s = 0;
+    for (size_t i = at; i < at + 10 * period; ++i) {
+      const double a = kTau * double(i % period) / double(period);
+      c += left[i] * std::cos(a);
+      s += left[i] * std::sin(a);
+    }
+    phases.push_back(std::atan2(c, s));
+  }
+  std::vector<double> sorted = levels;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  ASSERT_GT(median, 1000.0);
+  const double drop_db = 20.0 * std::log10(std::max(sorted.front(), 1e-9) / median);
+  double slip = 0;  // the largest phase change, in samples of the output
+  for (double p : phases) {
+    double d = std::remainder(p - phases.front(), kTau);
+    slip = std::max(slip, std::fabs(d) / kTau * double(period));
+  }
+  RecordProperty("loop_drop_db", std::to_string(drop_db));
+  RecordProperty("loop_slip_samples", std::to_string(slip));
+  std::printf("loop join: lowest period level %.2f dB from the median, tone moved by at most %.2f samples\n",
+              drop_db, slip);
+  EXPECT_GT(drop_db, -1.0) << "a drop in level at a join";
+  EXPECT_LT(slip, 1.0) << "a stretch missing or repeated at a join";
 }
 
 TEST(HeadlessMusic, RecordsCommandsAndEndsPiecesOnRequest) {
