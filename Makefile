@@ -11,10 +11,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs, and the ones only the tests need.
 BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libx11-dev \
-             libepoxy-dev libglm-dev libfreetype-dev libvorbis-dev \
+             libepoxy-dev libpng-dev libfreetype-dev libvorbis-dev \
              libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
              libcairo2-dev fonts-league-spartan \
-             abcmidi libfluidsynth-dev fluid-soundfont-gm dpkg-dev file
+             abcmidi libfluidsynth-dev libebur128-dev fluid-soundfont-gm dpkg-dev file
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
              desktop-file-utils appstream man-db strace libxext-dev
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include "shell/sim.h"
+#include "sim/sim.h"
 #include "world/bullets.h"
 #include "world/dump.h"
 #include "world/effects.h"
@@ -61,8 +61,8 @@ void BM_DumpLineBusyFrame(benchmark::State& state) {
   for (auto _ : state) {
     line.clear();
     const long before = krv_test::g_allocations.load(std::memory_order_relaxed);
-    shell::AppendDumpLineStart(line, 1234, 1, sounds, music);
-    shell::AppendInputJson(input, line);
+    sim::AppendDumpLineStart(line, 1234, 1, sounds, music);
+    sim::AppendInputJson(input, line);
     world::AppendWorldJson(*w, line, false);
     line += "}\n";
     if (lines > 0) allocations += krv_test::g_allocations.load(std::memory_order_relaxed) - before;

@@ -1,7 +1,7 @@
 #include "screens/front_state.h"
 
 #include "platform/input.h"
-#include "platform/json_writer.h"
+#include "json/json_writer.h"
 
 namespace screens {
 namespace {
@@ -18,7 +18,7 @@ void PollFrontEndInput(FrontEnd& f) {
 }
 
 void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w) {
-  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  json::Writer j(out, json::Writer::kMembers);
   j.Key("menu_state").Int(g_front.menu_state);
   j.Key("menu_cursor").Int(g_front.menu_cursor);
   j.Key("previous_cursor").Int(g_front.previous_cursor);

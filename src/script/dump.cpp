@@ -1,11 +1,11 @@
 #include "script/dump.h"
 
-#include "platform/json_writer.h"
+#include "json/json_writer.h"
 
 namespace script {
 
 void AppendScriptTableJson(const ScriptTable& table, std::string& out) {
-  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  json::Writer j(out, json::Writer::kMembers);
   j.Key("script_table").BeginArray();
   for (const ScriptLine& line : table.lines) {
     j.BeginObject().Key("numbers").BeginArray();

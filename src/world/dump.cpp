@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/json_writer.h"
+#include "json/json_writer.h"
 
 namespace world {
 namespace {
@@ -134,14 +134,14 @@ constexpr const char* kBoss2Names[] = {"state",     "step_counter", "rest_length
                                        "target_x",  "target_y",     "aim_angle_2", "aim_angle_6"};
 static_assert(std::size(kBoss2Names) == kFieldCount<Boss2Work>);
 
-void WriteField(platform::JsonWriter& j, float v) { j.Float(v); }
-void WriteField(platform::JsonWriter& j, bool v) { j.Bool(v); }
-void WriteField(platform::JsonWriter& j, int32_t v) { j.Int(v); }
-void WriteField(platform::JsonWriter& j, uint8_t v) { j.Int(v); }
+void WriteField(json::Writer& j, float v) { j.Float(v); }
+void WriteField(json::Writer& j, bool v) { j.Bool(v); }
+void WriteField(json::Writer& j, int32_t v) { j.Int(v); }
+void WriteField(json::Writer& j, uint8_t v) { j.Int(v); }
 
 // One record as an object of all its fields.
 template <typename T, size_t N>
-void WriteRecord(platform::JsonWriter& j, const T& record, const char* const (&names)[N]) {
+void WriteRecord(json::Writer& j, const T& record, const char* const (&names)[N]) {
   static_assert(N == kFieldCount<T>);
   j.BeginObject();
   size_t i = 0;
@@ -151,7 +151,7 @@ void WriteRecord(platform::JsonWriter& j, const T& record, const char* const (&n
 
 // Every slot of a table, free or not, in slot order.
 template <typename T, size_t N, size_t M>
-void WriteTable(platform::JsonWriter& j, const std::array<T, N>& table, const char* const (&names)[M]) {
+void WriteTable(json::Writer& j, const std::array<T, N>& table, const char* const (&names)[M]) {
   j.BeginArray();
   for (const T& item : table) WriteRecord(j, item, names);
   j.EndArray();
@@ -159,7 +159,7 @@ void WriteTable(platform::JsonWriter& j, const std::array<T, N>& table, const ch
 
 // Counts by type as {"type":count,...}, types in rising order.
 template <typename T, size_t N>
-void WriteCounts(platform::JsonWriter& j, const std::array<T, N>& table) {
+void WriteCounts(json::Writer& j, const std::array<T, N>& table) {
   std::array<int, 256> counts{};
   int other = 0;
   for (const T& item : table) {
@@ -178,7 +178,7 @@ void WriteCounts(platform::JsonWriter& j, const std::array<T, N>& table) {
   j.EndObject();
 }
 
-void WriteBullets(platform::JsonWriter& j, const World& w) {
+void WriteBullets(json::Writer& j, const World& w) {
   j.BeginArray();
   for (int i = 0; i < kBulletSlots; ++i) {
     const Bullet& b = w.bullets[i];
@@ -192,7 +192,7 @@ void WriteBullets(platform::JsonWriter& j, const World& w) {
   j.EndArray();
 }
 
-void WriteEffects(platform::JsonWriter& j, const World& w) {
+void WriteEffects(json::Writer& j, const World& w) {
   j.BeginArray();
   for (int i = 0; i < kEffectSlots; ++i) {
     const Effect& e = w.effects[i];
@@ -203,7 +203,7 @@ void WriteEffects(platform::JsonWriter& j, const World& w) {
   j.EndArray();
 }
 
-void WriteEnemies(platform::JsonWriter& j, const World& w) {
+void WriteEnemies(json::Writer& j, const World& w) {
   j.BeginArray();
   for (int i = 0; i < kEnemySlots; ++i) {
     const Enemy& e = w.enemies[i];
@@ -221,7 +221,7 @@ void WriteEnemies(platform::JsonWriter& j, const World& w) {
 void AppendWorldJson(const World& w, std::string& out, bool brief) {
   const Player& p = w.player;
   const Companion& c = w.companion;
-  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  json::Writer j(out, json::Writer::kMembers);
   j.Key("play_state").Int(w.play.state).Key("stage").Int(w.play.stage).Key("end_timer").Int(w.play.end_timer);
   j.Key("slow_motion").BeginObject().Key("on").Bool(w.slow.on).Key("divider").Int(w.slow.divider).EndObject();
   j.Key("freeze_flash").BeginObject().Key("active").Bool(w.flash.active).Key("timer").Int(w.flash.timer).EndObject();
@@ -263,7 +263,7 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
 }
 
 void AppendWorldJsonFull(const World& w, std::string& out) {
-  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  json::Writer j(out, json::Writer::kMembers);
   WriteRecord(j.Key("play"), w.play, kPlayNames);
   j.Key("slow_motion").BeginObject().Key("on").Bool(w.slow.on).Key("frame_divider").Int(w.slow.divider).EndObject();
   j.Key("freeze_flash").BeginObject().Key("active").Bool(w.flash.active).Key("timer").Int(w.flash.timer).EndObject();

@@ -354,7 +354,7 @@ TEST_F(FenceTree, EverySpellingOfAnSdlOrGlIncludeOutsideTheTwoSetsIsCaught) {
       {"an SDL form file", "platform/window_sdl.cpp", "#include <SDL.h>\n#include <SDL_mixer.h>\n", false},
       {"an SDL form header", "platform/window_sdl.h", "#include <SDL2/SDL.h>\n", false},
       {"a GL device file", "render/gl_device.h", "#include <SDL.h>\n#include <epoxy/gl.h>\n", false},
-      {"other libraries", "screens/a.cpp", "#include <glm/glm.hpp>\n#include <cstdio>\n#include <global.h>\n",
+      {"other libraries", "screens/a.cpp", "#include <png.h>\n#include <cstdio>\n#include <global.h>\n",
        false},
       {"commented out", "screens/a.cpp", "// #include <SDL.h>\n/* #include <GL/gl.h> */\n", false},
       {"inside a string", "screens/a.cpp", "const char* k = \"#include <SDL.h> /*\";\nint x;\n", false},

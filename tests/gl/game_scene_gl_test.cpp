@@ -18,7 +18,7 @@
 #include "render/full_load_world.h"
 #include "render/game_scene.h"
 #include "render/hud.h"
-#include "render/screenshot.h"
+#include "sim/frame_png.h"
 #include "render/textures.h"
 #include "support/counting_new.h"
 #include "support/dds_files.h"
@@ -131,7 +131,7 @@ class GameSceneGlTest : public ::testing::Test {
     const char* out = std::getenv("KRV_TEST_OUT");
     std::string folder = std::string(out ? out : "/tmp") + "/gl";
     mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(SaveFramePng((folder + "/" + name + ".png").c_str()));
+    EXPECT_TRUE(sim::SaveFramePng((folder + "/" + name + ".png").c_str()));
   }
 
   // One frame from the device's fixed states to its presentation.

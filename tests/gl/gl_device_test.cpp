@@ -15,7 +15,7 @@
 #include "render/device.h"
 #include "render/matrix.h"
 #include "render/primitives.h"
-#include "render/screenshot.h"
+#include "sim/frame_png.h"
 #include "render/textures.h"
 #include "shell/render_frame.h"
 
@@ -80,7 +80,7 @@ class GlDeviceTest : public ::testing::Test {
     const char* out = std::getenv("KRV_TEST_OUT");
     std::string folder = std::string(out ? out : "/tmp") + "/gl";
     mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(SaveFramePng((folder + "/" + name + ".png").c_str()));
+    EXPECT_TRUE(sim::SaveFramePng((folder + "/" + name + ".png").c_str()));
   }
 
   Rgb Pixel(int x, int y) const {

@@ -1,5 +1,5 @@
 // krv-sim's run: the game's own start-up and loop on the headless platform.
-#include "shell/sim.h"
+#include "sim/sim.h"
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/clock_headless.h"
 #include "platform/input_headless.h"
-#include "platform/json_writer.h"
+#include "json/json_writer.h"
 #include "platform/music.h"
 #include "platform/music_headless.h"
 #include "platform/plain_file.h"
@@ -22,7 +22,7 @@
 #include "platform/sound_headless.h"
 #include "platform/window.h"
 #include "render/recording_device.h"
-#include "render/screenshot.h"
+#include "sim/frame_png.h"
 #include "screens/front_state.h"
 #include "script/dump.h"
 #include "script/hooks.h"
@@ -33,14 +33,20 @@
 #include "world/dump.h"
 #include "world/play.h"
 
-namespace shell {
+namespace sim {
+
+using shell::Game;
+using shell::GameServices;
+using shell::RunResult;
+using shell::kSceneCredits;
+
 namespace {
 
 }  // namespace
 
 void AppendDumpLineStart(std::string& out, int64_t frame, int32_t scene, const std::vector<int>& sounds,
                          const std::vector<std::string>& music) {
-  platform::JsonWriter j(out);
+  json::Writer j(out);
   j.BeginObject().Key("frame").Int(frame).Key("scene").Int(scene);
   j.Key("sounds").BeginArray();
   for (const int id : sounds) j.Int(id);
@@ -51,7 +57,7 @@ void AppendDumpLineStart(std::string& out, int64_t frame, int32_t scene, const s
 }
 
 void AppendInputJson(const platform::InputState& input, std::string& out) {
-  platform::JsonWriter j(out, platform::JsonWriter::kMembers);
+  json::Writer j(out, json::Writer::kMembers);
   j.Key("input").BeginArray();
   for (const platform::InputRow& row : input.rows) {
     j.BeginObject().Key("x").Int(row.x).Key("y").Int(row.y);
@@ -108,7 +114,7 @@ class SimRun {
     // before the first picture and the first update.
     if (passes_ == 0 && options_.stage >= 0) StartStage();
     ++passes_;
-    const uint32_t target = start_ + static_cast<uint32_t>(std::ceil(double(passes_) * kFramePeriod));
+    const uint32_t target = start_ + static_cast<uint32_t>(std::ceil(double(passes_) * shell::kFramePeriod));
     if (static_cast<int32_t>(target - platform::TimeGetTime()) > 0) platform::headless::SetClock(target);
   }
 
@@ -134,7 +140,7 @@ class SimRun {
       std::string& line = line_;  // keeps its capacity from line to line
       line.clear();
       if (options_.hash) {
-        platform::JsonWriter j(line);
+        json::Writer j(line);
         j.BeginObject().Key("frame").Int(frame_).Key("hash").Hex(world::HashWorld(game_.world), 16);
       } else {
         AppendDumpLineStart(line, frame_, scene, sounds, music);
@@ -163,7 +169,7 @@ class SimRun {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06" PRId64 ".png", shown);
     const std::string path = (shots_dir_ / name).string();
-    if (!render::SaveFramePng(path.c_str())) {
+    if (!SaveFramePng(path.c_str())) {
       std::fprintf(stderr, "krv-sim: could not save %s\n", path.c_str());
       write_failed_ = true;
     }
@@ -186,7 +192,7 @@ class SimRun {
       if (options_.stage > 0) g_script_name[5] = static_cast<char>('0' + options_.stage);
       world::SetScriptHooks(&LoadSimScript, &script::StepGameScript);
     }
-    StartStageDirectly(game_, options_.stage);
+    shell::StartStageDirectly(game_, options_.stage);
   }
 
   int64_t FramesRun() const { return frame_; }
@@ -290,7 +296,7 @@ int RunSim(const SimOptions& options) {
   services.after_update = [&run] { run.AfterUpdate(); };
   services.after_draw = [&run] { run.AfterDraw(); };
 
-  const RunResult result = RunGame(*game, services);
+  const RunResult result = shell::RunGame(*game, services);
   bool failed = run.WriteFailed();
   if (dump != nullptr && std::fclose(dump) != 0) failed = true;
   switch (result) {
@@ -312,4 +318,4 @@ int RunSim(const SimOptions& options) {
   return 0;
 }
 
-}  // namespace shell
+}  // namespace sim

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "shell/sim.h"
+#include "sim/sim.h"
 #include "platform/input_headless.h"
 
-namespace shell {
+namespace sim {
 namespace {
 
 using platform::headless::Key;
@@ -233,4 +233,4 @@ const char* SimUsage() {
          "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";
 }
 
-}  // namespace shell
+}  // namespace sim

@@ -14,7 +14,7 @@
 // was played, and input held as an input file says. Writes one JSON line per
 // dumped logic frame. The format is described in docs/sim.md.
 
-namespace shell {
+namespace sim {
 
 constexpr int kSimJoysticks = 2;
 constexpr int kSimKeyboardKeys = static_cast<int>(platform::headless::Key::Count);
@@ -79,4 +79,4 @@ void AppendDumpLineStart(std::string& out, int64_t frame, int32_t scene, const s
 // ,"input":[{"x":0,"y":0,"held":[0,0,0,0,0],"prev":[...]},{...}]
 void AppendInputJson(const platform::InputState& input, std::string& out);
 
-}  // namespace shell
+}  // namespace sim

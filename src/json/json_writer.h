@@ -14,46 +14,46 @@
 // first member gets a comma too: that is how the parts of a dump line are
 // joined without knowing one another.
 //
-//   JsonWriter w(line, JsonWriter::kMembers);
+//   Writer w(line, Writer::kMembers);
 //   w.Key("player").BeginObject().Key("x").Fixed(x).Key("lives").Int(3).EndObject();
 //   // appends ,"player":{"x":12.500,"lives":3}
 
-namespace platform {
+namespace json {
 
-class JsonWriter {
+class Writer {
  public:
   enum Start {
     kValue,    // at the start of a value (a whole line, say)
     kMembers,  // inside an object that already has members
   };
-  explicit JsonWriter(std::string& out, Start start = kValue);
+  explicit Writer(std::string& out, Start start = kValue);
 
-  JsonWriter& BeginObject();
-  JsonWriter& EndObject();
-  JsonWriter& BeginArray();
-  JsonWriter& EndArray();
+  Writer& BeginObject();
+  Writer& EndObject();
+  Writer& BeginArray();
+  Writer& EndArray();
   // The name of the next member, escaped as a string; the value follows.
-  JsonWriter& Key(std::string_view key);
+  Writer& Key(std::string_view key);
   // A member name made of a number ("12").
-  JsonWriter& Key(int64_t key);
+  Writer& Key(int64_t key);
 
-  JsonWriter& Int(int64_t value);
-  JsonWriter& Bool(bool value);
+  Writer& Int(int64_t value);
+  Writer& Bool(bool value);
   // A number with a fixed count of decimals, exactly as printf's "%.Nf"
   // writes it (so -0.0004 gives "-0.000").
-  JsonWriter& Fixed(double value, int decimals = 3);
+  Writer& Fixed(double value, int decimals = 3);
   // The value in hexadecimal, in a string, padded with zeros to `digits`.
-  JsonWriter& Hex(uint64_t value, int digits);
+  Writer& Hex(uint64_t value, int digits);
   // A string; quotes, backslashes and control characters are escaped.
-  JsonWriter& String(std::string_view value);
+  Writer& String(std::string_view value);
   // Raw bytes as a string of as many characters, each byte of 128 and above
   // written as the character of that code (\u0080 to \u00ff), so that any
   // bytes, Shift-JIS text among them, give valid JSON and read back exactly.
-  JsonWriter& ByteString(std::string_view bytes);
+  Writer& ByteString(std::string_view bytes);
   // A 32-bit float in the shortest form that reads back to the same bits as
   // a float ("-0" for negative zero); NaN and the infinities, which JSON has
   // no numbers for, as the strings "nan", "inf" and "-inf".
-  JsonWriter& Float(float value);
+  Writer& Float(float value);
 
  private:
   void BeforeValue();
@@ -69,4 +69,4 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
-}  // namespace platform
+}  // namespace json

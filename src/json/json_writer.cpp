@@ -1,4 +1,4 @@
-#include "platform/json_writer.h"
+#include "json/json_writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace json {
 
-JsonWriter::JsonWriter(std::string& out, Start start) : out_(out) { empty_[0] = start == kValue; }
+Writer::Writer(std::string& out, Start start) : out_(out) { empty_[0] = start == kValue; }
 
-void JsonWriter::BeforeValue() {
+void Writer::BeforeValue() {
   if (after_key_) {
     after_key_ = false;
     return;
@@ -19,7 +19,7 @@ void JsonWriter::BeforeValue() {
   empty_[depth_] = false;
 }
 
-void JsonWriter::Open(char bracket) {
+void Writer::Open(char bracket) {
   BeforeValue();
   out_ += bracket;
   // Deeper than any dump goes: the nesting is still written, commas are
@@ -28,32 +28,32 @@ void JsonWriter::Open(char bracket) {
   empty_[depth_] = true;
 }
 
-void JsonWriter::Close(char bracket) {
+void Writer::Close(char bracket) {
   out_ += bracket;
   if (depth_ > 0) --depth_;
 }
 
-JsonWriter& JsonWriter::BeginObject() {
+Writer& Writer::BeginObject() {
   Open('{');
   return *this;
 }
 
-JsonWriter& JsonWriter::EndObject() {
+Writer& Writer::EndObject() {
   Close('}');
   return *this;
 }
 
-JsonWriter& JsonWriter::BeginArray() {
+Writer& Writer::BeginArray() {
   Open('[');
   return *this;
 }
 
-JsonWriter& JsonWriter::EndArray() {
+Writer& Writer::EndArray() {
   Close(']');
   return *this;
 }
 
-JsonWriter& JsonWriter::Key(std::string_view key) {
+Writer& Writer::Key(std::string_view key) {
   // The dump's names are short and plain: comma, quotes, name and colon go
   // in with one append.
   char buf[64];
@@ -84,7 +84,7 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Key(int64_t key) {
+Writer& Writer::Key(int64_t key) {
   BeforeValue();
   out_ += '"';
   char buf[24];
@@ -95,7 +95,7 @@ JsonWriter& JsonWriter::Key(int64_t key) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Int(int64_t value) {
+Writer& Writer::Int(int64_t value) {
   BeforeValue();
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -103,13 +103,13 @@ JsonWriter& JsonWriter::Int(int64_t value) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Bool(bool value) {
+Writer& Writer::Bool(bool value) {
   BeforeValue();
   out_ += value ? "true" : "false";
   return *this;
 }
 
-JsonWriter& JsonWriter::Fixed(double value, int decimals) {
+Writer& Writer::Fixed(double value, int decimals) {
   BeforeValue();
   // Exact decimal conversion, the same digits as printf's; large values take
   // more room than the buffer, and printf then writes them.
@@ -125,7 +125,7 @@ JsonWriter& JsonWriter::Fixed(double value, int decimals) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Hex(uint64_t value, int digits) {
+Writer& Writer::Hex(uint64_t value, int digits) {
   BeforeValue();
   char buf[17];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, 16);
@@ -137,7 +137,7 @@ JsonWriter& JsonWriter::Hex(uint64_t value, int digits) {
   return *this;
 }
 
-JsonWriter& JsonWriter::String(std::string_view value) {
+Writer& Writer::String(std::string_view value) {
   BeforeValue();
   static constexpr char kHex[] = "0123456789abcdef";
   out_ += '"';
@@ -161,7 +161,7 @@ JsonWriter& JsonWriter::String(std::string_view value) {
   return *this;
 }
 
-JsonWriter& JsonWriter::ByteString(std::string_view bytes) {
+Writer& Writer::ByteString(std::string_view bytes) {
   BeforeValue();
   static constexpr char kHex[] = "0123456789abcdef";
   out_ += '"';
@@ -181,7 +181,7 @@ JsonWriter& JsonWriter::ByteString(std::string_view bytes) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Float(float value) {
+Writer& Writer::Float(float value) {
   if (std::isnan(value)) return String("nan");
   if (std::isinf(value)) return String(value > 0 ? "inf" : "-inf");
   BeforeValue();
@@ -191,4 +191,4 @@ JsonWriter& JsonWriter::Float(float value) {
   return *this;
 }
 
-}  // namespace platform
+}  // namespace json

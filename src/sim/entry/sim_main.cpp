@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "shell/sim.h"
+#include "sim/sim.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  shell::SimOptions options;
+  sim::SimOptions options;
   std::string error;
-  if (!shell::ParseSimArgs(args, options, error)) {
-    std::fprintf(stderr, "krv-sim: %s\n%s", error.c_str(), shell::SimUsage());
+  if (!sim::ParseSimArgs(args, options, error)) {
+    std::fprintf(stderr, "krv-sim: %s\n%s", error.c_str(), sim::SimUsage());
     return 2;
   }
   if (options.help) {
-    std::fputs(shell::SimUsage(), stdout);
+    std::fputs(sim::SimUsage(), stdout);
     return 0;
   }
-  return shell::RunSim(options);
+  return sim::RunSim(options);
 }

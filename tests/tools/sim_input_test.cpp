@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/input_headless.h"
-#include "shell/sim.h"
+#include "sim/sim.h"
 
 namespace {
 
 using platform::headless::Key;
 
-bool Held(const shell::SimHeldKeys& h, Key k) { return h.keyboard[static_cast<int>(k)]; }
+bool Held(const sim::SimHeldKeys& h, Key k) { return h.keyboard[static_cast<int>(k)]; }
 
 TEST(SimInput, ReadsStepsKeysAndJoysticks) {
   const char* text =
@@ -17,16 +17,16 @@ TEST(SimInput, ReadsStepsKeysAndJoysticks) {
       "  12   J1.B7 J1.UP P\n"
       "30 J1.LEFT J1.RIGHT ESC\n"
       "31\n";
-  shell::SimInputScript script;
+  sim::SimInputScript script;
   std::string error;
-  ASSERT_TRUE(shell::ParseSimInput(text, script, error)) << error;
+  ASSERT_TRUE(sim::ParseSimInput(text, script, error)) << error;
   ASSERT_EQ(script.steps.size(), 4u);
   EXPECT_EQ(script.steps[0].frame, 0);
   EXPECT_TRUE(Held(script.steps[0].held, Key::Z));
   EXPECT_TRUE(Held(script.steps[0].held, Key::Left));
   EXPECT_FALSE(Held(script.steps[0].held, Key::Right));
 
-  const shell::SimHeldKeys& twelve = script.steps[1].held;
+  const sim::SimHeldKeys& twelve = script.steps[1].held;
   EXPECT_EQ(script.steps[1].frame, 12);
   EXPECT_TRUE(Held(twelve, Key::P));
   EXPECT_EQ(twelve.joysticks[1].buttons[7], 0x80);
@@ -36,7 +36,7 @@ TEST(SimInput, ReadsStepsKeysAndJoysticks) {
   // Both ways at once leave the stick centred.
   EXPECT_EQ(script.steps[2].held.joysticks[1].x, 0);
   EXPECT_TRUE(Held(script.steps[2].held, Key::Escape));
-  EXPECT_EQ(script.steps[3].held, shell::SimHeldKeys{});
+  EXPECT_EQ(script.steps[3].held, sim::SimHeldKeys{});
 
   // Only the second joystick is named, so only it is attached.
   EXPECT_FALSE(script.joystick_named[0]);
@@ -58,9 +58,9 @@ TEST(SimInput, NamesTheLineOfAnError) {
       {"0 z\n", "line 1: unknown key 'z'"},
   };
   for (const Case& c : cases) {
-    shell::SimInputScript script;
+    sim::SimInputScript script;
     std::string error;
-    EXPECT_FALSE(shell::ParseSimInput(c.text, script, error)) << c.text;
+    EXPECT_FALSE(sim::ParseSimInput(c.text, script, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
 }
@@ -70,7 +70,7 @@ TEST(SimInput, DumpMemberListsBothRows) {
   input.rows[0] = {.x = -1, .y = 0, .held = {1, 0, 0, 0, 0}, .previous = {1, 0, 0, 0, 0}};
   input.rows[1] = {.x = 0, .y = 1, .held = {0, 1, 0, 0, 0}, .previous = {0, 0, 0, 0, 0}};
   std::string out = "{\"frame\":3";
-  shell::AppendInputJson(input, out);
+  sim::AppendInputJson(input, out);
   EXPECT_EQ(out,
             "{\"frame\":3,\"input\":["
             "{\"x\":-1,\"y\":0,\"held\":[1,0,0,0,0],\"prev\":[1,0,0,0,0]},"
