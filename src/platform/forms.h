@@ -30,6 +30,7 @@ struct WindowForm {
   bool (*poll_event)(WindowEvent& event);
   bool (*wait_for_event_until)(uint32_t reading);
   void (*show_cursor)(bool show);
+  void (*hide_main_window)();
   void (*destroy_main_window)();
   void (*shutdown_video)();
   void (*post_event)(WindowEvent event);
@@ -39,6 +40,10 @@ struct WindowForm {
 // The error box; the line on standard error is the module's, not the form's.
 struct MessageBoxForm {
   void (*show_error_box)(const char* text, const char* caption, const char* detail);
+  // Why the last step of the platform failed, as the system said it (empty
+  // when it said nothing), and the forgetting of it before the next step.
+  std::string (*failure_cause)();
+  void (*clear_failure_cause)();
 };
 
 // The audio device under the sound effects.

@@ -1,6 +1,8 @@
 // The headless machine's keyboard and joysticks.
 #include "platform/input_headless.h"
 
+#include "platform/message_box_headless.h"
+
 namespace platform::headless {
 namespace {
 
@@ -17,7 +19,10 @@ bool g_no_input_devices = false;
 
 bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && key < Key::Count; }
 
-bool StartInputDevices() { return !g_no_input_devices; }
+bool StartInputDevices() {
+  if (g_no_input_devices) SetFailureCause("no input devices");
+  return !g_no_input_devices;
+}
 
 // Slots that hold a device since the start: attached then or since.
 std::array<bool, kJoystickSlots> g_holding{};

@@ -5,16 +5,24 @@
 #include <cstdio>
 
 #include "platform/forms.h"
+#include "platform/window.h"
 
 namespace platform {
 
 void ShowErrorBox(const char* text, const char* caption, const char* detail) {
-  if (detail != nullptr && detail[0] != '\0')
-    std::fprintf(stderr, "%s: %s (%s)\n", caption, text, detail);
-  else
+  HideMainWindow();
+  std::string cause = detail != nullptr ? detail : "";
+  if (cause.empty()) cause = FailureCause();
+  // Without a cause the text says it all (a box whose text names the cause).
+  if (cause.empty())
     std::fprintf(stderr, "%s: %s\n", caption, text);
+  else
+    std::fprintf(stderr, "%s: %s (%s)\n", caption, text, cause.c_str());
   std::fflush(stderr);
   Forms().message_box->show_error_box(text, caption, detail);
 }
+
+std::string FailureCause() { return Forms().message_box->failure_cause(); }
+void ClearFailureCause() { Forms().message_box->clear_failure_cause(); }
 
 }  // namespace platform

@@ -14,9 +14,13 @@ struct ShownBox {
   std::string text;
   std::string caption;
   std::string detail;  // what standard error said beyond the text
+  bool over_window;    // the main window was showing when the box came up
 };
 // Every box shown since the last ClearMessageBoxes, oldest first.
 const std::vector<ShownBox>& MessageBoxes();
 void ClearMessageBoxes();
+// The headless platform's failure switches say why a step failed here, as
+// the system would on the real one.
+void SetFailureCause(const std::string& cause);
 
 }  // namespace platform::headless

@@ -12,8 +12,21 @@ void ShowErrorBox(const char* text, const char* caption, const char*) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 
+// SDL's error text names the cause of a failed SDL call (video, window, GL
+// context, joysticks, audio device).
+std::string FailureCause() {
+  const char* error = SDL_GetError();
+  return error != nullptr ? error : "";
+}
+
+void ClearFailureCause() { SDL_ClearError(); }
+
 }  // namespace
 
-const MessageBoxForm kMessageBoxForm = {.show_error_box = ShowErrorBox};
+const MessageBoxForm kMessageBoxForm = {
+    .show_error_box = ShowErrorBox,
+    .failure_cause = FailureCause,
+    .clear_failure_cause = ClearFailureCause,
+};
 
 }  // namespace platform::sdl

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/message_box_headless.h"
 #include "platform/wave_sound.h"
 
 namespace platform::headless {
@@ -12,6 +13,7 @@ bool g_no_audio_device = false;
 bool OpenAudioDevice() {
   if (!g_no_audio_device) return true;
   TraceSound("DirectSound8 オブジェクトの初期化が出来ませんでした\n");
+  SetFailureCause("no audio device");
   return false;
 }
 

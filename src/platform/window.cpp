@@ -32,6 +32,8 @@ void ShowCursor(bool show) {
   Form().show_cursor(show);
 }
 
+void HideMainWindow() { Form().hide_main_window(); }
+
 void DestroyMainWindow() {
   NoteStep("window gone");
   Form().destroy_main_window();

@@ -41,6 +41,10 @@ bool PollEvent(WindowEvent& event);
 // runner says.
 bool WaitForEventUntil(uint32_t reading);
 void ShowCursor(bool show);
+// Takes the window off the screen (out of full screen, then hidden) so that
+// a message box is not left behind it; the window itself stays until
+// DestroyMainWindow. Nothing when there is no window.
+void HideMainWindow();
 void DestroyMainWindow();
 void ShutdownVideo();
 

@@ -1,6 +1,8 @@
 // No window; the queue holds what PostEvent put there (from any thread).
 #include "platform/window_headless.h"
 
+#include "platform/message_box_headless.h"
+
 #include <deque>
 #include <mutex>
 
@@ -10,8 +12,16 @@ bool g_no_display = false;
 std::mutex g_mutex;
 std::deque<WindowEvent> g_queue;
 
-bool InitVideo() { return !g_no_display; }
-bool CreateMainWindow(const GlRequest&) { return true; }
+bool g_window_shown = false;
+
+bool InitVideo() {
+  if (g_no_display) SetFailureCause("no display");
+  return !g_no_display;
+}
+bool CreateMainWindow(const GlRequest&) {
+  g_window_shown = true;
+  return true;
+}
 bool PrepareMainWindowGl(const GlRequest&) { return false; }  // no window to draw on
 
 bool PollEvent(WindowEvent& event) {
@@ -28,9 +38,11 @@ bool WaitForEventUntil(uint32_t) {
 }
 
 void ShowCursor(bool) {}
-void DestroyMainWindow() {}
+void HideMainWindow() { g_window_shown = false; }
+void DestroyMainWindow() { g_window_shown = false; }
 
 void ShutdownVideo() {
+  g_window_shown = false;
   std::lock_guard lock(g_mutex);
   g_queue.clear();
 }
@@ -51,6 +63,7 @@ const WindowForm kWindowForm = {
     .poll_event = PollEvent,
     .wait_for_event_until = WaitForEventUntil,
     .show_cursor = ShowCursor,
+    .hide_main_window = HideMainWindow,
     .destroy_main_window = DestroyMainWindow,
     .shutdown_video = ShutdownVideo,
     .post_event = PostEvent,
@@ -58,5 +71,6 @@ const WindowForm kWindowForm = {
 };
 
 void SetNoDisplay(bool no_display) { g_no_display = no_display; }
+bool IsMainWindowShown() { return g_window_shown; }
 
 }  // namespace platform::headless

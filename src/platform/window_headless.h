@@ -10,5 +10,7 @@ extern const WindowForm kWindowForm;
 
 // Make InitVideo fail, as on a machine with no display.
 void SetNoDisplay(bool no_display);
+// True from CreateMainWindow until the window is hidden or destroyed.
+bool IsMainWindowShown();
 
 }  // namespace platform::headless

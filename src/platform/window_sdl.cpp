@@ -118,7 +118,11 @@ bool InitVideo() {
   LimitSoftwareRendererThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsInvisibleDriverByDefault() || SDL_GetNumVideoDisplays() < 1) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string why = std::string("no display: SDL could only start its ") + (driver ? driver : "?") +
+                            " video driver, which shows nothing";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("%s", why.c_str());  // the cause the failure message gives
     return false;
   }
   g_video_started = true;
@@ -233,6 +237,14 @@ void ShowCursor(bool show) {
   if (g_video_started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// A full-screen window covers a message box on several window managers (the
+// box has no owner to stay above), and the game would look hung.
+void HideMainWindow() {
+  if (g_window == nullptr) return;
+  SDL_SetWindowFullscreen(g_window, 0);
+  SDL_HideWindow(g_window);
+}
+
 void DestroyMainWindow() {
   if (g_window != nullptr) SDL_DestroyWindow(g_window);
   g_window = nullptr;
@@ -273,6 +285,7 @@ const WindowForm kWindowForm = {
     .poll_event = PollEvent,
     .wait_for_event_until = WaitForEventUntil,
     .show_cursor = ShowCursor,
+    .hide_main_window = HideMainWindow,
     .destroy_main_window = DestroyMainWindow,
     .shutdown_video = ShutdownVideo,
     .post_event = PostEvent,

@@ -82,10 +82,15 @@ std::unique_ptr<Device> CreateGlDevice() {
       // The device's destructor frees the context, and the window and the
       // video start when they were its own; the next kind starts afresh.
       device.reset();
+      SDL_SetError("the OpenGL device could not be set up on this context");  // the failure's cause
       if (own && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
       continue;
     }
-    if (context) SDL_GL_DeleteContext(context);
+    if (context) {
+      const int version = epoxy_gl_version();
+      SDL_GL_DeleteContext(context);
+      SDL_SetError("the OpenGL context offers version %d.%d; 3.3 is needed", version / 10, version % 10);
+    }
     if (own) SDL_DestroyWindow(window);
   }
   if (own) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -48,6 +48,9 @@ bool StartUp(Game& game, const GameServices& services) {
     FailStart(kMsgUnpackFailed, kCaptionGame, GetUnpackFailure().c_str());
     return false;
   }
+  // Each step's failure message says why on standard error, from what the
+  // system said at that step (see platform::FailureCause).
+  platform::ClearFailureCause();
   if (!platform::InitVideo()) {
     FailStart(kMsgVideoFailed, kCaptionVideo);
     return false;
@@ -56,6 +59,7 @@ bool StartUp(Game& game, const GameServices& services) {
   // The device is made on the window. Without one the device would have to
   // make a hidden window of its own, and the game would run where nobody can
   // see or close it, so a missing window fails as a missing device.
+  platform::ClearFailureCause();
   const bool have_window = platform::CreateMainWindow();
   std::unique_ptr<render::Device> device;
   if (have_window) device = services.create_device ? services.create_device() : render::CreateGlDevice();
@@ -65,11 +69,13 @@ bool StartUp(Game& game, const GameServices& services) {
     return false;
   }
   render::SetDevice(std::move(device));
+  platform::ClearFailureCause();
   if (!(services.init_input ? services.init_input() : platform::InitInput())) {
     FailStart(kMsgInputFailed, kCaptionGame);
     ReleaseVideo();
     return false;
   }
+  platform::ClearFailureCause();
   if (!(services.init_sound ? services.init_sound() : platform::InitSound())) {
     FailStart(kMsgSoundFailed, kCaptionSound);
     platform::ShutdownInput();

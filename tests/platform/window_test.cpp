@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -95,12 +96,37 @@ TEST(RealWindow, TextInputIsOffOnceTheWindowIsMadeAndAfterTheFocusComesBack) {
   EXPECT_FALSE(after_focus);
 }
 
+// Before a failure's message box: out of full screen and off the screen.
+TEST(RealWindow, HidingTakesTheWindowOutOfFullScreenAndOffTheScreen) {
+  platform::UseBackend(platform::Backend::Real);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_TRUE(platform::InitVideo());
+  const bool made = platform::CreateMainWindow();
+  SDL_Window* window = static_cast<SDL_Window*>(platform::NativeWindow());
+  const Uint32 before = window ? SDL_GetWindowFlags(window) : 0;
+  platform::HideMainWindow();
+  const Uint32 after = window ? SDL_GetWindowFlags(window) : 0;
+  platform::ShutdownVideo();
+  platform::HideMainWindow();  // no window: nothing to do
+  unsetenv("SDL_VIDEODRIVER");
+  platform::UseBackend(platform::Backend::Headless);
+
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(before & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(before & SDL_WINDOW_HIDDEN);
+  EXPECT_FALSE(after & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(after & SDL_WINDOW_HIDDEN);
+}
+
 TEST(RealVideo, AFallbackDriverThatNobodyAskedForCountsAsNoDisplay) {
   platform::UseBackend(platform::Backend::Real);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  platform::ClearFailureCause();
   EXPECT_FALSE(platform::InitVideo());
+  // The failure message's cause on standard error.
+  EXPECT_EQ(platform::FailureCause().rfind("no display: ", 0), 0u) << platform::FailureCause();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   platform::UseBackend(platform::Backend::Headless);
 }

@@ -113,6 +113,7 @@ TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u) << c.name;
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, c.text) << c.name;
     EXPECT_EQ(platform::headless::MessageBoxes()[0].caption, c.caption) << c.name;
+    EXPECT_FALSE(platform::headless::MessageBoxes()[0].over_window) << c.name;  // "no device": after the window
     // Unpacked files removed, the archive untouched, no option file written.
     EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"}) << c.name;
     EXPECT_EQ(ReadFile("data.prs"), before) << c.name;
@@ -138,29 +139,42 @@ std::string StepGroup(const std::string& step) {
 
 // The platform's own start-up failures, not stand-ins: the input's own
 // message comes before the game's; sound and video show only the game's.
+// Each box's line on standard error says why, and no box comes up over the
+// window (input and sound fail after it was made).
 TEST_F(GameRun, ThePlatformsOwnStartFailuresShowTheirMessagesInOrder) {
   using Box = std::pair<std::string, std::string>;
   struct Case {
     const char* name;
     void (*fail)(bool);
     std::vector<Box> boxes;  // text, caption
+    std::vector<std::string> lines;  // of each box, on standard error
   };
   const Case cases[] = {
       {"input cannot start", platform::headless::SetNoInputDevices,
-       {{"DirectInputの初期化に失敗", "WinMain"}, {"DirectInputの初期化に失敗しますた。", "Project-KRV"}}},
-      {"no sound device", platform::headless::SetNoAudioDevice, {{"DirectSoundの初期化に失敗", "WinMain"}}},
-      {"no display", platform::headless::SetNoDisplay, {{"Direct3Dの作成に失敗しました", "Model"}}},
+       {{"DirectInputの初期化に失敗", "WinMain"}, {"DirectInputの初期化に失敗しますた。", "Project-KRV"}},
+       {"WinMain: DirectInputの初期化に失敗 (no input devices)\n",
+        "Project-KRV: DirectInputの初期化に失敗しますた。 (no input devices)\n"}},
+      {"no sound device", platform::headless::SetNoAudioDevice, {{"DirectSoundの初期化に失敗", "WinMain"}},
+       {"WinMain: DirectSoundの初期化に失敗 (no audio device)\n"}},
+      {"no display", platform::headless::SetNoDisplay, {{"Direct3Dの作成に失敗しました", "Model"}},
+       {"Model: Direct3Dの作成に失敗しました (no display)\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::headless::ClearMessageBoxes();
     c.fail(true);
+    testing::internal::CaptureStderr();
     const shell::RunResult result = Run(Services(10));
+    const std::string err = testing::internal::GetCapturedStderr();
     c.fail(false);
     EXPECT_EQ(result, shell::RunResult::StartupFailed);
     std::vector<Box> shown;
-    for (const auto& box : platform::headless::MessageBoxes()) shown.emplace_back(box.text, box.caption);
+    for (const auto& box : platform::headless::MessageBoxes()) {
+      shown.emplace_back(box.text, box.caption);
+      EXPECT_FALSE(box.over_window) << box.text;
+    }
     EXPECT_EQ(shown, c.boxes);
+    for (const std::string& line : c.lines) EXPECT_NE(err.find(line), std::string::npos) << line << "in\n" << err;
     EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
     EXPECT_EQ(updates_, 0);
   }

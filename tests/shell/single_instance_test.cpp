@@ -113,7 +113,7 @@ TEST_F(SingleInstance, AGameWithoutADisplayReportsItAndCleansUp) {
   const krv_test::ProcessResult run = RunProcess({game}, game_dir.path().string(), GameEnv());
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "Unpacking stage0.txt @ 2\n   Complete.\nAll Complete.\n");
-  EXPECT_NE(run.err.find("Model: Direct3Dの作成に失敗しました\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Model: Direct3Dの作成に失敗しました (no display: "), std::string::npos) << run.err;
   EXPECT_EQ(ListDir(game_dir.path()), std::vector<std::string>{"data.prs"});
 }
 
