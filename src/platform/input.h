@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Keyboard and joystick input, read once per frame into two controller rows.
 // Row 0 is the keyboard merged with the first joystick, row 1 the second
@@ -74,6 +75,14 @@ std::optional<JoystickState> GetJoystickState(int slot);
 // screen) takes a copy of them once per logic frame, right after the poll,
 // and asks the copy, never the platform between polls.
 const InputState& GetInputState();
+
+// The real keyboard's key of a role (0 left, 1 right, 2 up, 3 down, 4 to 8
+// the logical buttons 0 to 4), by the names SDL gives keys ("Z", "Left
+// Shift", "Keypad 8"; case ignored). Set from the settings before the game
+// starts, never during a run; false for a name no key has, or a role out of
+// range. The headless keyboard is not affected.
+bool IsKeyboardKeyName(const std::string& name);
+bool SetKeyboardKey(int role, const std::string& name);
 
 // Questions on a copy of the rows. A row other than 0 or 1 and a button
 // other than 0 to 4 are never held.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform::sdl {
@@ -21,8 +22,9 @@ constexpr std::array<SDL_GameControllerButton, kJoystickButtons> kPadButtons = {
     SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_BACK,
 };
 
-// SDL's scancodes of the game's keys, in Key order.
-constexpr std::array<SDL_Scancode, kKeyboardKeys> kScancodes = {
+// SDL's scancodes of the game's keys, in Key order; the nine keys of the
+// rows may be set from the settings at start-up (SetKeyboardKey).
+std::array<SDL_Scancode, kKeyboardKeys> g_scancodes = {
     SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
     SDL_SCANCODE_Z,    SDL_SCANCODE_X,     SDL_SCANCODE_C,  SDL_SCANCODE_V,
     SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
@@ -242,7 +244,7 @@ bool ReadKeyboard(KeyboardTable& keys) {
   const Uint8* state = SDL_GetKeyboardState(&count);
   if (!state) return false;
   for (int k = 0; k < kKeyboardKeys; ++k) {
-    const int scancode = kScancodes[k];
+    const int scancode = g_scancodes[k];
     keys[k] = scancode < count && state[scancode] ? 1 : 0;
   }
   return true;
@@ -288,3 +290,19 @@ const InputForm kInputForm = {
 };
 
 }  // namespace platform::sdl
+
+namespace platform {
+
+// SDL's key names, looked up without the video started; case is ignored.
+bool IsKeyboardKeyName(const std::string& name) {
+  return !name.empty() && SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+bool SetKeyboardKey(int role, const std::string& name) {
+  // The roles are the first nine keys of Key; Escape stays Escape.
+  if (role < 0 || role >= static_cast<int>(Key::Escape) || !IsKeyboardKeyName(name)) return false;
+  sdl::g_scancodes[size_t(role)] = SDL_GetScancodeFromName(name.c_str());
+  return true;
+}
+
+}  // namespace platform

@@ -22,6 +22,10 @@ enum class MixerResult { Ok, NoAudio, NoDevice };
 MixerResult OpenMixer();
 void CloseMixer();
 bool IsMixerOpen();
+// The player's overall volumes, 0 to 100 percent (100, full, when never
+// set), over the effects' own volumes and the music. Real platform only:
+// headless there is nothing to hear.
+void SetOverallVolumes(int music_percent, int effects_percent);
 
 // Status bits of a buffer, as GetStatus reports them.
 constexpr uint32_t kStatusPlaying = 1;

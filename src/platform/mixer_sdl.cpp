@@ -143,6 +143,13 @@ void CloseMixer() {
 
 bool IsMixerOpen() { return g_open; }
 
+void SetOverallVolumes(int music_percent, int effects_percent) {
+  auto level = [](int percent) { return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100; };
+  // Over every effect's own volume, and the music stream's.
+  Mix_MasterVolume(level(effects_percent));
+  Mix_VolumeMusic(level(music_percent));
+}
+
 SoundBuffer::SoundBuffer(const WaveFormat& format, std::vector<uint8_t> samples)
     : format_(format), samples_(std::move(samples)) {}
 

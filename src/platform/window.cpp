@@ -7,7 +7,11 @@
 namespace platform {
 namespace {
 const WindowForm& Form() { return *Forms().window; }
+WindowChoice g_choice;
 }  // namespace
+
+void SetWindowChoice(const WindowChoice& choice) { g_choice = choice; }
+WindowChoice GetWindowChoice() { return g_choice; }
 
 bool InitVideo() {
   const bool up = Form().init_video();

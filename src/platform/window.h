@@ -15,6 +15,10 @@
 // attributes of that kind are set, and the window is made anew (at the same
 // place and size) when the kind needs another surface than it has. False
 // when no window could be made.
+// In window mode (SetWindowChoice, before it is made) it is a resizable
+// window of that title instead; the render layer shows the 640 by 480
+// picture at 4:3 with black bars in whatever size it has. On the real window
+// Alt+Enter switches between full screen and the window at any time.
 //
 // PollEvent hands out one event per call, as the main loop's message pump
 // wants; the music player's "stopped by itself" notice comes through the same
@@ -23,7 +27,8 @@
 namespace platform {
 
 enum class WindowEvent {
-  FocusLost,      // the window lost keyboard focus after having had it
+  FocusLost,      // the full-screen window lost keyboard focus after having had it
+  WindowFocusLost,  // the same in window mode, where the game goes on
   Close,          // the window was closed
   EscapeKey,      // Escape went down
   MusicStopped,   // the open piece of music reached its end by itself
@@ -54,5 +59,19 @@ void PostEvent(WindowEvent event);
 
 // The native window for the real graphics device; nullptr when headless.
 void* NativeWindow();
+
+// Full screen or a window, and the window's size (0 by 0: a size of the
+// window's own choosing, the largest whole multiple of 640 by 480 that fits
+// the display with room to spare). The window follows it when made; Alt+Enter
+// and resizing the window change it, so at the end it says how the player
+// left the game.
+struct WindowChoice {
+  bool windowed = false;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowChoice&) const = default;
+};
+void SetWindowChoice(const WindowChoice& choice);
+WindowChoice GetWindowChoice();
 
 }  // namespace platform

@@ -76,8 +76,60 @@ void StopTextInput() {
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
+// The window's own size in window mode when none was chosen: the largest
+// whole multiple of the picture that leaves room for the desktop's panels and
+// the window's frame, at least the picture's own size.
+void DefaultWindowSize(int display, int& width, int& height) {
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 640, 480};
+  const int room_w = usable.w * 9 / 10, room_h = usable.h * 9 / 10;
+  const int scale = std::max(1, std::min(room_w / 640, room_h / 480));
+  width = 640 * scale;
+  height = 480 * scale;
+}
+
+// Puts the window in the mode the choice says: the whole display, or a
+// resizable window of the choice's size, centred.
+void ApplyWindowChoice(const WindowChoice& choice) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(g_window));
+  if (choice.windowed) {
+    SDL_SetWindowFullscreen(g_window, 0);
+    SDL_SetWindowBordered(g_window, SDL_TRUE);
+    SDL_SetWindowResizable(g_window, SDL_TRUE);
+    int w = choice.width, h = choice.height;
+    if (w <= 0 || h <= 0) DefaultWindowSize(display, w, h);
+    SDL_SetWindowSize(g_window, w, h);
+    SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  } else {
+    // As when made full screen: placed over the whole display first, for
+    // an X server without a window manager to act on the flag.
+    SDL_Rect bounds{0, 0, 640, 480};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowPosition(g_window, bounds.x, bounds.y);
+      SDL_SetWindowSize(g_window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowResizable(g_window, SDL_FALSE);
+    SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+// Alt+Enter: full screen to window or back. The focus the switch may take
+// away for a moment is not the player's switching away.
+void ToggleWindowMode() {
+  WindowChoice choice = GetWindowChoice();
+  choice.windowed = !choice.windowed;
+  SetWindowChoice(choice);
+  ApplyWindowChoice(choice);
+  g_had_focus = false;
+}
+
 WindowEvent Translate(const SDL_Event& e) {
   if (e.type == SDL_QUIT) return WindowEvent::Close;
+  if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && (e.key.keysym.mod & KMOD_ALT) != 0 &&
+      (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+    ToggleWindowMode();
+    return WindowEvent::Other;
+  }
   if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return WindowEvent::EscapeKey;
   if (e.type == g_user_event) return static_cast<WindowEvent>(e.user.code);
   if (e.type == SDL_WINDOWEVENT) {
@@ -88,7 +140,17 @@ WindowEvent Translate(const SDL_Event& e) {
         return WindowEvent::Other;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         // A window that never had the focus has not been deactivated.
-        return g_had_focus ? WindowEvent::FocusLost : WindowEvent::Other;
+        if (!g_had_focus) return WindowEvent::Other;
+        return GetWindowChoice().windowed ? WindowEvent::WindowFocusLost : WindowEvent::FocusLost;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The player's own size for the window is kept for the next start.
+        if (GetWindowChoice().windowed && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) == 0) {
+          WindowChoice choice = GetWindowChoice();
+          choice.width = e.window.data1;
+          choice.height = e.window.data2;
+          SetWindowChoice(choice);
+        }
+        return WindowEvent::Other;
       case SDL_WINDOWEVENT_CLOSE:
         return WindowEvent::Close;
       default:
@@ -142,11 +204,20 @@ bool CreateMainWindow(const GlRequest& gl) {
   // flagged full screen: without a window manager (a bare X server) nobody
   // acts on the flag, and a 640 by 480 window would stay in the middle of the
   // screen while SDL reports the display's size as its drawable size.
+  // In window mode it is a resizable window of the chosen size, centred.
+  const WindowChoice choice = GetWindowChoice();
   SDL_Rect display{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
   if (SDL_GetDisplayBounds(0, &display) != 0) display = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
-  g_window = SDL_CreateWindow("Project-KRV", display.x, display.y, display.w, display.h,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (choice.windowed) {
+    flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    int w = choice.width, h = choice.height;
+    if (w <= 0 || h <= 0) DefaultWindowSize(0, w, h);
+    display = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+  }
+  g_window = SDL_CreateWindow("Project-KRV", display.x, display.y, display.w, display.h, flags);
   if (g_window == nullptr) return false;
+  SDL_SetWindowMinimumSize(g_window, 320, 240);
   SetWindowIcon(g_window);
   StopTextInput();
   SDL_SysWMinfo info;

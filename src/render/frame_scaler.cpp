@@ -72,8 +72,20 @@ KRV_VECTOR_CLONES void BlendRows(const uint16_t* __restrict a, const uint16_t* _
 
 }  // namespace
 
+namespace {
+bool g_whole_multiples = false;
+}  // namespace
+
+void SetWholeMultipleScaling(bool on) { g_whole_multiples = on; }
+bool IsWholeMultipleScaling() { return g_whole_multiples; }
+
 FitRect FitFrame(int width, int height) {
   if (width <= 0 || height <= 0) return {};
+  if (g_whole_multiples) {
+    const int k = std::min(width / kFrameW, height / kFrameH);
+    if (k >= 1) return {(width - k * kFrameW) / 2, (height - k * kFrameH) / 2, k * kFrameW, k * kFrameH};
+    // Smaller than the picture itself: scaled down to fit after all.
+  }
   // In 64 bits: a window a few hundred thousand pixels wide must not overflow.
   int64_t w = width, h = int64_t(width) * 3 / 4;
   if (h > height) {
@@ -91,6 +103,11 @@ void FrameScaler::Prepare(int width, int height) {
   // takes it: half a pixel in, clamped to the edge texels.
   auto taps = [](int out, int in) {
     std::vector<Tap> t(size_t(std::max(out, 0)));
+    if (g_whole_multiples && out >= in && out % in == 0) {
+      // Each source pixel a square block of the same colour: crisp pixels.
+      for (int i = 0; i < out; ++i) t[size_t(i)] = {uint16_t(i / (out / in)), 0};
+      return t;
+    }
     for (int i = 0; i < out; ++i) {
       double s = (i + 0.5) * in / out - 0.5;
       double f = std::floor(s);

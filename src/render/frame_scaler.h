@@ -17,6 +17,13 @@ struct FitRect {
 };
 FitRect FitFrame(int width, int height);
 
+// The player's --scale=integer, set once at start-up: the frame goes into the
+// largest whole multiple of 640 by 480 that fits, each of its pixels a square
+// block (no filtering). A picture smaller than the frame still gets it scaled
+// down to fit.
+void SetWholeMultipleScaling(bool on);
+bool IsWholeMultipleScaling();
+
 class FrameScaler {
  public:
   // frame: 640 by 480 RGB565 pixels, the top row first. picture: width by

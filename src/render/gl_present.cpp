@@ -45,7 +45,10 @@ bool GlDevice::PresentByGl() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   ClearBars(dw, dh, x0, y0, w, h);
   // Our frame's top row is row 0; the window's row 0 is its bottom.
-  bool exact = w == kBackBufferWidth && h == kBackBufferHeight;
+  // The frame's own size, or a whole multiple of it when whole multiples
+  // were asked for, is copied pixel for pixel.
+  const bool exact = (w == kBackBufferWidth && h == kBackBufferHeight) ||
+                     (IsWholeMultipleScaling() && w % kBackBufferWidth == 0 && h % kBackBufferHeight == 0);
   glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
                     GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window_);

@@ -13,6 +13,7 @@
 #include "platform/plain_file.h"
 #include "platform/stop_signals.h"
 #include "shell/option_file.h"
+#include "shell/settings_file.h"
 
 namespace shell {
 namespace {
@@ -183,6 +184,7 @@ const char* EntryNameProblem(const char* name) {
   }
   if (std::strcmp(name, kArchiveFile) == 0) return "the name of the archive itself";
   if (std::strcmp(name, kOptionFile) == 0) return "the name of the option file";
+  if (std::strcmp(name, kSettingsFile) == 0) return "the name of the settings file";
   for (const char* program : kProgramNames)
     if (std::strcmp(name, program) == 0) return "the name of one of the game's programs";
   for (const std::string& program : RunningProgramNames())

@@ -59,7 +59,7 @@ bool MatchTag(const char* word, const char* tag);
 // Why `name` cannot be an entry, or nullptr when it can. An entry name stays
 // in the folder it is written to (not empty, not "." or "..", no '/', '\\'
 // or control character) and is none of the game's own files: not data.prs
-// (the archive being read), not option.cfg (the player's settings), not the
+// (the archive being read), not option.cfg or settings.cfg (the player's settings), not the
 // name of one of the game's programs or of the program running now.
 const char* EntryNameProblem(const char* name);
 inline bool IsPlainFileName(const char* name) { return EntryNameProblem(name) == nullptr; }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/settings_file.h"
+
 #ifndef KRV_VERSION
 #define KRV_VERSION "0"
 #endif
@@ -9,7 +11,7 @@
 namespace shell {
 namespace {
 
-enum class Value { None, Required };
+enum class Value { None, Optional, Required };
 
 struct OptionRow {
   const char* name;     // without the leading "--"
@@ -20,11 +22,40 @@ struct OptionRow {
   bool (*apply)(GameCommand& command, std::string_view value, std::string& error);
 };
 
+bool ApplyWindow(GameCommand& c, std::string_view value, std::string& error) {
+  c.windowed = true;
+  if (value.empty()) return true;
+  if (!ParseWindowSize(value, c.window_width, c.window_height)) {
+    error = "--window=" + std::string(value) + ": a size is WIDTHxHEIGHT, each from 240 to 16384";
+    return false;
+  }
+  return true;
+}
+
+bool ApplyScale(GameCommand& c, std::string_view value, std::string& error) {
+  if (value == "integer") c.whole_scale = true;
+  else if (value == "fit") c.whole_scale = false;
+  else {
+    error = "--scale=" + std::string(value) + ": the scale is 'integer' or 'fit'";
+    return false;
+  }
+  return true;
+}
+
 constexpr OptionRow kOptions[] = {
     {"help", Value::None, "", "show this help and exit",
      [](GameCommand& c, std::string_view, std::string&) { return c.help = true; }},
     {"version", Value::None, "", "show the version and exit",
      [](GameCommand& c, std::string_view, std::string&) { return c.version = true; }},
+    {"window", Value::Optional, "WxH", "play in a resizable window (of that size); Alt+Enter switches",
+     ApplyWindow},
+    {"fullscreen", Value::None, "", "play in full screen (the first start's way)",
+     [](GameCommand& c, std::string_view, std::string&) {
+       c.windowed = false;
+       return true;
+     }},
+    {"scale", Value::Required, "integer|fit", "integer: crisp whole multiples of the picture; fit: fill the screen",
+     ApplyScale},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -56,7 +87,9 @@ bool ParseGameCommand(const std::vector<std::string>& args, GameCommand& command
       return false;
     }
     std::string_view value;
-    if (row->value == Value::None) {
+    if (row->value == Value::Optional) {
+      if (equals != std::string_view::npos) value = body.substr(equals + 1);
+    } else if (row->value == Value::None) {
       if (equals != std::string_view::npos) {
         error = "option '--" + std::string(name) + "' takes no value";
         return false;
@@ -80,6 +113,7 @@ std::string GameUsageLine() {
     line += " [--";
     line += row.name;
     if (row.value == Value::Required) line += std::string("=") + row.meta;
+    if (row.value == Value::Optional) line += std::string("[=") + row.meta + "]";
     line += "]";
   }
   return line + "\n";
@@ -89,15 +123,18 @@ std::string GameHelpText() {
   std::string text = GameUsageLine();
   text +=
       "\nProject-KRV, a fixed-screen 2D shoot-'em-up. Arrow keys move, Z fires, X slows time,\n"
-      "C throws the companion, P pauses, Escape quits.\n\nOptions:\n";
+      "C throws the companion, P pauses, Alt+Enter switches between full screen and a window,\n"
+      "Escape quits.\n\nOptions:\n";
   for (const OptionRow& row : kOptions) {
     std::string left = std::string("  --") + row.name;
     if (row.value == Value::Required) left += std::string("=") + row.meta;
+    if (row.value == Value::Optional) left += std::string("[=") + row.meta + "]";
     if (left.size() < 24) left.resize(24, ' ');
     else left += "  ";
     text += left + row.help + "\n";
   }
-  text += "\nSee project-krv(6) for the files the game keeps and its settings.\n";
+  text += "\nThe window choice, the volumes and the keys are kept in settings.cfg in the game's folder;\n"
+          "see project-krv(6).\n";
   return text;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,13 +7,22 @@
 // command_line.cpp (its name, whether it takes a value, the text --help
 // shows, and what it sets in GameCommand), so a new option is one row and
 // one field. Options are GNU style: "--name", "--name=VALUE" or
-// "--name VALUE" for those that take one. There are no operands.
+// "--name VALUE" for those that take one ("--name=VALUE" only for those whose
+// value may be left out). There are no operands.
 
 namespace shell {
 
 struct GameCommand {
   bool help = false;
   bool version = false;
+  // --window, --window=WIDTHxHEIGHT or --fullscreen for this run; the last
+  // one given counts. Unset: as the settings say.
+  std::optional<bool> windowed;
+  int window_width = 0;  // 0: the settings' size, or the window's own
+  int window_height = 0;
+  // --scale=integer: whole multiples of the picture only (--scale=fit, the
+  // default, fills as much of the screen as 4:3 allows).
+  bool whole_scale = false;
 };
 
 // Parses argv[1..]; false with `error` (one line, no program name) on an

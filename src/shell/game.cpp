@@ -15,6 +15,7 @@
 #include "shell/pacing.h"
 #include "shell/render_frame.h"
 #include "shell/scenes.h"
+#include "world/play.h"
 
 namespace shell {
 namespace {
@@ -132,7 +133,7 @@ void RunMainLoop(Game& game, const GameServices& services) {
     }
     platform::WindowEvent event;
     if (platform::PollEvent(event)) {  // one event per pass; frames wait
-      HandleWindowEvent(event);
+      HandleWindowEvent(game, event);
       continue;
     }
     if (services.before_pass) services.before_pass();
@@ -142,8 +143,13 @@ void RunMainLoop(Game& game, const GameServices& services) {
 
 }  // namespace
 
-void HandleWindowEvent(platform::WindowEvent event) {
+void HandleWindowEvent(Game& game, platform::WindowEvent event) {
   switch (event) {
+    case platform::WindowEvent::WindowFocusLost:
+      // In a window the game goes on when the player turns to something
+      // else; a running play pauses as by its pause button.
+      if (game.scene == kSceneGame) world::PausePlay(game.world);
+      break;
     case platform::WindowEvent::FocusLost:
     case platform::WindowEvent::Close:
     case platform::WindowEvent::EscapeKey:

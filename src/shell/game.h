@@ -49,9 +49,10 @@ struct GameServices {
 // taken as it is: a fresh Game is the state at program start.
 RunResult RunGame(Game& game, const GameServices& services = {});
 
-// The window procedure: Escape, closing the window and losing the focus ask
-// to quit; the music's end restarts it.
-void HandleWindowEvent(platform::WindowEvent event);
+// The window procedure: Escape, closing the window and losing the focus in
+// full screen ask to quit; losing it in window mode pauses a running play;
+// the music's end restarts it.
+void HandleWindowEvent(Game& game, platform::WindowEvent event);
 bool IsQuitRequested();
 
 // The start-up failure texts (UTF-8) and their captions.

@@ -86,6 +86,12 @@ void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives) {
   w.play.state = kPlaying;
 }
 
+void PausePlay(World& w) {
+  if (w.play.state != kPlaying) return;
+  w.play.state = kPaused;
+  w.play.pause_released = 0;
+}
+
 PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
   if (w.play.state == kPaused) {
     // Nothing else moves and the divider holds.
@@ -113,10 +119,7 @@ PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
       Poll(w, feed);
       UpdatePlayer(w);
       UpdateCompanion(w);
-      if (IsPressed(w, kButtonPause) && w.play.state == kPlaying) {
-        w.play.state = kPaused;
-        w.play.pause_released = 0;
-      }
+      if (IsPressed(w, kButtonPause)) PausePlay(w);
       break;
     case kGameOver:
     case kStageClear:

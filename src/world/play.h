@@ -24,6 +24,9 @@ void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives);
 // scene manager carries the switch out after the frame.
 [[nodiscard]] PlayRequest UpdatePlay(World& w, const platform::InputState* feed);
 
+// The pause the pause button gives, from outside the play's frame (the game
+// window losing the focus); only acts in the playing state.
+void PausePlay(World& w);
 // Only acts in the playing state.
 void SetGameOver(World& w);
 void SetStageClear(World& w);

@@ -5,7 +5,9 @@
 # screen (a picture grabbed from its window that is not black), end on
 # Escape through its full shut-down, leave the folder it was started from
 # empty, change nothing under the prefix, and keep its files in its own
-# folder under HOME (mode 0700: only option.cfg is left there at the end).
+# folder under HOME (mode 0700: only option.cfg and settings.cfg are left
+# there at the end). Alt+Enter turns it into a window, and the next start
+# comes up in the window.
 #
 #   installed_game_test.sh BUILD_DIR [PACKAGE.deb]
 #
@@ -57,25 +59,48 @@ chmod 700 "$work/runtime"
 cat > "$work/inside.sh" <<'INSIDE'
 set -u
 cd "$KRV_START"
-"$KRV_GAME" > "$KRV_WORK/game.out" 2> "$KRV_WORK/game.err" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Project-KRV$' | head -n 1)
-[ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+# start LOG ARGS...: the game in the background; its window id in $wid.
+start() {
+  log=$1
+  shift
+  "$KRV_GAME" "$@" > "$KRV_WORK/$log.out" 2> "$KRV_WORK/$log.err" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Project-KRV$' | head -n 1)
+  [ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+}
+# Escape, then the end of the game within 10 seconds.
+finish() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key --window "$wid" Escape
+  xdotool key Escape
+  i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && { echo "still running 10 s after Escape"; kill "$pid"; exit 1; }
+    sleep 0.1
+  done
+  wait "$pid"
+  echo "$1 exit=$?"
+}
+size() { xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+start game
 # The credit screen fades in over its first second; the picture is grabbed
 # well after that.
 sleep 2.5
 import -window "$wid" "$KRV_WORK/shot.png" || echo "no picture"
+echo "full screen: $(size)"
+# Alt+Enter: into a window, which the next start keeps.
 xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key --window "$wid" Escape
-xdotool key Escape
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && { echo "still running 10 s after Escape"; kill "$pid"; exit 1; }
-  sleep 0.1
-done
-wait "$pid"
-echo "exit=$?"
+xdotool key alt+Return
+sleep 0.5
+echo "after Alt+Enter: $(size)"
+finish first
+
+start second
+sleep 1
+echo "second start: $(size)"
+finish second
 INSIDE
 
 env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
@@ -83,8 +108,14 @@ env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$work/home" XDG_RUNTIME_DIR="$work
   xvfb-run -a -s "-screen 0 800x600x24" sh "$work/inside.sh" > "$work/inside.log" 2>&1
 cat "$work/inside.log"
 
-grep -q '^exit=0$' "$work/inside.log" || fail "the game did not end with status 0 after Escape"
+grep -q '^first exit=0$' "$work/inside.log" || fail "the game did not end with status 0 after Escape"
+grep -q '^second exit=0$' "$work/inside.log" || fail "the second start did not end with status 0 after Escape"
 grep -q '^All Complete\.$' "$work/game.out" || fail "the archive was not unpacked"
+# Full screen covers the whole screen; Alt+Enter makes it a window of its
+# own size, and the next start comes up in that window.
+grep -q '^full screen: 800x600$' "$work/inside.log" || fail "not full screen at the first start"
+grep -q '^after Alt+Enter: 640x480$' "$work/inside.log" || fail "Alt+Enter did not make a window"
+grep -q '^second start: 640x480$' "$work/inside.log" || fail "the second start did not keep the window"
 [ -f "$work/shot.png" ] || fail "no picture of the window"
 # Most of the window is the black around the 4:3 picture and the night sky
 # of the credits; their lettering is near white.
@@ -99,8 +130,9 @@ diff "$work/before" "$work/after" > "$work/prefix.diff" || { cat "$work/prefix.d
 own=$work/home/.local/share/project-krv
 [ -d "$own" ] || fail "no game folder at $own"
 [ "$(stat -c %a "$own")" = 700 ] || fail "the game folder has mode $(stat -c %a "$own"), not 700"
-[ "$(ls -A "$own")" = option.cfg ] || fail "the game folder holds: $(ls -A "$own")"
+[ "$(ls -A "$own" | tr '\n' ' ')" = "option.cfg settings.cfg " ] || fail "the game folder holds: $(ls -A "$own")"
 [ "$(stat -c %s "$own/option.cfg")" = 9 ] || fail "option.cfg is not 9 bytes"
+grep -q '^window = window$' "$own/settings.cfg" || fail "settings.cfg does not keep the window"
 # A game folder that cannot be made: the start fails with a line naming the
 # folder and why, and writes nothing (no display here: the box cannot show).
 mkdir -p "$work/home2/.local/share"

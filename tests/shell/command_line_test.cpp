@@ -30,6 +30,33 @@ TEST(GameCommandLine, ReadsHelpAndVersion) {
   }
 }
 
+TEST(GameCommandLine, ReadsTheWindowAndTheScale) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<bool> windowed;
+    int width, height;
+    bool whole;
+  };
+  const Case cases[] = {
+      {{"--window"}, true, 0, 0, false},
+      {{"--window=800x600"}, true, 800, 600, false},
+      {{"--window=800x600", "--fullscreen"}, false, 800, 600, false},
+      {{"--fullscreen", "--window"}, true, 0, 0, false},
+      {{"--scale=integer"}, std::nullopt, 0, 0, true},
+      {{"--scale", "integer"}, std::nullopt, 0, 0, true},
+      {{"--scale=integer", "--scale=fit"}, std::nullopt, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    GameCommand command;
+    std::string error;
+    ASSERT_TRUE(ParseGameCommand(c.args, command, error)) << c.args[0] << ": " << error;
+    EXPECT_EQ(command.windowed, c.windowed) << c.args[0];
+    EXPECT_EQ(command.window_width, c.width) << c.args[0];
+    EXPECT_EQ(command.window_height, c.height) << c.args[0];
+    EXPECT_EQ(command.whole_scale, c.whole) << c.args[0];
+  }
+}
+
 TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
   struct Case {
     std::vector<std::string> args;
@@ -43,6 +70,12 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"stage1"}, "unexpected argument 'stage1'"},
       {{"--help=yes"}, "option '--help' takes no value"},
       {{"--help", "--helps"}, "unknown option '--helps'"},
+      {{"--window", "800x600"}, "unexpected argument '800x600'"},  // its size only after '='
+      {{"--window=big"}, "--window=big: a size is WIDTHxHEIGHT, each from 240 to 16384"},
+      {{"--window=100x100"}, "--window=100x100: a size is WIDTHxHEIGHT, each from 240 to 16384"},
+      {{"--fullscreen=yes"}, "option '--fullscreen' takes no value"},
+      {{"--scale"}, "option '--scale' needs a value"},
+      {{"--scale=2"}, "--scale=2: the scale is 'integer' or 'fit'"},
   };
   for (const Case& c : cases) {
     GameCommand command;
@@ -57,7 +90,7 @@ TEST(GameCommandLine, UsageIsOneLineAndHelpNamesEveryOption) {
   EXPECT_EQ(usage.rfind("usage: project-krv ", 0), 0u);
   EXPECT_EQ(usage.find('\n'), usage.size() - 1);
   const std::string help = shell::GameHelpText();
-  for (const char* option : {"--help", "--version"}) {
+  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--scale"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

@@ -293,6 +293,7 @@ TEST_F(GameRun, WindowEventsEndTheRunOrRestartTheMusic) {
       {"Escape", platform::WindowEvent::EscapeKey, true},
       {"window closed", platform::WindowEvent::Close, true},
       {"focus lost", platform::WindowEvent::FocusLost, true},
+      {"focus lost in window mode", platform::WindowEvent::WindowFocusLost, false},
       {"music stopped", platform::WindowEvent::MusicStopped, false},
       {"anything else", platform::WindowEvent::Other, false},
   };
@@ -310,6 +311,45 @@ TEST_F(GameRun, WindowEventsEndTheRunOrRestartTheMusic) {
     const std::vector<std::string> music = platform::headless::TakeMusicCommands();
     const bool restarted = std::find(music.begin(), music.end(), "restart") != music.end();
     EXPECT_EQ(restarted, c.event == platform::WindowEvent::MusicStopped) << c.name;
+  }
+}
+
+TEST_F(GameRun, LosingTheFocusInWindowModePausesARunningPlayOnly) {
+  struct Case {
+    const char* name;
+    bool in_play;
+    int state_before;  // the play's state when the focus goes
+    int state_after;
+  };
+  const Case cases[] = {
+      {"a running play pauses", true, world::kPlaying, world::kPaused},
+      {"a paused play stays paused", true, world::kPaused, world::kPaused},
+      {"game over is left alone", true, world::kGameOver, world::kGameOver},
+      {"the credits go on", false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    updates_ = 0;
+    shell::GameServices services = Services(12);
+    int state_seen = -1;
+    int scene_seen = -1;
+    services.before_update = [&, this] {
+      if (updates_ == 3 && c.in_play) {
+        shell::StartStageDirectly(game(), 1);
+        game().world.play.state = c.state_before;
+      }
+      if (updates_ == 6) platform::PostEvent(platform::WindowEvent::WindowFocusLost);
+      return updates_ < 12;
+    };
+    services.after_update = [&, this] {
+      if (++updates_ == 9) {  // the event is handled in the pass after the one it was posted in
+        state_seen = c.in_play ? game().world.play.state : -1;
+        scene_seen = game().scene;
+      }
+    };
+    EXPECT_EQ(Run(services), shell::RunResult::Ran) << c.name;
+    EXPECT_EQ(updates_, 12) << c.name;  // the game went on
+    EXPECT_EQ(state_seen, c.state_after) << c.name;
+    EXPECT_EQ(scene_seen, c.in_play ? shell::kSceneGame : shell::kSceneCredits) << c.name;
   }
 }
 

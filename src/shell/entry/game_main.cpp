@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input.h"
 #include "platform/message_box.h"
+#include "platform/mixer.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "render/frame_scaler.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/game_folder.h"
+#include "shell/settings_file.h"
 
 namespace {
 
@@ -63,8 +69,37 @@ int main(int argc, char** argv) {
     if (!EnterInstalledGame()) return 0;
     services.archive = installed_archive.c_str();
   }
+  // The settings of our own, in the folder the game runs in, with the
+  // command line over them for this run.
+  const shell::Settings loaded = shell::LoadSettings(platform::IsKeyboardKeyName);
+  platform::WindowChoice start{loaded.windowed, loaded.window_width, loaded.window_height};
+  if (command.windowed.has_value()) start.windowed = *command.windowed;
+  if (command.window_width > 0) {
+    start.width = command.window_width;
+    start.height = command.window_height;
+  }
+  platform::SetWindowChoice(start);
+  render::SetWholeMultipleScaling(command.whole_scale);
+  for (int role = 0; role < shell::kKeyRoles; ++role) platform::SetKeyboardKey(role, loaded.keys[size_t(role)]);
+  services.init_sound = [&loaded] {
+    if (!platform::InitSound()) return false;
+    platform::SetOverallVolumes(loaded.music_volume, loaded.effects_volume);
+    return true;
+  };
+
   // The world holds every table of a play: too big for the stack.
   const auto game = std::make_unique<shell::Game>();
-  shell::RunGame(*game, services);
+  if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 0;
+
+  // What the player changed during the run is kept: the mode Alt+Enter left,
+  // and the size the window was given.
+  shell::Settings now = loaded;
+  const platform::WindowChoice end = platform::GetWindowChoice();
+  if (end.windowed != start.windowed) now.windowed = end.windowed;
+  if (end.windowed && end.width > 0 && (end.width != start.width || end.height != start.height)) {
+    now.window_width = end.width;
+    now.window_height = end.height;
+  }
+  shell::SaveSettingsIfChanged(loaded, now);
   return 0;
 }

@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The settings of our own, beside option.cfg (which keeps its nine bytes):
+// settings.cfg in the game's folder, plain text, one "name = value" a line;
+// blank lines and lines starting with '#' are comments.
+//
+//   window = fullscreen | window      how the game starts (Alt+Enter switches)
+//   window_size = WIDTHxHEIGHT        the window's size in window mode
+//   music_volume = 0..100             percent, 100 (full) by default
+//   effects_volume = 0..100
+//   key_left = Left                   the keyboard key of each of the nine
+//   key_right, key_up, key_down,      roles, by the names SDL gives keys
+//   key_fire, key_slow, key_throw,    ("Z", "Left Shift", "Space", "Keypad 8")
+//   key_extra, key_pause              (key_extra: the fourth button)
+//
+// Read once at start-up: a line that cannot be read is skipped with a note on
+// standard error naming the line, and the rest still counts. Written only
+// when a setting changed during the run (the window mode by Alt+Enter, the
+// window's size by resizing it), by replacing the file, as option.cfg is.
+
+namespace shell {
+
+constexpr const char* kSettingsFile = "settings.cfg";
+constexpr int kKeyRoles = 9;
+
+struct Settings {
+  bool windowed = false;
+  int window_width = 0;  // 0 by 0: a size the window picks for the display
+  int window_height = 0;
+  int music_volume = 100;
+  int effects_volume = 100;
+  // The key names of the roles, in the order of kKeyRoleNames.
+  std::array<std::string, kKeyRoles> keys = {"Left", "Right", "Up", "Down", "Z", "X", "C", "V", "P"};
+  bool operator==(const Settings&) const = default;
+};
+
+// The settings' names of the roles: left, right, up, down, then the logical
+// buttons 0 to 4.
+extern const std::array<const char*, kKeyRoles> kKeyRoleNames;
+
+// Whether a key name is one the keyboard knows; the settings take a key only
+// when it passes.
+using KeyNameCheck = bool (*)(const std::string& name);
+
+// Reads `text` over `settings`; each line that cannot be read adds a note
+// "FILE line N: why: the line" to `notes` and changes nothing.
+void ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_key,
+                   std::vector<std::string>& notes, const char* file = kSettingsFile);
+
+// The whole file for `settings`, with a comment saying what each line is.
+std::string FormatSettings(const Settings& settings);
+
+// "WIDTHxHEIGHT" with each between 240 and 16384; false otherwise.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+// The file in the working folder over the defaults, notes on standard error.
+// A missing file is no note; a file that is there but cannot be read is one.
+Settings LoadSettings(KeyNameCheck is_key);
+// Writes the file when `now` differs from what was read at start-up; true
+// when nothing needed writing or the write succeeded.
+bool SaveSettingsIfChanged(const Settings& loaded, const Settings& now);
+
+}  // namespace shell

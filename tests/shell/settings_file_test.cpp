@@ -1,0 +1,131 @@
+// The settings file of our own: what each line sets, the lines that are
+// skipped with a note naming them, and when the file is written.
+#include "shell/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/input.h"
+#include "support/files.h"
+
+namespace {
+
+using shell::ParseSettings;
+using shell::Settings;
+
+Settings Parse(const std::string& text, std::vector<std::string>* notes_out = nullptr) {
+  Settings s;
+  std::vector<std::string> notes;
+  ParseSettings(text, s, platform::IsKeyboardKeyName, notes);
+  if (notes_out != nullptr) *notes_out = notes;
+  return s;
+}
+
+TEST(SettingsFile, ReadsEachSetting) {
+  const Settings s = Parse(
+      "# a comment\n"
+      "\n"
+      "window = window\r\n"
+      "  window_size=1024x768  \n"
+      "music_volume = 0\n"
+      "effects_volume = 55\n"
+      "key_left = A\n"
+      "key_fire = left shift\n"
+      "key_pause = Space\n");
+  EXPECT_TRUE(s.windowed);
+  EXPECT_EQ(s.window_width, 1024);
+  EXPECT_EQ(s.window_height, 768);
+  EXPECT_EQ(s.music_volume, 0);
+  EXPECT_EQ(s.effects_volume, 55);
+  EXPECT_EQ(s.keys[0], "A");
+  EXPECT_EQ(s.keys[4], "left shift");
+  EXPECT_EQ(s.keys[8], "Space");
+  EXPECT_EQ(s.keys[1], "Right");  // the others keep the fixed table
+  EXPECT_FALSE(Parse("window = window\nwindow = fullscreen\n").windowed);  // the last line counts
+}
+
+TEST(SettingsFile, SkipsWhatItCannotReadAndNamesTheLine) {
+  struct Case {
+    std::string line;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"window = maybe", "window is 'window' or 'fullscreen'"},
+      {"window_size = 100x100", "a size is WIDTHxHEIGHT, each from 240 to 16384"},
+      {"window_size = 800", "a size is WIDTHxHEIGHT, each from 240 to 16384"},
+      {"window_size = 800x600x2", "a size is WIDTHxHEIGHT, each from 240 to 16384"},
+      {"music_volume = 101", "a volume is a whole number from 0 to 100"},
+      {"effects_volume = -1", "a volume is a whole number from 0 to 100"},
+      {"effects_volume = 5%", "a volume is a whole number from 0 to 100"},
+      {"music_volume =", "a volume is a whole number from 0 to 100"},
+      {"key_fire = Banana", "no key is named 'Banana'"},
+      {"key_escape = Q", "no setting is named 'key_escape'"},
+      {"just words", "no '='"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> notes;
+    const Settings s = Parse("music_volume = 40\n# two\n" + c.line + "\neffects_volume = 30\n", &notes);
+    ASSERT_EQ(notes.size(), 1u) << c.line;
+    EXPECT_EQ(notes[0], "settings.cfg line 3: " + c.note + ": " + c.line) << c.line;
+    // The lines around it still count; the bad one changed nothing.
+    EXPECT_EQ(s.music_volume, 40) << c.line;
+    EXPECT_EQ(s.effects_volume, 30) << c.line;
+    Settings defaults;
+    defaults.music_volume = 40;
+    defaults.effects_volume = 30;
+    EXPECT_EQ(s, defaults) << c.line;
+  }
+  // Control characters in a bad line are not sent to the terminal.
+  std::vector<std::string> notes;
+  Parse("window = \x1b[31mred\n", &notes);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].find('\x1b'), std::string::npos);
+}
+
+TEST(SettingsFile, WhatItWritesReadsBackTheSame) {
+  Settings s;
+  s.windowed = true;
+  s.window_width = 800;
+  s.window_height = 600;
+  s.music_volume = 70;
+  s.effects_volume = 0;
+  s.keys[2] = "Keypad 8";
+  std::vector<std::string> notes;
+  EXPECT_EQ(Parse(shell::FormatSettings(s), &notes), s);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(Parse(shell::FormatSettings(Settings{})), Settings{});
+}
+
+TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
+  krv_test::InTempDir here;
+  Settings loaded;
+  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded));
+  EXPECT_FALSE(std::filesystem::exists(shell::kSettingsFile));  // nothing changed: no file
+
+  // The player's file, with a line the game cannot read, is left as it is
+  // while nothing changes...
+  krv_test::WriteFile(shell::kSettingsFile, "music_volume = 20\nnonsense\n");
+  loaded = shell::LoadSettings(platform::IsKeyboardKeyName);
+  EXPECT_EQ(loaded.music_volume, 20);
+  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded));
+  EXPECT_EQ(krv_test::ReadFile(shell::kSettingsFile), "music_volume = 20\nnonsense\n");
+
+  // ... and replaced, never written through, when one does.
+  std::filesystem::rename(shell::kSettingsFile, "elsewhere.cfg");
+  std::filesystem::create_symlink("elsewhere.cfg", shell::kSettingsFile);
+  Settings now = loaded;
+  now.windowed = true;
+  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, now));
+  EXPECT_FALSE(std::filesystem::is_symlink(shell::kSettingsFile));
+  EXPECT_EQ(krv_test::ReadFile("elsewhere.cfg"), "music_volume = 20\nnonsense\n");
+  EXPECT_EQ(shell::LoadSettings(platform::IsKeyboardKeyName), now);
+
+  // A folder at the name is not the player's settings: it stays.
+  std::filesystem::remove(shell::kSettingsFile);
+  std::filesystem::create_directory(shell::kSettingsFile);
+  EXPECT_FALSE(shell::SaveSettingsIfChanged(loaded, now));
+  EXPECT_TRUE(std::filesystem::is_directory(shell::kSettingsFile));
+  EXPECT_EQ(shell::LoadSettings(platform::IsKeyboardKeyName), Settings{});
+}
+
+}  // namespace
