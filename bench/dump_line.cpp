@@ -1,5 +1,6 @@
 // One krv-sim dump line of a busy frame: every table full (256 bullets, 256
-// effects, 64 enemies), both input rows, a few sounds and music commands.
+// effects, 64 enemies, the scenery), both input rows, a few sounds and music
+// commands.
 // The line is built into a string that keeps its capacity from line to line,
 // as the runner does; once warm, building it must allocate nothing.
 #include <benchmark/benchmark.h>
@@ -9,47 +10,16 @@
 #include <memory>
 #include <new>
 
+#include "bench/support/busy_world.h"
 #include "sim/sim.h"
-#include "world/bullets.h"
-#include "world/dump.h"
-#include "world/effects.h"
-#include "world/play.h"
-#include "world/world.h"
 #include "support/counting_new.h"
+#include "world/dump.h"
+#include "world/world.h"
 
 namespace {
 
-constexpr int kTypes[] = {1, 2, 3, 4, 6, 10, 11, 98, 99};
-
-std::unique_ptr<world::World> BusyWorld() {
-  auto w = std::make_unique<world::World>();
-  world::StartPlay(*w, 1, 1234, 2);
-  w->companion.held = false;
-  w->companion.x = 320.125f;
-  w->companion.vx = -3.3f;
-  for (int i = 0; i < world::kEnemySlots; ++i) {
-    world::Enemy& e = w->enemies[i];
-    e.type = 1 + i % 9;
-    e.x = 360.3f + static_cast<float>(i % 8) * 34.7f;
-    e.y = -40.1f + static_cast<float>(i / 8) * 52.9f;
-    e.hp = 1000 + i;
-    e.age = i * 7;
-  }
-  for (int i = 0; i < world::kBulletSlots; ++i) {
-    const int type = kTypes[i % 9];
-    const float x = 20.0f + static_cast<float>((i * 37) % 600) / 3.0f;
-    const float y = 20.0f + static_cast<float>((i * 53) % 440) / 7.0f;
-    world::SpawnBullet(*w, x, y, 0.01f * static_cast<float>(i % 5), -1.37f, type, 1);
-    if (type == 2) w->bullets[i].target = i % 64;
-  }
-  for (int i = 0; i < world::kEffectSlots; ++i) {
-    world::SpawnEffect(*w, static_cast<float>(i) * 2.3f, 100.7f, 0.1f, 0.1f, 8, 10000, 1 + i % 7);
-  }
-  return w;
-}
-
 void BM_DumpLineBusyFrame(benchmark::State& state) {
-  const std::unique_ptr<world::World> w = BusyWorld();
+  const std::unique_ptr<world::World> w = krv_bench::BusyWorld();
   platform::InputState input;
   input.rows[0] = {.x = 1, .y = -1, .held = {1, 0, 1, 0, 0}, .previous = {1, 0, 0, 0, 0}};
   const std::vector<int> sounds = {0, 2, 4, 14};

@@ -15,13 +15,14 @@
 #include "render/device.h"
 #include "shell/game.h"
 #include "support/files.h"
+#include "support/run_dir.h"
 
 namespace {
 
 // The steps of the window and the device, in order.
 std::vector<std::string> WindowAndDeviceSteps(int failing_kinds, bool& drew) {
   krv_test::TempDir dir;
-  std::filesystem::copy_file(std::string(KRV_RUN_DIR) + "/data.prs", dir / "data.prs");
+  std::filesystem::copy_file(krv_test::kRunArchive, dir / "data.prs");
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   std::vector<std::string> steps;

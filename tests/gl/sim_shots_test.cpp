@@ -8,6 +8,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
 
 TEST(SimShots, SavesTheFramesAskedForAsFullSizePngs) {
   TempDir game, shots;
-  std::filesystem::copy_file(std::string(KRV_RUN_DIR) + "/data.prs", game / "data.prs");
+  std::filesystem::copy_file(krv_test::kRunArchive, game / "data.prs");
   const std::string shot_dir = shots / "out";
   krv_test::ProcessResult run = RunProcess(
-      {std::string(KRV_RUN_DIR) + "/krv-sim", "--dir", game.path().string(), "--frames", "50",
+      {krv_test::kSimProgram, "--dir", game.path().string(), "--frames", "50",
        "--gl", "--shots", shot_dir, "--shot", "3,40"},
       game.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
   ASSERT_EQ(run.exit_code, 0) << run.err;

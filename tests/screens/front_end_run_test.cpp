@@ -12,6 +12,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -19,10 +20,9 @@ using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
-
-const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
-const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
-const std::string kPack = std::string(KRV_RUN_DIR) + "/krv-pack";
+using krv_test::kPackProgram;
+using krv_test::kRunArchive;
+using krv_test::kSimProgram;
 
 // A dump line's integer members by name (the first of each name).
 using Line = std::map<std::string, int64_t>;
@@ -51,12 +51,12 @@ std::vector<Line> ReadDump(const std::string& text) {
 class FrontEndRun : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kArchive));
-    std::filesystem::copy_file(kArchive, game_ / "data.prs");
+    ASSERT_TRUE(std::filesystem::exists(kRunArchive));
+    std::filesystem::copy_file(kRunArchive, game_ / "data.prs");
   }
   std::vector<Line> Run(int frames, const std::string& input) {
     WriteFile(work_ / "input.txt", input);
-    const auto r = RunProcess({kSim, "--dir", game_.path().string(), "--frames", std::to_string(frames), "--input",
+    const auto r = RunProcess({kSimProgram, "--dir", game_.path().string(), "--frames", std::to_string(frames), "--input",
                                work_ / "input.txt", "--dump", work_ / "dump.jsonl", "--brief"},
                               work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -133,9 +133,9 @@ TEST_F(FrontEndRun, TheSecondJoysticksButton0StartsATwoControllerPlay) {
 // stage 1 is lost at a known frame whatever the real stage holds.
 bool PackWithStage1(const TempDir& where, const std::string& stage1, const std::string& archive) {
   const std::string files = where / "files";
-  if (RunProcess({kPack, "extract", kArchive, files}, where.path().string()).exit_code != 0) return false;
+  if (RunProcess({kPackProgram, "extract", kRunArchive, files}, where.path().string()).exit_code != 0) return false;
   WriteFile(files + "/stage1.txt", stage1);
-  std::vector<std::string> args = {kPack, "create", archive};
+  std::vector<std::string> args = {kPackProgram, "create", archive};
   for (const std::string& name : krv_test::ListDir(files)) args.push_back(files + "/" + name);
   return RunProcess(args, where.path().string()).exit_code == 0;
 }

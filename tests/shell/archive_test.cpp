@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "support/archive_text.h"
 #include "support/files.h"
 
 namespace {
@@ -15,13 +16,8 @@ namespace {
 using krv_test::InTempDir;
 using krv_test::ListDir;
 using krv_test::ReadFile;
+using krv_test::Scramble;
 using krv_test::WriteFile;
-
-std::string Scramble(const std::string& plain) {
-  std::string s = plain;
-  for (char& c : s) c = static_cast<char>(shell::ScrambleByte(static_cast<uint8_t>(c)));
-  return s;
-}
 
 // Runs the unpack of data.prs in the working directory and keeps its
 // progress lines.

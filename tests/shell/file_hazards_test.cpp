@@ -30,6 +30,7 @@
 #include "shell/game.h"
 #include "shell/option_file.h"
 #include "shell/scenes.h"
+#include "support/archive_text.h"
 #include "support/files.h"
 
 namespace {
@@ -38,12 +39,8 @@ namespace fs = std::filesystem;
 using krv_test::InTempDir;
 using krv_test::ListDir;
 using krv_test::ReadFile;
+using krv_test::Scramble;
 using krv_test::WriteFile;
-
-std::string Scramble(std::string s) {
-  for (char& c : s) c = static_cast<char>(shell::ScrambleByte(static_cast<uint8_t>(c)));
-  return s;
-}
 
 const std::string kArchive = "pack Early1 2 one.txt 3 two.txt 2 " + Scramble("abcde");
 const std::string kVictim = "keep me";

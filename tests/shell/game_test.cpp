@@ -9,36 +9,33 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/clock_headless.h"
 #include "platform/input.h"
+#include "platform/input_headless.h"
 #include "platform/message_box.h"
+#include "platform/message_box_headless.h"
 #include "platform/music.h"
+#include "platform/music_headless.h"
 #include "platform/sound.h"
+#include "platform/sound_headless.h"
 #include "platform/steps.h"
 #include "platform/window.h"
+#include "platform/window_headless.h"
 #include "render/recording_device.h"
 #include "shell/archive_format.h"
 #include "shell/option_file.h"
 #include "shell/scenes.h"
+#include "support/archive_text.h"
 #include "support/files.h"
 #include "world/play.h"
-#include "platform/clock_headless.h"
-#include "platform/input_headless.h"
-#include "platform/message_box_headless.h"
-#include "platform/music_headless.h"
-#include "platform/sound_headless.h"
-#include "platform/window_headless.h"
 
 namespace {
 
 using krv_test::InTempDir;
 using krv_test::ListDir;
 using krv_test::ReadFile;
+using krv_test::Scramble;
 using krv_test::WriteFile;
-
-std::string Scramble(std::string s) {
-  for (char& c : s) c = static_cast<char>(shell::ScrambleByte(static_cast<uint8_t>(c)));
-  return s;
-}
 
 class GameRun : public testing::Test {
  protected:

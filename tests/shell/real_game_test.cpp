@@ -10,6 +10,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
   if (!std::filesystem::exists("/usr/bin/xvfb-run") || !std::filesystem::exists("/usr/bin/xwininfo"))
     GTEST_SKIP() << "xvfb-run or xwininfo missing";
   TempDir game_dir, runtime;
-  std::filesystem::copy_file(std::string(KRV_RUN_DIR) + "/data.prs", game_dir / "data.prs");
-  const std::string game = std::string(KRV_RUN_DIR) + "/project-krv";
+  std::filesystem::copy_file(krv_test::kRunArchive, game_dir / "data.prs");
+  const std::string game = krv_test::kGameProgram;
   // Start the game, wait for its window, report the window's size, then ask
   // it to quit the way the desktop does (SDL turns SIGTERM into a quit event).
   const std::string script =

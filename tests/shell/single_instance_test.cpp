@@ -13,6 +13,7 @@
 #include "shell/archive_format.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(SingleInstance, ASecondGameEndsAtOnceSilentlyTouchingNothing) {
   archive += static_cast<char>(shell::ScrambleByte('k'));
   WriteFile(game_dir / "data.prs", archive);
   WriteFile(game_dir / "stage0.txt", "the running copy's file");
-  const std::string game = std::string(KRV_RUN_DIR) + "/project-krv";
+  const std::string game = krv_test::kGameProgram;
 
   const pid_t holder = StartHolder("Project-KRV");
   ASSERT_GT(holder, 0);
@@ -108,7 +109,7 @@ TEST_F(SingleInstance, AGameWithoutADisplayReportsItAndCleansUp) {
   archive += static_cast<char>(shell::ScrambleByte('o'));
   archive += static_cast<char>(shell::ScrambleByte('k'));
   WriteFile(game_dir / "data.prs", archive);
-  const std::string game = std::string(KRV_RUN_DIR) + "/project-krv";
+  const std::string game = krv_test::kGameProgram;
 
   const krv_test::ProcessResult run = RunProcess({game}, game_dir.path().string(), GameEnv());
   EXPECT_EQ(run.exit_code, 0);

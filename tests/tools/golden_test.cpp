@@ -16,18 +16,21 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
+#include "support/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using krv_test::Lines;
 using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
+using krv_test::kRunArchive;
+using krv_test::kSimProgram;
 
 const fs::path kGoldenDir = fs::path(KRV_SOURCE_DIR) / "tests" / "golden";
-const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
-const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
 constexpr const char* kArgsMark = "# krv-sim:";
 
 std::vector<std::string> GoldenRuns() {
@@ -37,13 +40,6 @@ std::vector<std::string> GoldenRuns() {
     if (e.path().extension() == ".input") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The words after "# krv-sim:" on the input file's first such line.
@@ -77,8 +73,8 @@ TEST_P(Golden, ReplaysFrameByFrame) {
   ASSERT_FALSE(args.empty()) << input_path << " has no '" << kArgsMark << "' line";
 
   TempDir game, work;
-  fs::copy_file(kArchive, game / "data.prs");
-  std::vector<std::string> argv = {kSim, "--dir", game.path().string()};
+  fs::copy_file(kRunArchive, game / "data.prs");
+  std::vector<std::string> argv = {kSimProgram, "--dir", game.path().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.insert(argv.end(), {"--input", input_path.string(), "--hash", "--dump", work / "hashes"});
   const auto r = RunProcess(argv, work.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});

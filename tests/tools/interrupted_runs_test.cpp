@@ -19,6 +19,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -28,10 +29,9 @@ using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
-
-const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
-const std::string kPack = std::string(KRV_RUN_DIR) + "/krv-pack";
-const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
+using krv_test::kPackProgram;
+using krv_test::kRunArchive;
+using krv_test::kSimProgram;
 
 // A program started in the background, its output in files.
 class Child {
@@ -120,13 +120,13 @@ std::vector<std::string> With(std::vector<std::string> names, const std::string&
 class InterruptedRuns : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kArchive));
-    fs::copy_file(kArchive, game_.path() / "data.prs");
+    ASSERT_TRUE(fs::exists(kRunArchive));
+    fs::copy_file(kRunArchive, game_.path() / "data.prs");
     WriteFile(game_ / "notes.txt", "the player's own file");
     before_ = ListDir(game_.path());
   }
   std::vector<std::string> SimArgs(int frames) const {
-    return {kSim, "--dir", game_.path().string(), "--frames", std::to_string(frames)};
+    return {kSimProgram, "--dir", game_.path().string(), "--frames", std::to_string(frames)};
   }
   // A normal start after whatever happened: it runs and leaves the folder as
   // it was plus option.cfg.
@@ -221,19 +221,19 @@ TEST_F(InterruptedRuns, PackRunsRemoveWhatAKilledRunLeft) {
   // extract: killed inside, then a whole run.
   {
     HiddenFileWatch watch(out.path());
-    Child pack({kPack, "extract", kArchive, out.path().string()}, game_.path().string());
+    Child pack({kPackProgram, "extract", kRunArchive, out.path().string()}, game_.path().string());
     ASSERT_TRUE(watch.WaitFor(5));
     pack.Signal(SIGKILL);
     pack.Wait();
   }
   EXPECT_FALSE(HiddenFiles(out.path()).empty());
-  ASSERT_EQ(RunProcess({kPack, "extract", kArchive, out.path().string()}, game_.path().string()).exit_code, 0);
+  ASSERT_EQ(RunProcess({kPackProgram, "extract", kRunArchive, out.path().string()}, game_.path().string()).exit_code, 0);
   EXPECT_TRUE(HiddenFiles(out.path()).empty());
   // extract stopped by SIGINT: its new files go, the earlier files stay.
   const std::vector<std::string> extracted = ListDir(out.path());
   {
     HiddenFileWatch watch(out.path());
-    Child pack({kPack, "extract", kArchive, out.path().string()}, game_.path().string());
+    Child pack({kPackProgram, "extract", kRunArchive, out.path().string()}, game_.path().string());
     ASSERT_TRUE(watch.WaitFor(5));
     pack.Signal(SIGINT);
     pack.Wait();
@@ -242,11 +242,11 @@ TEST_F(InterruptedRuns, PackRunsRemoveWhatAKilledRunLeft) {
 
   // create: the hidden copy of the output a kill leaves goes with the next run.
   TempDir made;
-  fs::copy_file(kArchive, made.path() / "big.bin");
+  fs::copy_file(kRunArchive, made.path() / "big.bin");
   const std::string target = made / "out.prs";
   for (const int sig : {SIGKILL, SIGTERM}) {
     HiddenFileWatch watch(made.path());
-    Child pack({kPack, "create", target, made / "big.bin"}, made.path().string());
+    Child pack({kPackProgram, "create", target, made / "big.bin"}, made.path().string());
     ASSERT_TRUE(watch.WaitFor(1));
     pack.Signal(sig);
     pack.Wait();
@@ -254,7 +254,7 @@ TEST_F(InterruptedRuns, PackRunsRemoveWhatAKilledRunLeft) {
       EXPECT_TRUE(HiddenFiles(made.path()).empty());
     }
   }
-  ASSERT_EQ(RunProcess({kPack, "create", target, made / "big.bin"}, made.path().string()).exit_code, 0);
+  ASSERT_EQ(RunProcess({kPackProgram, "create", target, made / "big.bin"}, made.path().string()).exit_code, 0);
   EXPECT_EQ(ListDir(made.path()), (std::vector<std::string>{"big.bin", "out.prs"}));
 }
 

@@ -13,6 +13,7 @@
 #include "shell/archive.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
-
-const std::string kPack = std::string(KRV_RUN_DIR) + "/krv-pack";
+using krv_test::kPackProgram;
 
 std::string AllBytes() {
   std::string s;
@@ -34,7 +34,7 @@ TEST(KrvPack, WritesExactlyTheHeaderAndScrambledBodies) {
   TempDir dir;
   WriteFile(dir / "a.txt", "xyz");
   WriteFile(dir / "b.bin", "");
-  const auto r = RunProcess({kPack, "create", "out.prs", dir / "a.txt", dir / "b.bin"}, dir.path().string());
+  const auto r = RunProcess({kPackProgram, "create", "out.prs", dir / "a.txt", dir / "b.bin"}, dir.path().string());
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::string expected = "PRS Early1 2 a.txt 3 b.bin 0 ";
   for (char c : std::string("xyz")) expected += static_cast<char>(shell::ScrambleByte(static_cast<uint8_t>(c)));
@@ -47,15 +47,15 @@ TEST(KrvPack, RoundTripsAFolderThroughCreateListAndExtract) {
   WriteFile(src / "bytes.bin", AllBytes() + AllBytes());
   WriteFile(src / "empty.dat", "");
   const std::string archive = out / "data.prs";
-  auto r = RunProcess({kPack, "create", archive, src / "stage1.txt", src / "bytes.bin", src / "empty.dat"},
+  auto r = RunProcess({kPackProgram, "create", archive, src / "stage1.txt", src / "bytes.bin", src / "empty.dat"},
                       out.path().string());
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
-  r = RunProcess({kPack, "list", archive}, out.path().string());
+  r = RunProcess({kPackProgram, "list", archive}, out.path().string());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "stage1.txt 19\nbytes.bin 512\nempty.dat 0\n");
 
-  r = RunProcess({kPack, "extract", archive, out / "x"}, out.path().string());
+  r = RunProcess({kPackProgram, "extract", archive, out / "x"}, out.path().string());
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ListDir(out / "x"), (std::vector<std::string>{"bytes.bin", "empty.dat", "stage1.txt"}));
   for (const char* name : {"stage1.txt", "bytes.bin", "empty.dat"})
@@ -89,7 +89,7 @@ TEST(KrvPack, RefusesWithAMessageAndWritesNothing) {
       std::filesystem::create_directories((src.path() / n).parent_path());
       WriteFile(src / n, "body");
     }
-    std::vector<std::string> argv = {kPack, "create", out / "out.prs"};
+    std::vector<std::string> argv = {kPackProgram, "create", out / "out.prs"};
     for (const std::string& a : c.args) argv.push_back(a[0] == '@' ? src / a.substr(1) : a);
     const auto r = RunProcess(argv, out.path().string());
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
@@ -100,7 +100,7 @@ TEST(KrvPack, RefusesWithAMessageAndWritesNothing) {
 
 TEST(KrvPack, TooManyFilesAreRefused) {
   TempDir src, out;
-  std::vector<std::string> argv = {kPack, "create", out / "out.prs"};
+  std::vector<std::string> argv = {kPackProgram, "create", out / "out.prs"};
   for (int i = 0; i < 97; ++i) {
     WriteFile(src / ("f" + std::to_string(i)), "");
     argv.push_back(src / ("f" + std::to_string(i)));
@@ -123,9 +123,9 @@ TEST(KrvPack, DamagedArchivesFailListAndExtract) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteFile(dir / "bad.prs", c.archive);
-    auto r = RunProcess({kPack, "list", "bad.prs"}, dir.path().string());
+    auto r = RunProcess({kPackProgram, "list", "bad.prs"}, dir.path().string());
     EXPECT_EQ(r.exit_code, 1) << c.name;
-    r = RunProcess({kPack, "extract", "bad.prs", "x"}, dir.path().string());
+    r = RunProcess({kPackProgram, "extract", "bad.prs", "x"}, dir.path().string());
     EXPECT_EQ(r.exit_code, 1) << c.name;
     EXPECT_NE(r.err.find("krv-pack: "), std::string::npos) << c.name;
     EXPECT_TRUE(ListDir(dir / "x").empty()) << c.name;
@@ -175,7 +175,7 @@ TEST(KrvPack, AFailedExtractLeavesTheTargetFolderAsItWas) {
     std::map<std::string, std::optional<std::string>> before;
     for (const std::string& name : c.left)
       if (std::filesystem::is_regular_file(target / name)) before[name] = ReadFile(target / name);
-    const auto r = RunProcess({kPack, "extract", "bad.prs", target.path().string()}, dir.path().string());
+    const auto r = RunProcess({kPackProgram, "extract", "bad.prs", target.path().string()}, dir.path().string());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("missing, damaged"), std::string::npos) << r.err;
@@ -193,7 +193,7 @@ TEST(KrvPack, AFailedExtractLeavesTheTargetFolderAsItWas) {
 TEST(KrvPack, AnExtractNeverReplacesTheRunningProgram) {
   TempDir dir, target;
   const std::string copy = target / "packer";
-  std::filesystem::copy_file(kPack, copy);
+  std::filesystem::copy_file(kPackProgram, copy);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
   ASSERT_EQ(link(copy.c_str(), (target / "other").c_str()), 0);
   const std::string before = *ReadFile(copy);
@@ -211,7 +211,7 @@ TEST(KrvPack, CreateWritesThroughAUniqueNameAndRemovesNoInput) {
   // a suffix.
   WriteFile(dir / "out.prs.part", "input one");
   WriteFile(dir / "out.prs.tmp", "input two");
-  const auto r = RunProcess({kPack, "create", "out.prs", "out.prs.part", "out.prs.tmp"}, dir.path().string());
+  const auto r = RunProcess({kPackProgram, "create", "out.prs", "out.prs.part", "out.prs.tmp"}, dir.path().string());
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"out.prs", "out.prs.part", "out.prs.tmp"}));
   EXPECT_EQ(ReadFile(dir / "out.prs.part"), "input one");
@@ -220,12 +220,12 @@ TEST(KrvPack, CreateWritesThroughAUniqueNameAndRemovesNoInput) {
 
 TEST(KrvPack, UsageAndHelp) {
   TempDir dir;
-  auto r = RunProcess({kPack, "--help"}, dir.path().string());
+  auto r = RunProcess({kPackProgram, "--help"}, dir.path().string());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("krv-pack create"), std::string::npos);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"create"}, {"list"}, {"extract", "a"}, {"frobnicate", "x"}}) {
-    std::vector<std::string> argv = {kPack};
+    std::vector<std::string> argv = {kPackProgram};
     argv.insert(argv.end(), args.begin(), args.end());
     r = RunProcess(argv, dir.path().string());
     EXPECT_EQ(r.exit_code, 2);

@@ -9,28 +9,18 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
+#include "support/text.h"
 
 namespace {
 
+using krv_test::Lines;
 using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
-
-const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
-const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      lines.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return lines;
-}
+using krv_test::kRunArchive;
+using krv_test::kSimProgram;
 
 // The first match of `pattern`'s group 1 in `line`, or "" when none.
 std::string Find(const std::string& line, const std::string& pattern) {
@@ -48,12 +38,12 @@ int Count(const std::string& text, const std::string& needle) {
 class SimStage : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kArchive));
-    std::filesystem::copy_file(kArchive, game_ / "data.prs");
+    ASSERT_TRUE(std::filesystem::exists(kRunArchive));
+    std::filesystem::copy_file(kRunArchive, game_ / "data.prs");
   }
   // Runs krv-sim in the work folder with DIR and the arguments given.
   krv_test::ProcessResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {kSim, "--dir", game_.path().string()});
+    args.insert(args.begin(), {kSimProgram, "--dir", game_.path().string()});
     return RunProcess(args, work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
   }
   std::vector<std::string> Dump() { return Lines(ReadFile(work_ / "dump.jsonl").value_or("")); }

@@ -9,32 +9,19 @@
 #include "platform/single_instance.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
+#include "support/text.h"
 
 namespace {
 
+using krv_test::Lines;
 using krv_test::ListDir;
 using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
-
-const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
-const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+using krv_test::kRunArchive;
+using krv_test::kSimProgram;
 
 // The frame and scene of a dump line.
 std::pair<int, int> FrameAndScene(const std::string& line) {
@@ -47,8 +34,8 @@ std::pair<int, int> FrameAndScene(const std::string& line) {
 class Sim : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kArchive));
-    std::filesystem::copy_file(kArchive, game_ / "data.prs");
+    ASSERT_TRUE(std::filesystem::exists(kRunArchive));
+    std::filesystem::copy_file(kRunArchive, game_ / "data.prs");
     archive_ = *ReadFile(game_ / "data.prs");
   }
   krv_test::ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
@@ -56,7 +43,7 @@ class Sim : public testing::Test {
       WriteFile(work_ / "input.txt", input);
       args.insert(args.end(), {"--input", work_ / "input.txt"});
     }
-    args.insert(args.begin(), kSim);
+    args.insert(args.begin(), kSimProgram);
     return RunProcess(args, work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
   }
   TempDir game_, work_;
@@ -180,7 +167,7 @@ TEST_F(Sim, ASecondRunInTheSameFolderIsRefused) {
   EXPECT_EQ(ListDir(game_.path()), std::vector<std::string>{"data.prs"});
   // Other folders are free.
   TempDir other;
-  std::filesystem::copy_file(kArchive, other / "data.prs");
+  std::filesystem::copy_file(kRunArchive, other / "data.prs");
   EXPECT_EQ(Run({"--dir", other.path().string(), "--frames", "10"}).exit_code, 0);
 }
 

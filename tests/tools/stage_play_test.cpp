@@ -9,6 +9,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -16,9 +17,8 @@ using krv_test::ReadFile;
 using krv_test::RunProcess;
 using krv_test::TempDir;
 using krv_test::WriteFile;
-
-const std::string kSim = std::string(KRV_RUN_DIR) + "/krv-sim";
-const std::string kArchive = std::string(KRV_RUN_DIR) + "/data.prs";
+using krv_test::kRunArchive;
+using krv_test::kSimProgram;
 
 // Fire held throughout, the craft sweeping up and down and from side to side.
 std::string SweepInput(int frames) {
@@ -48,9 +48,9 @@ struct StageRun {
 
 StageRun Play(int stage, int frames) {
   TempDir game, work;
-  std::filesystem::copy_file(kArchive, game.path() / "data.prs");
+  std::filesystem::copy_file(kRunArchive, game.path() / "data.prs");
   WriteFile(work.path() / "sweep.txt", SweepInput(frames));
-  const auto r = RunProcess({kSim, "--dir", game.path().string(), "--stage", std::to_string(stage), "--frames",
+  const auto r = RunProcess({kSimProgram, "--dir", game.path().string(), "--stage", std::to_string(stage), "--frames",
                              std::to_string(frames), "--invulnerable", "--brief", "--input", "sweep.txt", "--dump",
                              "run.jsonl"},
                             work.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
