@@ -239,3 +239,25 @@ TEST(RealInput, StartsWithoutJoysticks) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The real keyboard's roles take keys by SDL's names, as the settings give
+// them; Escape stays Escape.
+TEST(KeyboardKeyNames, NamesAndRolesAreChecked) {
+  for (const char* name : {"Z", "z", "Left Shift", "space", "Keypad 8", "Return", "F1"})
+    EXPECT_TRUE(IsKeyboardKeyName(name)) << name;
+  for (const char* name : {"", "Banana", "Z Z", "Shift"}) EXPECT_FALSE(IsKeyboardKeyName(name)) << name;
+  EXPECT_TRUE(SetKeyboardKey(0, "A"));
+  EXPECT_TRUE(SetKeyboardKey(8, "Space"));
+  EXPECT_FALSE(SetKeyboardKey(9, "Q"));  // the tenth key is Escape's
+  EXPECT_FALSE(SetKeyboardKey(-1, "Q"));
+  EXPECT_FALSE(SetKeyboardKey(4, "Banana"));
+  // Back to the fixed table for the other tests of this program.
+  EXPECT_TRUE(SetKeyboardKey(0, "Left"));
+  EXPECT_TRUE(SetKeyboardKey(8, "P"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -20,6 +20,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/backend.h"
+#include "platform/mixer.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
@@ -527,6 +528,26 @@ TEST(HeadlessMusic, RecordsCommandsAndEndsPiecesOnRequest) {
                                       "close", "restart"}));
   EXPECT_TRUE(headless::TakeMusicCommands().empty());
   SetMusicStoppedNotifier(old);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(RealAudioTest, OverallVolumesScaleEffectsAndMusicInPercent) {
+  struct Case {
+    int music, effects;
+    int music_level, effects_level;  // SDL_mixer's 0 to 128
+  };
+  const Case cases[] = {{100, 100, 128, 128}, {50, 25, 64, 32}, {0, 100, 0, 128}, {150, -5, 128, 0}};
+  for (const Case& c : cases) {
+    SetOverallVolumes(c.music, c.effects);
+    EXPECT_EQ(Mix_VolumeMusic(-1), c.music_level) << c.music;
+    EXPECT_EQ(Mix_MasterVolume(-1), c.effects_level) << c.effects;
+  }
+  SetOverallVolumes(100, 100);
 }
 
 }  // namespace
