@@ -8,6 +8,7 @@ namespace screens {
 namespace {
 constexpr int kRepeatFrames = 20;
 constexpr int kEntryFrames = 30;
+constexpr int kUnselectedAlpha = 200;  // of 255
 }  // namespace
 
 void MoveCursor(FrontEnd& f, int max) {
@@ -32,10 +33,17 @@ Highlight GetHighlight(const FrontEnd& f, int item) {
   // the low byte counting) and put it 4 pixels left of its place. During
   // those frames it shows as it does when it has settled: full alpha, in
   // place.
+  //
+  // Items that are not selected stay at kUnselectedAlpha, bright enough to
+  // read over the veiled backdrop (4.5:1 and more); the selected one is at
+  // full alpha and 8 pixels further left. A step cross-fades between them.
   const int k = std::min(f.repeat_counter, kRepeatFrames);
-  if (item == f.menu_cursor) return {.alpha = (k + 10) * 255 / 30, .offset = float(20 - k) / 20.0f * 8.0f};
-  if (item == f.previous_cursor) return {.alpha = (30 - k) * 255 / 30, .offset = float(k) / 20.0f * 8.0f};
-  return {.alpha = 48, .offset = 8.0f};
+  constexpr int kRise = 255 - kUnselectedAlpha;
+  if (item == f.menu_cursor)
+    return {.alpha = kUnselectedAlpha + kRise * k / kRepeatFrames, .offset = float(20 - k) / 20.0f * 8.0f};
+  if (item == f.previous_cursor)
+    return {.alpha = 255 - kRise * k / kRepeatFrames, .offset = float(k) / 20.0f * 8.0f};
+  return {.alpha = kUnselectedAlpha, .offset = 8.0f};
 }
 
 float GetSlideIn(int entry_delay) {

@@ -242,9 +242,9 @@ TEST_F(FrontEndTest, TheHighlightCrossFadesFromTheOldItemToTheNew) {
     int alpha;
     float offset;
   } cases[] = {
-      {0, 3, 85, 8},  {10, 3, 170, 4}, {20, 3, 255, 0},   // the new item
-      {0, 2, 255, 0}, {10, 2, 170, 4}, {20, 2, 85, 8},    // the old one
-      {0, 0, 48, 8},  {20, 5, 48, 8},                     // any other
+      {0, 3, 200, 8}, {10, 3, 227, 4}, {20, 3, 255, 0},   // the new item
+      {0, 2, 255, 0}, {10, 2, 228, 4}, {20, 2, 200, 8},   // the old one
+      {0, 0, 200, 8}, {20, 5, 200, 8},                    // any other, readable over the veil
   };
   f().previous_cursor = 2;
   f().menu_cursor = 3;
@@ -285,11 +285,11 @@ TEST_F(FrontEndTest, TheMainMenuSlidesInFromTheRight) {
       const char* file;
       float v;
     } want[] = {
-        {1, 520, 280, 48, "menu.dds", 3 / 8.0f},   {2, 512, 312, 255, "menu.dds", 4 / 8.0f},
-        {3, 520, 344, 48, "menu.dds", 5 / 8.0f},   {4, 520, 344, 48, "option2.dds", 5 / 8.0f},
-        {5, 520, 376, 48, "menu.dds", 6 / 8.0f},   {6, 520, 376, 48, "option2.dds", 5 / 8.0f},
-        {7, 520, 408, 48, "menu.dds", 7 / 8.0f},   {8, 520, 408, 48, "option2.dds", 5 / 8.0f},
-        {9, 520, 440, 48, "option.dds", 0},
+        {1, 520, 280, 200, "menu.dds", 3 / 8.0f},   {2, 512, 312, 255, "menu.dds", 4 / 8.0f},
+        {3, 520, 344, 200, "menu.dds", 5 / 8.0f},   {4, 520, 344, 200, "option2.dds", 5 / 8.0f},
+        {5, 520, 376, 200, "menu.dds", 6 / 8.0f},   {6, 520, 376, 200, "option2.dds", 5 / 8.0f},
+        {7, 520, 408, 200, "menu.dds", 7 / 8.0f},   {8, 520, 408, 200, "option2.dds", 5 / 8.0f},
+        {9, 520, 440, 200, "option.dds", 0},
     };
     for (const Want& w : want) {
       SCOPED_TRACE(w.quad);

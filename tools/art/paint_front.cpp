@@ -12,21 +12,38 @@ namespace {
 
 using namespace render;
 
-const TextStyle kItem{.face = Face::Bold, .size = 19, .top = Hex(0xFFFFFF), .bottom = Hex(0xB8D4FF),
+// Menu and option words. Items that are not selected are drawn faded over
+// the veiled backdrop, so the words are near white throughout and sit in a
+// soft dark halo: even faded they keep more than 4.5:1 against what is
+// behind them. Items that cannot be chosen are a light grey (and struck
+// through, with a padlock tag).
+const TextStyle kItem{.face = Face::Bold, .size = 19, .top = Hex(0xFFFFFF), .bottom = Hex(0xF4F8FF),
                       .outline = 3.5};
-const TextStyle kGreyItem{.face = Face::Bold, .size = 19, .top = Hex(0x9A9AA4),
-                          .bottom = Hex(0x6A6A76), .outline = 3.5, .line = Hex(0x202028)};
+const TextStyle kGreyItem{.face = Face::Bold, .size = 19, .top = Hex(0xE8E8EE),
+                          .bottom = Hex(0xDCDCE4), .outline = 3.5, .line = Hex(0x202028)};
 const TextStyle kValue{.face = Face::Bold, .size = 17, .top = Hex(0xFFF0B0), .bottom = Hex(0xFFC040),
                        .outline = 3.0};
 
 // The baseline that centres capitals in a 32-texel row.
 double RowBaseline(const TextStyle& s) { return 16 + CapHeight(s.face, s.size) * s.scale_y / 2; }
 
+// A dark, blurred halo around the words, inside the cell.
+void Halo(cairo_t* cr, double w, double h, const std::string& text, double x, double y, const TextStyle& s) {
+  Layer l{int(w), int(h)};
+  TextStyle dark = s;
+  dark.top = dark.bottom = dark.line = {0, 0, 0};
+  dark.outline = 9;
+  DrawText(l.cr, text, x, y, Align::Left, dark);
+  l.Blur(2, 2);
+  PaintLayer(cr, l, 0, 0, 0.85);
+}
+
 // A menu row: words from the left margin.
 void Row(Canvas& c, const Cell& cell, const std::string& text, const TextStyle& style, double x = 14) {
-  c.PaintCell(cell, [&](cairo_t* cr, double w, double) {
+  c.PaintCell(cell, [&](cairo_t* cr, double w, double h) {
     TextStyle s = style;
     s.size = std::min(s.size, FitTextSize(text, s.face, w - x - 6, s.size));
+    Halo(cr, w, h, text, x, RowBaseline(s), s);
     DrawText(cr, text, x, RowBaseline(s), Align::Left, s);
   });
 }
