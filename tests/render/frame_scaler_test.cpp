@@ -67,6 +67,42 @@ TEST(FrameScaler, SameSizeCopiesEveryPixelExactly) {
   }
 }
 
+// --scale=integer: whole multiples only, and each frame pixel a block of
+// exactly its colour (no filtering at the block edges).
+TEST(FrameScaler, WholeMultiplesGiveCrispBlocks) {
+  struct Case {
+    int width, height;
+    FitRect fit;
+  } cases[] = {
+      {1280, 1024, {0, 32, 1280, 960}},   {1919, 1079, {319, 59, 1280, 960}},
+      {1920, 1440, {0, 0, 1920, 1440}},   {700, 300, {150, 0, 400, 300}},  // smaller: fitted after all
+  };
+  SetWholeMultipleScaling(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const FitRect f = FitFrame(c.width, c.height);
+    EXPECT_EQ(f.x, c.fit.x);
+    EXPECT_EQ(f.y, c.fit.y);
+    EXPECT_EQ(f.w, c.fit.w);
+    EXPECT_EQ(f.h, c.fit.h);
+  }
+  const std::vector<uint16_t> frame = NoiseFrame();
+  Picture p(1300, 1000, 1300);
+  FrameScaler scaler;
+  scaler.Scale(frame.data(), p.words.data(), p.width, p.height, p.pitch);
+  SetWholeMultipleScaling(false);
+  const FitRect f{10, 20, 1280, 960};
+  for (int y = 0; y < f.h; ++y) {
+    for (int x = 0; x < f.w; ++x) {
+      const uint16_t v = frame[size_t(y / 2) * kW + size_t(x / 2)];
+      const int r = ((v >> 11) * 255 + 15) / 31, g = (((v >> 5) & 63) * 255 + 31) / 63, b = ((v & 31) * 255 + 15) / 31;
+      ASSERT_EQ(p.at(f.x + x, f.y + y), Word(r, g, b)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(p.at(9, 500), 0u);  // the bars
+  EXPECT_EQ(p.at(500, 19), 0u);
+}
+
 TEST(FrameScaler, FlatFrameStaysFlatAtAnySizeWithBlackBars) {
   std::vector<uint16_t> frame(size_t(kW) * kH, Pack(31, 32, 10));
   const uint32_t colour = Word(255, 130, 82);
