@@ -205,5 +205,10 @@ void ChooseGlPresent(GlPresent how);
 // For tests: the GL device draws each call on its own with its general
 // stage-0 program, the plain way its batches must look exactly like.
 void DrawGlCallsOneByOne(bool on);
+// For tests: the GL present takes its blit into the window as refused, as a
+// driver that refuses it does (it then draws the frame as a quad); and a GL
+// device made from now on acts as if its context had no R5G6B5 format.
+void FailGlBlitsForTests(bool fail);
+void HideGlRgb565ForTests(bool hide);
 
 }  // namespace render

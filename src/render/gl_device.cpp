@@ -10,6 +10,16 @@ std::atomic<uint64_t> g_makers{0};
 
 }  // namespace
 
+namespace {
+bool g_hide_rgb565 = false;
+}  // namespace
+
+bool GlOffersRgb565() {
+  return !g_hide_rgb565 && (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"));
+}
+
+void HideGlRgb565ForTests(bool hide) { g_hide_rgb565 = hide; }
+
 void DrainGlErrors() {
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
@@ -26,6 +36,8 @@ GlDevice::~GlDevice() {
   link_.reset();  // textures that outlive the device no longer touch GL
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
+  if (quad_program_) glDeleteProgram(quad_program_);
+  if (quad_texture_) glDeleteTextures(1, &quad_texture_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -40,7 +52,8 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init() {
-  if (!InitTarget() || !InitPrograms() || !InitStream()) return false;
+  rgb565_format_ = GlOffersRgb565() ? GL_RGB565 : GL_RGB8;
+  if (!InitPresent() || !InitTarget() || !InitPrograms() || !InitStream()) return false;
   glDisable(GL_DITHER);
   glActiveTexture(GL_TEXTURE0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -57,7 +70,7 @@ bool GlDevice::InitTarget() {
   glGenRenderbuffers(2, color_rbs_);
   for (int i = 0; i < 2; ++i) {
     glBindRenderbuffer(GL_RENDERBUFFER, color_rbs_[i]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kBackBufferWidth, kBackBufferHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, rgb565_format_, kBackBufferWidth, kBackBufferHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rbs_[i]);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);

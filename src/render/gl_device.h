@@ -57,6 +57,14 @@ inline constexpr uint32_t kGlMaxOutlineSegments = 16;
 // Whether each draw goes on its own with the general program (for tests).
 bool GlDrawsOneByOne();
 
+// A program of the two sources; 0 (with the compiler's log on standard
+// error) when it does not compile or link.
+GLuint LinkGlProgram(const char* vertex_source, const char* fragment_source);
+
+// Whether the context has 16-bit R5G6B5 colour as a texture and target
+// format (GL 4.1, or 3.3 with ARB_ES2_compatibility).
+bool GlOffersRgb565();
+
 // Clears GL's error flags, so that the next glGetError speaks only of the
 // calls after it. Bounded: a lost context may keep reporting.
 void DrainGlErrors();
@@ -170,8 +178,13 @@ class GlDevice final : public Device {
   bool OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t stride);
 
   // gl_present.cpp
+  // The window's default framebuffer looked at, and the program and
+  // texture of the frame drawn as a quad.
+  bool InitPresent();
   void ClearBars(int dw, int dh, int x0, int y0, int w, int h);
   bool PresentByGl();
+  // The frame as a textured quad over the picture's rectangle of the window.
+  void DrawFrameQuad(int x0, int y0, int w, int h, bool exact);
   // False when the window's picture cannot be had; GL presents from then on.
   bool PresentByCopy();
 
@@ -215,6 +228,14 @@ class GlDevice final : public Device {
   GlBatchKey applied_key_{};
   bool applied_valid_ = false;
   bool presented_once_ = false;
+
+  // 16-bit colour where the context has the format, else 8 bits a channel
+  // holding the same 16-bit values.
+  GLenum rgb565_format_ = GL_RGB565;
+  // The GL present draws the frame as a quad: the window is multisampled
+  // (a scaled blit into it is invalid) or a blit failed.
+  bool quad_present_ = false;
+  GLuint quad_program_ = 0, quad_texture_ = 0;
 
   // The copying present: the frame read back, and its scaler.
   bool copy_present_ = false;

@@ -1,6 +1,7 @@
 // The frame onto the window: through GL (the frame scaled into the window
 // with black bars) or by copying it into the window's own picture, and the
 // read-back of the last presented frame.
+#include <cstdio>
 #include <cstring>
 
 #include "render/gl_device.h"
@@ -17,10 +18,56 @@ bool TakesWords(const SDL_Surface* s) {
          s->w > 0 && s->h > 0 && s->pitch / 4 >= s->w;
 }
 
+bool g_fail_blits = false;
+
+// The frame over the whole viewport, its top row at the top: the frame's
+// rows run top down from GL's row 0.
+const char* kQuadVertexShader = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  v_uv = vec2(p.x, 1.0 - p.y);
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kQuadFragmentShader = R"(#version 330 core
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_frame;
+void main() {
+  o_color = texture(u_frame, v_uv);
+}
+)";
+
 uint8_t Expand5(uint32_t v) { return uint8_t((v * 255 + 15) / 31); }
 uint8_t Expand6(uint32_t v) { return uint8_t((v * 255 + 31) / 63); }
 
 }  // namespace
+
+void FailGlBlitsForTests(bool fail) { g_fail_blits = fail; }
+
+bool GlDevice::InitPresent() {
+  // The game asks for no multisampling, but a driver may force it; a
+  // multisampled window takes no scaled blit.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  quad_present_ = samples > 0;
+  quad_program_ = LinkGlProgram(kQuadVertexShader, kQuadFragmentShader);
+  if (!quad_program_) return false;
+  glUseProgram(quad_program_);
+  glUniform1i(glGetUniformLocation(quad_program_, "u_frame"), 0);
+  glUseProgram(0);
+  glGenTextures(1, &quad_texture_);
+  glBindTexture(GL_TEXTURE_2D, quad_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(rgb565_format_), kBackBufferWidth, kBackBufferHeight, 0, GL_RGB,
+               GL_UNSIGNED_SHORT_5_6_5, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
 
 bool GlDevice::Present() {
   Flush();
@@ -49,10 +96,35 @@ bool GlDevice::PresentByGl() {
   // were asked for, is copied pixel for pixel.
   const bool exact = (w == kBackBufferWidth && h == kBackBufferHeight) ||
                      (IsWholeMultipleScaling() && w % kBackBufferWidth == 0 && h % kBackBufferHeight == 0);
-  glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
-                    GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  if (!quad_present_) {
+    DrainGlErrors();
+    if (!g_fail_blits)
+      glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
+                        GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    // A refused blit leaves the window as it was: this frame and every one
+    // after it go as a quad.
+    if (g_fail_blits || glGetError() != GL_NO_ERROR) quad_present_ = true;
+  }
+  if (quad_present_) DrawFrameQuad(x0, y0, w, h, exact);
   SDL_GL_SwapWindow(window_);
   return true;
+}
+
+void GlDevice::DrawFrameQuad(int x0, int y0, int w, int h, bool exact) {
+  glBindTexture(GL_TEXTURE_2D, quad_texture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kBackBufferWidth, kBackBufferHeight);
+  const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glViewport(x0, y0, w, h);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(quad_program_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  // The next batch sets every state it draws with again.
+  applied_valid_ = false;
+  applied_program_ = -1;
 }
 
 void GlDevice::ClearBars(int dw, int dh, int x0, int y0, int w, int h) {

@@ -1,6 +1,7 @@
 // The fixed-function emulation: stage 0 of texture combining as GLSL
 // programs, and the GL state a batch is drawn with.
 #include <cstdio>
+#include <string>
 
 #include "render/gl_device.h"
 
@@ -77,6 +78,17 @@ void main() {
 }
 )";
 
+// The program's colour rounded to the nearest 16-bit R5G6B5 value, for a
+// target of 8 bits a channel: it then holds what a 16-bit target would.
+std::string RoundedTo565(const char* source) {
+  std::string s = source;
+  const std::string main = "void main() {";
+  s.replace(s.find(main), main.size(), "void Shade() {");
+  s += "void main() {\n  Shade();\n"
+       "  o_color.rgb = floor(o_color.rgb * vec3(31.0, 63.0, 31.0) + 0.5) / vec3(31.0, 63.0, 31.0);\n}\n";
+  return s;
+}
+
 GLenum GlBlendFactor(uint32_t f) {
   switch (f) {
     case kBlendZero: return GL_ZERO;
@@ -123,8 +135,10 @@ GLuint CompileShader(GLenum kind, const char* source) {
   return s;
 }
 
-GLuint LinkProgram(const char* fragment_source) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+}  // namespace
+
+GLuint LinkGlProgram(const char* vertex_source, const char* fragment_source) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex_source);
   GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment_source);
   GLuint program = 0;
   if (vs && fs) {
@@ -144,7 +158,6 @@ GLuint LinkProgram(const char* fragment_source) {
   return program;
 }
 
-}  // namespace
 
 bool GlDevice::InitPrograms() {
   // The general program serves any stage operation: the device's defaults
@@ -154,7 +167,8 @@ bool GlDevice::InitPrograms() {
   // drawn by the two short programs.
   const char* sources[kProgramCount] = {kGeneralShader, kModulateShader, kVertexColourShader};
   for (int i = 0; i < kProgramCount; ++i) {
-    programs_[i] = LinkProgram(sources[i]);
+    programs_[i] = rgb565_format_ == GL_RGB565 ? LinkGlProgram(kVertexShader, sources[i])
+                                               : LinkGlProgram(kVertexShader, RoundedTo565(sources[i]).c_str());
     if (!programs_[i]) return false;
     glUseProgram(programs_[i]);
     GLint sampler = glGetUniformLocation(programs_[i], "u_texture");

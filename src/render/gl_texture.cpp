@@ -45,7 +45,9 @@ std::unique_ptr<Texture> GlDevice::CreateTexture(const char*, DdsImage* image, T
     case kFmtA8R8G8B8: break;
     case kFmtA4R4G4B4: internal = GL_RGBA4; data_type = GL_UNSIGNED_SHORT_4_4_4_4; break;
     case kFmtR8G8B8: internal = GL_RGB8; data_format = GL_RGB; break;
-    case kFmtR5G6B5: internal = GL_RGB565; data_format = GL_RGB; data_type = GL_UNSIGNED_SHORT_5_6_5; break;
+    // Without the 16-bit format, 8 bits a channel hold every 16-bit value
+    // exactly; the texels are the same 16-bit words either way.
+    case kFmtR5G6B5: internal = rgb565_format_; data_format = GL_RGB; data_type = GL_UNSIGNED_SHORT_5_6_5; break;
   }
   Flush();
   DrainGlErrors();  // an older error must not make this load look failed

@@ -262,6 +262,53 @@ TEST_F(GlDeviceTest, SixteenBitTexturesShowSixteenBitColour) {
   for (TextureSlot* s : {&full, &four, &rgb888, &rgb565}) ReleaseTexture(*s);
 }
 
+// A context without R5G6B5 (before GL 4.1, without ARB_ES2_compatibility)
+// holds 16-bit textures in 8 bits a channel and draws into 8 bits rounded
+// to 16-bit values, so the frame keeps the 16-bit look: a ramp shows 32
+// levels of red, and every pixel lies within one 16-bit step of what the
+// driver's own 16-bit target shows (drivers round into it their own way).
+TEST_F(GlDeviceTest, WithoutTheSixteenBitFormatTheFrameKeepsItsLook) {
+  auto ramp = [](int x, int y) { return 0xFF000000u | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t(y * 60); };
+  std::vector<uint8_t> frames[2];
+  for (int hidden = 0; hidden < 2; ++hidden) {
+    SCOPED_TRACE(hidden ? "without R5G6B5" : "with R5G6B5");
+    ReleaseDevice();
+    HideGlRgb565ForTests(hidden == 1);
+    SetDevice(CreateGlDevice());
+    HideGlRgb565ForTests(false);
+    ASSERT_NE(GetDevice(), nullptr);
+    TextureSlot slots[4];
+    const TextureFormat formats[4] = {kFmtA8R8G8B8, kFmtA4R4G4B4, kFmtR8G8B8, kFmtR5G6B5};
+    for (int f = 0; f < 4; ++f) LoadPattern(slots[f], 256, 4, formats[f], ramp);
+    BeginFrame();
+    DrawRect(0, 0, 640, 480, 0xFF102030);
+    for (int f = 0; f < 4; ++f) {
+      DrawSpriteAt(0, 0, 1, 1, 0, float(10 + 40 * f), 256, 32, slots[f]);
+      DrawSpriteAt(0, 0, 1, 1, 300, float(10 + 40 * f), 320, 16, slots[f]);  // stretched
+      DrawSpriteFaded(0, 0, 1, 1, 300, float(30 + 40 * f), 320, 8, 128, slots[f]);  // blended
+    }
+    EndFrame(hidden ? "formats_without_565" : "formats_with_565");
+    frames[hidden] = frame_;
+    std::vector<int> reds;
+    for (int x = 0; x < 256; ++x)
+      if (reds.empty() || reds.back() != Pixel(x, 11).r) reds.push_back(Pixel(x, 11).r);
+    EXPECT_EQ(reds.size(), 32u);
+    for (TextureSlot& slot : slots) ReleaseTexture(slot);
+  }
+  ReleaseDevice();
+  SetDevice(CreateGlDevice());
+  ASSERT_EQ(frames[0].size(), frames[1].size());
+  int beyond = 0, first = -1;
+  for (size_t i = 0; i + 2 < frames[0].size(); i += 3)
+    if (std::abs(frames[0][i] - frames[1][i]) > 9 || std::abs(frames[0][i + 1] - frames[1][i + 1]) > 5 ||
+        std::abs(frames[0][i + 2] - frames[1][i + 2]) > 9) {
+      if (first < 0) first = int(i / 3);
+      ++beyond;
+    }
+  EXPECT_EQ(beyond, 0) << "pixels more than a 16-bit step apart, the first at (" << first % 640 << ", "
+                       << first / 640 << ")";
+}
+
 // Every colour operation of texture stage 0 with two alpha operations, with
 // and without a texture: the colour is read with blending off, the alpha by
 // blending over black (the picture then shows colour times alpha).
