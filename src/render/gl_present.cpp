@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/steps.h"
 #include "render/gl_device.h"
 
 namespace render {
@@ -53,6 +54,7 @@ bool GlDevice::InitPresent() {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
   quad_present_ = samples > 0;
+  if (quad_present_) platform::NoteStep("gl present", "quad: multisampled window");
   quad_program_ = LinkGlProgram(kQuadVertexShader, kQuadFragmentShader);
   if (!quad_program_) return false;
   glUseProgram(quad_program_);
@@ -103,7 +105,10 @@ bool GlDevice::PresentByGl() {
                         GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
     // A refused blit leaves the window as it was: this frame and every one
     // after it go as a quad.
-    if (g_fail_blits || glGetError() != GL_NO_ERROR) quad_present_ = true;
+    if (g_fail_blits || glGetError() != GL_NO_ERROR) {
+      quad_present_ = true;
+      platform::NoteStep("gl present", "quad: blit refused");
+    }
   }
   if (quad_present_) DrawFrameQuad(x0, y0, w, h, exact);
   SDL_GL_SwapWindow(window_);

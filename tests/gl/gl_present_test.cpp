@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/gl_attributes.h"
+#include "platform/steps.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/frame_scaler.h"
@@ -78,6 +79,7 @@ class GlPresentOnWindow : public testing::Test {
     platform::UseBackend(platform::Backend::Headless);
     platform::ForceGlSamplesForTests(0);
     render::FailGlBlitsForTests(false);
+    platform::SetStepObserver({});
     unsetenv("KRV_PRESENT");
   }
 
@@ -150,22 +152,35 @@ class GlPresentOnWindow : public testing::Test {
 };
 
 TEST_F(GlPresentOnWindow, TheWindowShowsTheFrameScaledWithBlackBars) {
+  // What the device says of its present: a multisampled window is seen as
+  // such when the device is made, a refused blit at the first present.
   struct Case {
     const char* what;
     int samples;
     bool refuse_blits;
+    std::vector<std::string> when_made, after_first_present;
   } cases[] = {
-      {"the blit", 0, false},
-      {"a multisampled window", 4, false},
-      {"a refused blit", 0, true},
+      {"the blit", 0, false, {}, {}},
+      {"a multisampled window", 4, false, {"gl present quad: multisampled window"}, {}},
+      {"a refused blit", 0, true, {}, {"gl present quad: blit refused"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::vector<std::string> steps;
+    platform::SetStepObserver([&steps](const std::string& step) {
+      if (step.rfind("gl present", 0) == 0) steps.push_back(step);
+    });
     platform::ForceGlSamplesForTests(c.samples);
     render::FailGlBlitsForTests(c.refuse_blits);
     ASSERT_TRUE(platform::CreateMainWindow());
     render::SetDevice(render::CreateGlDevice());
     ASSERT_NE(GetDevice(), nullptr);
+    EXPECT_EQ(steps, c.when_made);
+    steps.clear();
+    DrawBlocks();
+    GetDevice()->Present();
+    EXPECT_EQ(steps, c.after_first_present);
+    platform::SetStepObserver({});
     auto* window = static_cast<SDL_Window*>(platform::NativeWindow());
     // Bars left and right, then above and below.
     for (auto [w, h] : {std::pair{1000, 600}, std::pair{720, 700}}) {
