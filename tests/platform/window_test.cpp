@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 #include <thread>
 
 #include "platform/backend.h"
@@ -63,59 +62,6 @@ TEST_F(RealWindowEvents, TheMusicNoticeMayBePostedFromAnotherThread) {
   std::thread poster([] { platform::PostEvent(WindowEvent::MusicStopped); });
   poster.join();
   EXPECT_EQ(Drain(), std::vector<WindowEvent>{WindowEvent::MusicStopped});
-}
-
-// The game's own window, on SDL's offscreen driver (it makes GL windows
-// without a display): an input method must not get the keys.
-TEST(RealWindow, TextInputIsOffOnceTheWindowIsMadeAndAfterTheFocusComesBack) {
-  platform::UseBackend(platform::Backend::Real);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ASSERT_TRUE(platform::InitVideo());
-  const bool started_by_sdl = SDL_IsTextInputActive();
-  const bool made = platform::CreateMainWindow();
-  const bool after_window = SDL_IsTextInputActive();
-  // Some systems start it again when the window gets the focus.
-  SDL_StartTextInput();
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  SDL_PushEvent(&e);
-  platform::WindowEvent event;
-  while (platform::PollEvent(event)) {
-  }
-  const bool after_focus = SDL_IsTextInputActive();
-  const std::string error = SDL_GetError();
-  platform::ShutdownVideo();
-  unsetenv("SDL_VIDEODRIVER");
-  platform::UseBackend(platform::Backend::Headless);
-
-  ASSERT_TRUE(made) << error;
-  EXPECT_TRUE(started_by_sdl) << "SDL no longer starts text input with the video";
-  EXPECT_FALSE(after_window);
-  EXPECT_FALSE(after_focus);
-}
-
-// Before a failure's message box: out of full screen and off the screen.
-TEST(RealWindow, HidingTakesTheWindowOutOfFullScreenAndOffTheScreen) {
-  platform::UseBackend(platform::Backend::Real);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ASSERT_TRUE(platform::InitVideo());
-  const bool made = platform::CreateMainWindow();
-  SDL_Window* window = static_cast<SDL_Window*>(platform::NativeWindow());
-  const Uint32 before = window ? SDL_GetWindowFlags(window) : 0;
-  platform::HideMainWindow();
-  const Uint32 after = window ? SDL_GetWindowFlags(window) : 0;
-  platform::ShutdownVideo();
-  platform::HideMainWindow();  // no window: nothing to do
-  unsetenv("SDL_VIDEODRIVER");
-  platform::UseBackend(platform::Backend::Headless);
-
-  ASSERT_TRUE(made);
-  EXPECT_TRUE(before & SDL_WINDOW_FULLSCREEN_DESKTOP);
-  EXPECT_FALSE(before & SDL_WINDOW_HIDDEN);
-  EXPECT_FALSE(after & SDL_WINDOW_FULLSCREEN);
-  EXPECT_TRUE(after & SDL_WINDOW_HIDDEN);
 }
 
 TEST(RealVideo, AFallbackDriverThatNobodyAskedForCountsAsNoDisplay) {

@@ -1,0 +1,77 @@
+// The game's real window on the virtual X server: no text input once the
+// game has started (an input method would take the keys), and a window that
+// leaves the screen before a failure's message box.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/window.h"
+#include "render/device.h"
+#include "shell/game.h"
+#include "support/files.h"
+
+namespace {
+
+TEST(RealGameWindow, TextInputIsOffAfterStartUpAndAfterTheFocusComesBack) {
+  krv_test::TempDir dir;
+  std::filesystem::copy_file(std::string(KRV_RUN_DIR) + "/data.prs", dir / "data.prs");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  platform::UseBackend(platform::Backend::Real);
+  shell::GameServices services;
+  services.lock_name = nullptr;
+  int draws = 0;
+  bool after_start = true, after_focus = true;
+  services.after_draw = [&] {
+    if (++draws == 1) {
+      after_start = SDL_IsTextInputActive();
+      // Some systems start it again when the window gets the focus.
+      SDL_StartTextInput();
+      SDL_Event e;
+      SDL_zero(e);
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+      e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(platform::NativeWindow()));
+      SDL_PushEvent(&e);
+    } else if (draws == 2) {
+      after_focus = SDL_IsTextInputActive();
+    }
+  };
+  services.before_update = [&draws] { return draws < 2; };
+  const auto game = std::make_unique<shell::Game>();  // too big for the stack
+  const shell::RunResult result = shell::RunGame(*game, services);
+  platform::UseBackend(platform::Backend::Headless);
+  std::filesystem::current_path(before);
+  ASSERT_EQ(result, shell::RunResult::Ran);
+  ASSERT_EQ(draws, 2);
+  EXPECT_FALSE(after_start);
+  EXPECT_FALSE(after_focus);
+}
+
+TEST(RealGameWindow, HidingTakesTheWindowOutOfFullScreenAndOffTheScreen) {
+  platform::UseBackend(platform::Backend::Real);
+  if (!platform::InitVideo()) {
+    platform::UseBackend(platform::Backend::Headless);
+    GTEST_SKIP() << "no display";
+  }
+  const bool made = platform::CreateMainWindow();
+  SDL_Window* window = static_cast<SDL_Window*>(platform::NativeWindow());
+  const Uint32 shown = window ? SDL_GetWindowFlags(window) : 0;
+  platform::HideMainWindow();
+  const Uint32 hidden = window ? SDL_GetWindowFlags(window) : 0;
+  platform::ShutdownVideo();
+  platform::HideMainWindow();  // no window: nothing to do
+  platform::UseBackend(platform::Backend::Headless);
+
+  ASSERT_TRUE(made) << SDL_GetError();
+  EXPECT_TRUE(shown & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(shown & SDL_WINDOW_HIDDEN);
+  EXPECT_FALSE(hidden & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(hidden & SDL_WINDOW_HIDDEN);
+}
+
+}  // namespace
