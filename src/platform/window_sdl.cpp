@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -76,6 +77,47 @@ void StopTextInput() {
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The window that `of` names in its _NET_SUPPORTING_WM_CHECK property, or
+// None.
+Window NamedCheckWindow(Display* x, Window of, Atom check) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window named = None;
+  if (XGetWindowProperty(x, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
+    named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
+// Whether a window manager runs on the X display: one that follows the
+// desktops' common conventions names a window of its own on the root window
+// (_NET_SUPPORTING_WM_CHECK), and that window names itself. Other video
+// drivers than X are taken to have one.
+bool WindowManagerRuns() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return true;
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) return true;
+  bool runs = false;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    // A check window left behind by a manager that has gone is a bad window.
+    XErrorHandler before = XSetErrorHandler(IgnoreXError);
+    const Window named = NamedCheckWindow(x, DefaultRootWindow(x), check);
+    runs = named != None && NamedCheckWindow(x, named, check) == named;
+    XSync(x, False);
+    XSetErrorHandler(before);
+  }
+  XCloseDisplay(x);
+  return runs;
+}
+
 // The window's own size in window mode when none was chosen: the largest
 // whole multiple of the picture that leaves room for the desktop's panels and
 // the window's frame, at least the picture's own size.
@@ -109,7 +151,11 @@ void ApplyWindowChoice(const WindowChoice& choice) {
       SDL_SetWindowSize(g_window, bounds.w, bounds.h);
     }
     SDL_SetWindowResizable(g_window, SDL_FALSE);
-    SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (WindowManagerRuns()) {
+      SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowBordered(g_window, SDL_FALSE);  // no manager would confirm the flag
+    }
   }
 }
 
@@ -196,6 +242,7 @@ bool InitVideo() {
 // The kind of GL the window was made for.
 GlRequest g_window_gl;
 
+
 bool CreateMainWindow(const GlRequest& gl) {
   g_had_focus = false;
   SetGlAttributes(gl);
@@ -203,12 +250,14 @@ bool CreateMainWindow(const GlRequest& gl) {
   // The window is made at the size and place of the whole display, not just
   // flagged full screen: without a window manager (a bare X server) nobody
   // acts on the flag, and a 640 by 480 window would stay in the middle of the
-  // screen while SDL reports the display's size as its drawable size.
+  // screen while SDL reports the display's size as its drawable size. Nor is
+  // it flagged there: SDL would wait about 100 ms for a manager to confirm
+  // full screen, and none ever does. The picture is the same either way.
   // In window mode it is a resizable window of the chosen size, centred.
   const WindowChoice choice = GetWindowChoice();
   SDL_Rect display{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
   if (SDL_GetDisplayBounds(0, &display) != 0) display = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Uint32 flags = SDL_WINDOW_OPENGL | (WindowManagerRuns() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS);
   if (choice.windowed) {
     flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     int w = choice.width, h = choice.height;
