@@ -9,15 +9,18 @@
 # there at the end). Alt+Enter turns it into a window, and the next start
 # comes up in the window.
 #
-#   installed_game_test.sh BUILD_DIR [PACKAGE.deb]
+#   installed_game_test.sh BUILD_DIR [--package | PACKAGE.deb]
 #
-# With a package the root is the package unpacked (dpkg -x) instead.
+# With a package the root is the package unpacked (dpkg -x) instead; with
+# --package the package is first made from the build as make package makes
+# it, and its dependencies must name the libraries the game needs.
 #
-# Needs xvfb-run, xdotool and ImageMagick; exit status 77 (skipped) without.
+# Needs xvfb-run, xdotool, xwininfo, ImageMagick, the two validators and man;
+# exit status 77 (skipped) without them (make test installs them all).
 set -u
 
 build=$(cd "$1" && pwd)
-for tool in xvfb-run xdotool import convert; do
+for tool in xvfb-run xdotool xwininfo import convert identify desktop-file-validate appstreamcli man; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
 done
 
@@ -26,8 +29,21 @@ trap '[ -n "${KRV_KEEP:-}" ] || rm -rf "$work"' EXIT
 prefix=$work/root/usr
 fail() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"; exit 1; }
 
-if [ $# -ge 2 ]; then
-  dpkg -x "$2" "$work/root" || fail "dpkg -x $2"
+package=${2:-}
+if [ "$package" = --package ]; then
+  command -v cpack >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2>&1 ||
+    { echo "skipped: cpack or dpkg-shlibdeps missing"; exit 77; }
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack"; }
+  package=$(ls "$work"/package/project-krv_*.deb)
+  depends=$(dpkg-deb -f "$package" Depends)
+  echo "Depends: $depends"
+  for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libstdc++6 libc6 libgl1; do
+    echo "$depends" | grep -q "\(^\|, \)$lib\( \|,\|$\)" || fail "the package does not depend on $lib"
+  done
+fi
+if [ -n "$package" ]; then
+  dpkg -x "$package" "$work/root" || fail "dpkg -x $package"
 else
   cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 fi
