@@ -61,6 +61,12 @@ TEST(RealGameWindow, HidingTakesTheWindowOutOfFullScreenAndOffTheScreen) {
   const bool made = platform::CreateMainWindow();
   SDL_Window* window = static_cast<SDL_Window*>(platform::NativeWindow());
   const Uint32 shown = window ? SDL_GetWindowFlags(window) : 0;
+  SDL_Rect bounds{0, 0, 0, 0}, covered{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &bounds);
+  if (window) {
+    SDL_GetWindowPosition(window, &covered.x, &covered.y);
+    SDL_GetWindowSize(window, &covered.w, &covered.h);
+  }
   platform::HideMainWindow();
   const Uint32 hidden = window ? SDL_GetWindowFlags(window) : 0;
   platform::ShutdownVideo();
@@ -68,7 +74,10 @@ TEST(RealGameWindow, HidingTakesTheWindowOutOfFullScreenAndOffTheScreen) {
   platform::UseBackend(platform::Backend::Headless);
 
   ASSERT_TRUE(made) << SDL_GetError();
-  EXPECT_TRUE(shown & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Full screen: flagged so where a window manager would confirm it, and on
+  // a bare X server (as here) a borderless window over the whole display.
+  EXPECT_TRUE((shown & SDL_WINDOW_FULLSCREEN_DESKTOP) || (shown & SDL_WINDOW_BORDERLESS));
+  EXPECT_TRUE(SDL_RectEquals(&covered, &bounds)) << covered.w << "x" << covered.h << "+" << covered.x << "+" << covered.y;
   EXPECT_FALSE(shown & SDL_WINDOW_HIDDEN);
   EXPECT_FALSE(hidden & SDL_WINDOW_FULLSCREEN);
   EXPECT_TRUE(hidden & SDL_WINDOW_HIDDEN);
