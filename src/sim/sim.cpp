@@ -31,6 +31,7 @@
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
+#include "world/invariants.h"
 #include "world/play.h"
 
 namespace sim {
@@ -119,7 +120,7 @@ class SimRun {
   }
 
   bool BeforeUpdate() {
-    if (frame_ >= options_.frames) return false;
+    if (frame_ >= options_.frames || !broken_.empty()) return false;
     while (next_step_ < script_.steps.size() && script_.steps[next_step_].frame <= frame_) {
       Hold(script_.steps[next_step_].held);
       ++next_step_;
@@ -136,6 +137,11 @@ class SimRun {
     last_scene_ = scene;
     // A runner's aid for trying stages: the craft never dies.
     if (options_.invulnerable && game_.world.player.invuln < 1) game_.world.player.invuln = 1;
+    if (options_.check && broken_.empty()) {
+      broken_ = world::CheckWorldInvariants(game_.world, {.start_lives = game_.options.start_lives});
+      if (!broken_.empty())
+        std::fprintf(stderr, "krv-sim: frame %" PRId64 ": a broken invariant: %s\n", frame_, broken_.c_str());
+    }
     if (dump_ != nullptr && (frame_ % options_.every == 0 || switched)) {
       std::string& line = line_;  // keeps its capacity from line to line
       line.clear();
@@ -197,6 +203,7 @@ class SimRun {
 
   int64_t FramesRun() const { return frame_; }
   bool WriteFailed() const { return write_failed_; }
+  bool InvariantBroken() const { return !broken_.empty(); }
 
  private:
   void Hold(const SimHeldKeys& held) {
@@ -223,6 +230,7 @@ class SimRun {
   uint32_t start_ = 0;
   int32_t last_scene_ = kSceneCredits;  // the scene after the last update
   bool write_failed_ = false;
+  std::string broken_;  // the first broken invariant (--check)
   std::string line_;
 };
 
@@ -309,6 +317,7 @@ int RunSim(const SimOptions& options) {
     case RunResult::Ran:
       break;
   }
+  if (run.InvariantBroken()) return 1;
   if (run.FramesRun() < options.frames)
     std::fprintf(stderr, "krv-sim: the game quit after %" PRId64 " frames\n", run.FramesRun());
   if (failed) {

@@ -60,6 +60,7 @@ struct SimOptions {
   uint32_t rng = 0;         // the generator's state before the play starts
   bool invulnerable = false;
   bool full = false;        // every field of every slot of every table
+  bool check = false;       // the world's invariants after every update
 };
 
 bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);

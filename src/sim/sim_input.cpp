@@ -177,6 +177,8 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
       options.invulnerable = true;
     } else if (arg == "--full") {
       options.full = true;
+    } else if (arg == "--check") {
+      options.check = true;
     } else if (arg == "--brief") {
       options.brief = true;
     } else if (arg == "--hash") {
@@ -214,7 +216,7 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
 const char* SimUsage() {
   return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
          "               [--brief | --full] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
-         "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable]\n"
+         "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable] [--check]\n"
          "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
          "  --input FILE  lines 'FRAME KEY...': from that frame on exactly those keys are held\n"
          "                (LEFT RIGHT UP DOWN Z X C V P ESC, J0.B0..J0.B7, J0.LEFT/RIGHT/UP/DOWN, J1...)\n"
@@ -230,6 +232,8 @@ const char* SimUsage() {
          "  --clock MS    the virtual clock's first value (default 0; a play's seed is the clock mod 256)\n"
          "  --rng STATE   the random generator's state before the play starts (decimal or 0x...)\n"
          "  --invulnerable after every update an invulnerability timer below 1 is set to 1\n"
+         "  --check       after every update the world's invariants are checked; the first broken\n"
+         "                one ends the run with its frame and field on standard error (exit 1)\n"
          "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";
 }
 
