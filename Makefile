@@ -16,9 +16,16 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libx
              libcairo2-dev fonts-league-spartan \
              abcmidi libfluidsynth-dev libebur128-dev fluid-soundfont-gm dpkg-dev file
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
-             desktop-file-utils appstream man-db strace libxext-dev
+             desktop-file-utils appstream man-db strace libxext-dev clang-14 libclang-rt-14-dev
 
-.PHONY: run test golden build setup setup-test configure bench screenshots measure package clean
+# make fuzz: every fuzz target under libFuzzer for FUZZ_SECONDS, FUZZ_JOBS at once.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 1
+# make soak: SOAK_FRAMES frames of the whole game with random input.
+SOAK_FRAMES  ?= 2000000
+
+.PHONY: run test golden build setup setup-test configure bench screenshots measure package fuzz soak clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -60,6 +67,21 @@ screenshots: setup-test build
 # the time from exec to its first frame and first non-black picture.
 measure: setup-test build
 	./tools/measure/measure.sh $(BUILD)/run 10
+
+# The fuzz targets (fuzz/) built with clang and libFuzzer in $(FUZZ_BUILD),
+# run one after another (FUZZ_JOBS=4: four at once); prints each target's
+# executions, coverage and findings.
+fuzz: setup-test
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV_FUZZ=ON -DKRV_BUILD_BENCH=OFF > /dev/null
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The whole game headless with random input for SOAK_FRAMES frames, the
+# world's invariants after every frame and the folder after every run (see
+# tools/soak/).
+soak: build
+	$(BUILD)/run/krv-soak --frames $(SOAK_FRAMES)
 
 setup:
 	@./tools/setup/install-packages.sh $(BUILD_PKGS)

@@ -1,0 +1,73 @@
+// The option file: any bytes as option.cfg are loaded and saved; the file
+// saved is always 9 bytes, and loading it and saving again gives the same
+// 9 bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fuzz_support.h"
+#include "platform/backend.h"
+#include "platform/plain_file.h"
+#include "shell/option_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using krv_fuzz::Require;
+
+std::string SavedBytes(shell::Options& options) {
+  Require(shell::SaveOptions(options), "the save failed");
+  std::string bytes, why;
+  Require(platform::ReadPlainFile(shell::kOptionFile, bytes, &why), "the saved file cannot be read: " + why);
+  Require(bytes.size() == size_t(shell::kOptionFileSize), "the saved file is " + std::to_string(bytes.size()) + " bytes");
+  return bytes;
+}
+
+// The option file lives in the working folder: each input goes into the
+// scratch folder and back, so that the fuzzer's own relative paths stay good.
+class InScratch {
+ public:
+  InScratch() : back_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    static const fs::path dir = [] {
+      const fs::path d = krv_fuzz::ScratchRoot() / "options";
+      fs::create_directories(d);
+      return d;
+    }();
+    Require(back_ >= 0 && chdir(dir.c_str()) == 0, "cannot enter the scratch folder");
+  }
+  ~InScratch() {
+    if (fchdir(back_) != 0) krv_fuzz::Broken("cannot go back from the scratch folder");
+    close(back_);
+  }
+
+ private:
+  int back_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool headless = [] {
+    platform::UseBackend(platform::Backend::Headless);
+    return true;
+  }();
+  (void)headless;
+  const InScratch here;
+  // An empty input stands for no file at all.
+  std::error_code ec;
+  fs::remove(shell::kOptionFile, ec);
+  if (size > 0) {
+    FILE* f = std::fopen(shell::kOptionFile, "wb");
+    Require(f != nullptr, "cannot write option.cfg");
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  shell::Options options;
+  shell::ResetOptions(options);
+  shell::LoadOptions(options);
+  const std::string first = SavedBytes(options);
+  shell::ResetOptions(options);
+  shell::LoadOptions(options);
+  const std::string second = SavedBytes(options);
+  Require(first == second, "load, save, load, save changed the file");
+  return 0;
+}
