@@ -1,6 +1,8 @@
 #include "shell/archive.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,16 +232,22 @@ namespace {
 struct OldBody {
   std::string path;
   std::string aside;      // empty: nothing was at the name
+  bool moved = false;     // renamed aside (no hard link), the name left free
   bool replaced = false;  // this run's file was renamed over the name
   uint64_t device = 0;    // and is this one
   uint64_t inode = 0;
 };
 
+bool g_refuse_hard_links = false;  // tests: a folder without hard links
+
 // Gives the plain file at `path`, if there is one, a second hidden name
 // beside it: a hard link, so that the name itself never goes missing and
-// nothing is copied. The hidden name has the pattern of a new file, so what a
-// killed run left is cleared with those (see RemoveLeftoverReplacements).
-std::string KeepAside(const std::string& path, std::string& aside) {
+// nothing is copied. Where the folder takes no hard links (a FAT stick, or
+// a file of another owner under the system's link protection) the file is
+// renamed to that name instead (`moved`), and put back on failure. The
+// hidden name has the pattern of a new file, so what a killed run left is
+// cleared with those (see RemoveLeftoverReplacements).
+std::string KeepAside(const std::string& path, std::string& aside, bool& moved) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
   const size_t slash = path.rfind('/');
@@ -251,11 +259,23 @@ std::string KeepAside(const std::string& path, std::string& aside) {
     if (fd < 0) return std::strerror(errno);
     close(fd);
     unlink(pattern.c_str());  // only the unique name was wanted
-    if (link(path.c_str(), pattern.c_str()) == 0) {
+    const int linked = g_refuse_hard_links ? (errno = EPERM, -1) : link(path.c_str(), pattern.c_str());
+    if (linked == 0) {
       aside = pattern;
       return "";
     }
-    if (errno != EEXIST) return std::strerror(errno);
+    if (errno == EEXIST) continue;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+      return std::strerror(errno);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, pattern.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) continue;
+      // Without that rename's guard the name is still the unique one made.
+      if ((errno != EINVAL && errno != ENOSYS) || rename(path.c_str(), pattern.c_str()) != 0)
+        return std::strerror(errno);
+    }
+    aside = pattern;
+    moved = true;
+    return "";
   }
   return "no free name beside it";
 }
@@ -289,6 +309,7 @@ std::string PutOldBodiesBack(std::vector<OldBody>& old, ArchiveTable& table) {
 }  // namespace
 
 void SetEntryRenameForTest(EntryRename rename) { g_entry_rename = rename ? rename : CommitReplacement; }
+void RefuseHardLinksForTest(bool refuse) { g_refuse_hard_links = refuse; }
 
 bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
                      std::FILE* progress, std::string* why) {
@@ -340,7 +361,7 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
     if (k < old.size()) continue;
     old.emplace_back();
     old.back().path = path;
-    problem = KeepAside(path, old.back().aside);
+    problem = KeepAside(path, old.back().aside, old.back().moved);
     if (!problem.empty()) {
       problem = EntryText(table.entries[i], problem);
       ok = false;
@@ -368,7 +389,12 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
   }
   files.clear();  // the new files that were not renamed go
   for (const OldBody& body : old) {
-    if (!body.aside.empty()) unlink(body.aside.c_str());
+    if (body.aside.empty()) continue;
+    if (!ok && body.moved) {
+      rename(body.aside.c_str(), body.path.c_str());  // not replaced: the name is free
+    } else {
+      unlink(body.aside.c_str());
+    }
   }
   if (ok && progress) std::fprintf(progress, "All Complete.\n");
   if (progress) std::fflush(progress);

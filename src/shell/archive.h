@@ -80,6 +80,8 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
 // name as it was, as Commit does. nullptr puts the default back.
 using EntryRename = bool (*)(platform::FileReplacement& file, std::string* why);
 void SetEntryRenameForTest(EntryRename rename);
+// For tests: the folder takes no hard links, as a FAT one does.
+void RefuseHardLinksForTest(bool refuse);
 
 // Deletes from `dir` the files this run wrote for the table's entries: a
 // file at such a name that is not the one written (put there since) stays.

@@ -277,12 +277,16 @@ TEST(UnpackArchive, ARenameFailingAtTheThirdEntryLeavesTheFolderAsItWas) {
   struct Case {
     const char* name;
     const char* header;
+    bool no_hard_links;
   };
   const Case cases[] = {
       // a is replaced, b is new, c fails.
-      {"four names", "pack Early1 4 a 1 b 1 c 1 d 1 "},
+      {"four names", "pack Early1 4 a 1 b 1 c 1 d 1 ", false},
       // The third is a again: a had been replaced once already.
-      {"a name that comes twice", "pack Early1 4 a 1 b 1 a 1 d 1 "},
+      {"a name that comes twice", "pack Early1 4 a 1 b 1 a 1 d 1 ", false},
+      // The older files are moved aside instead of linked.
+      {"a folder without hard links", "pack Early1 4 a 1 b 1 c 1 d 1 ", true},
+      {"a folder without hard links, a name twice", "pack Early1 4 a 1 b 1 a 1 d 1 ", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,12 +299,14 @@ TEST(UnpackArchive, ARenameFailingAtTheThirdEntryLeavesTheFolderAsItWas) {
     const auto before = FolderState();
     g_renames = 0;
     shell::SetEntryRenameForTest(FailThirdRename);
+    shell::RefuseHardLinksForTest(c.no_hard_links);
     shell::ArchiveTable table;
     std::string why;
     std::FILE* progress = std::fopen("/dev/null", "w");
     const bool ok = shell::UnpackArchiveTo("data.prs", ".", table, progress, &why);
     std::fclose(progress);
     shell::SetEntryRenameForTest(nullptr);
+    shell::RefuseHardLinksForTest(false);
     EXPECT_FALSE(ok);
     EXPECT_NE(why.find("Input/output error"), std::string::npos) << why;
     EXPECT_EQ(FolderState(), before);  // same names, bodies, files and modes; nothing hidden left
@@ -310,16 +316,22 @@ TEST(UnpackArchive, ARenameFailingAtTheThirdEntryLeavesTheFolderAsItWas) {
 }
 
 TEST(UnpackArchive, ASuccessfulUnpackLeavesNoOlderFileBehind) {
-  InTempDir here;
-  WriteFile("a", "an older a");
-  WriteFile("data.prs", "pack Early1 2 a 1 b 1 " + Scramble("xy"));
-  shell::ArchiveTable table;
-  ASSERT_TRUE(Unpack(table).ok);
-  EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "b", "data.prs"}));
-  EXPECT_EQ(ReadFile("a"), "x");
-  struct stat info {};
-  ASSERT_EQ(lstat("a", &info), 0);
-  EXPECT_EQ(info.st_nlink, 1u);  // the older file's second name is gone with it
+  for (bool no_hard_links : {false, true}) {
+    SCOPED_TRACE(no_hard_links ? "without hard links" : "with hard links");
+    InTempDir here;
+    WriteFile("a", "an older a");
+    WriteFile("data.prs", "pack Early1 2 a 1 b 1 " + Scramble("xy"));
+    shell::ArchiveTable table;
+    shell::RefuseHardLinksForTest(no_hard_links);
+    const bool ok = Unpack(table).ok;
+    shell::RefuseHardLinksForTest(false);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "b", "data.prs"}));
+    EXPECT_EQ(ReadFile("a"), "x");
+    struct stat info {};
+    ASSERT_EQ(lstat("a", &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);  // the older file's second name is gone with it
+  }
 }
 
 TEST(RemoveUnpackedFiles, RemovesWhatItWroteButNotWhatWasPutAtTheNameSince) {
