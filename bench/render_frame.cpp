@@ -25,9 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/window_sdl.h"
 #include "render/cells.h"
 #include "render/device.h"
 #include "render/game_scene.h"
@@ -227,11 +227,10 @@ BENCHMARK(BM_SkyGl)->Arg(0xFF)->Arg(0xFE)->Unit(benchmark::kMicrosecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The game lets Mesa's software renderer draw with as many threads as there
-  // are processors, at most 8 (see the platform's window start-up); the
-  // frame is measured the same way unless LP_NUM_THREADS says otherwise.
-  int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  // Mesa's software renderer draws with as many threads as the game gives it
+  // (the platform's video start-up sets at most two): the frame is measured
+  // the same way unless LP_NUM_THREADS says otherwise.
+  platform::sdl::LimitSoftwareRendererThreads();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

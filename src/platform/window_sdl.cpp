@@ -206,21 +206,6 @@ WindowEvent Translate(const SDL_Event& e) {
   return WindowEvent::Other;
 }
 
-// Mesa's software renderer (on machines without a GPU) starts one drawing
-// thread per processor. Each thread beyond the first costs processor time
-// for the same pixels (busy play under Xvfb in pacing mode 0, medians of four
-// runs: 0.35 processors with one thread, 0.38 with two, 0.43 with four), while
-// two already draw the heaviest frames of the second boss's fight in 10 ms
-// (one: 16.5 ms; a frame with every table full, which play never reaches:
-// 20 ms with two, 13 with four). The renderer reads this when GL starts, so
-// it is set before the video subsystem; a value the user set is kept, and
-// GPU drivers ignore it.
-void LimitSoftwareRendererThreads() {
-  constexpr int kMaxThreads = 2;
-  const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
-}
-
 bool InitVideo() {
   g_had_focus = false;
   LimitSoftwareRendererThreads();
@@ -397,6 +382,21 @@ void PostEvent(WindowEvent event) {
 void* NativeWindow() { return g_window; }
 
 }  // namespace
+
+// Mesa's software renderer (on machines without a GPU) starts one drawing
+// thread per processor. Each thread beyond the first costs processor time
+// for the same pixels (busy play under Xvfb in pacing mode 0, medians of four
+// runs: 0.35 processors with one thread, 0.38 with two, 0.43 with four), while
+// two already draw the heaviest frames of the second boss's fight in 10 ms
+// (one: 16.5 ms; a frame with every table full, which play never reaches:
+// 20 ms with two, 13 with four). The renderer reads this when GL starts, so
+// it is set before the video subsystem; a value the user set is kept, and
+// GPU drivers ignore it.
+void LimitSoftwareRendererThreads() {
+  constexpr int kMaxThreads = 2;
+  const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
 
 const WindowForm kWindowForm = {
     .init_video = InitVideo,
