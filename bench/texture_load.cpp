@@ -10,7 +10,8 @@
 // 19.8 ms in 16-bit colour while every file was decoded twice and a full
 // chain of smaller levels was built and uploaded with each picture; with one
 // decode and the top level alone it takes 7.2 and 11.1 ms, and the driver
-// holds a third less (2.29 MB for the 32-bit set, 1.18 MB for the 16-bit).
+// holds a quarter less: the set's 2.29 MB in 32-bit colour (1.18 MB in
+// 16-bit) without the chain's 0.76 MB (0.39 MB) on top.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
