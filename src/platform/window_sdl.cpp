@@ -130,6 +130,9 @@ void DefaultWindowSize(int display, int& width, int& height) {
   height = 480 * scale;
 }
 
+// A window smaller than this would show the picture too small to play.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+
 // Puts the window in the mode the choice says: the whole display, or a
 // resizable window of the choice's size, centred.
 void ApplyWindowChoice(const WindowChoice& choice) {
@@ -138,6 +141,7 @@ void ApplyWindowChoice(const WindowChoice& choice) {
     SDL_SetWindowFullscreen(g_window, 0);
     SDL_SetWindowBordered(g_window, SDL_TRUE);
     SDL_SetWindowResizable(g_window, SDL_TRUE);
+    SDL_SetWindowMinimumSize(g_window, kMinWindowWidth, kMinWindowHeight);
     int w = choice.width, h = choice.height;
     if (w <= 0 || h <= 0) DefaultWindowSize(display, w, h);
     SDL_SetWindowSize(g_window, w, h);
@@ -251,7 +255,7 @@ bool CreateMainWindow(const GlRequest& gl) {
   }
   g_window = SDL_CreateWindow("Project-KRV", display.x, display.y, display.w, display.h, flags);
   if (g_window == nullptr) return false;
-  SDL_SetWindowMinimumSize(g_window, 320, 240);
+  if (choice.windowed) SDL_SetWindowMinimumSize(g_window, kMinWindowWidth, kMinWindowHeight);
   SetWindowIcon(g_window);
   StopTextInput();
   SDL_SysWMinfo info;
