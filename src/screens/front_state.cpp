@@ -31,7 +31,7 @@ void AppendFrontEndJson(std::string& out, const Options& options, const world::W
   j.Key("start_lives").Int(options.start_lives);
   j.Key("pacing_mode").Int(options.pacing_mode);
   j.Key("joy_buttons").BeginArray();
-  for (int b = 0; b < platform::kLogicalButtons; ++b) j.Int(platform::GetJoyButton(b));
+  for (const int32_t button : options.joy_buttons) j.Int(button);
   j.EndArray().EndObject();
   j.Key("games_started").Int(options.games_started);
   j.Key("two_controller").Int(w.play.two_controllers ? 1 : 0);

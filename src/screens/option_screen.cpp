@@ -23,11 +23,11 @@ constexpr std::array<render::Cell, kOptionItems> kLabels = {
 bool IsButtonItem(int item) { return item >= kOptionFirstButtonItem && item <= kOptionLastButtonItem; }
 
 // The highest raw button of joystick 0 held down becomes the cursor's button.
-void CatchJoystickButton(const FrontEnd& f, int item) {
+void CatchJoystickButton(const FrontEnd& f, int item, Options& options) {
   const std::optional<platform::JoystickState>& joy = f.first_joystick;
   if (!joy) return;
   for (int b = 0; b < platform::kJoystickButtons; ++b)
-    if ((joy->buttons[b] & 0x80) != 0) platform::SetJoyButton(item - kOptionFirstButtonItem, b);
+    if ((joy->buttons[b] & 0x80) != 0) options.joy_buttons[item - kOptionFirstButtonItem] = b;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
     }
   }
   // Caught every frame the cursor rests on a button item, pressed or not.
-  if (IsButtonItem(f.menu_cursor)) CatchJoystickButton(f, f.menu_cursor);
+  if (IsButtonItem(f.menu_cursor)) CatchJoystickButton(f, f.menu_cursor, options);
 }
 
 void DrawOptionScreen(const FrontEnd& f, const Options& options) {
@@ -103,7 +103,7 @@ void DrawOptionScreen(const FrontEnd& f, const Options& options) {
     } else if (i == kOptionLivesItem) {
       render::DrawNumber(number_x, y, options.start_lives);
     } else if (IsButtonItem(i)) {
-      render::DrawNumber(number_x, y, platform::GetJoyButton(i - kOptionFirstButtonItem));
+      render::DrawNumber(number_x, y, options.joy_buttons[i - kOptionFirstButtonItem]);
     }
   }
 }

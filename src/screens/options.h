@@ -1,11 +1,15 @@
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "platform/input.h"
 
 // The player's settings as the game keeps them in memory: one record, held
 // by the running game (shell::Game) and read and written in place; the
 // shell's option file (shell/option_file.h) loads and saves it, and the
-// screens that show or change a setting get it passed in. The joystick
-// buttons saved with it are the input module's table (platform/input.h).
+// screens that show or change a setting get it passed in. The input module
+// reads the joystick buttons from its own table, which the shell sets from
+// the record (shell::ApplyJoyButtons) whenever the record may have changed.
 
 namespace screens {
 
@@ -14,6 +18,9 @@ struct Options {
   int32_t start_lives = 2;
   int32_t pacing_mode = 1;
   int32_t games_started = 0;
+  // The joystick button of each logical button, shared by both joysticks; a
+  // number outside 0..7 matches no joystick button.
+  std::array<int32_t, platform::kLogicalButtons> joy_buttons = {0, 1, 2, 3, 4};
 };
 
 }  // namespace screens

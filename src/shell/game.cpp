@@ -86,7 +86,8 @@ bool StartUp(Game& game, const GameServices& services) {
   platform::LoadSounds();  // the sound effects and the music player
   platform::ShowCursor(false);
   InitScenes(game);
-  LoadOptions(game.options);  // after the first scene's textures: those use the default colour
+  LoadOptions(game.options);
+  ApplyJoyButtons(game.options);  // after the first scene's textures: those use the default colour
   SetupRenderStates();
   return true;
 }

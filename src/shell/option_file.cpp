@@ -8,14 +8,13 @@
 #include "platform/plain_file.h"
 
 namespace shell {
-namespace {
-constexpr int kDefaultJoyButtons[platform::kLogicalButtons] = {0, 1, 2, 3, 4};
-
-}  // namespace
-
 void ResetOptions(Options& options) {
   options = Options{};
-  for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, kDefaultJoyButtons[b]);
+  ApplyJoyButtons(options);
+}
+
+void ApplyJoyButtons(const Options& options) {
+  for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, options.joy_buttons[b]);
 }
 
 void LoadOptions(Options& options) {
@@ -29,7 +28,7 @@ void LoadOptions(Options& options) {
   options.true_color = std::fgetc(f) == 0 ? 1 : 0;
   options.start_lives = std::fgetc(f);
   options.pacing_mode = std::fgetc(f);
-  for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, std::fgetc(f));
+  for (int32_t& button : options.joy_buttons) button = std::fgetc(f);
   options.games_started = std::fgetc(f);
   std::fclose(f);
 }
@@ -48,7 +47,7 @@ bool SaveOptions(Options& options) {
   if (options.start_lives > 255) options.start_lives = 2;
   std::fputc(options.start_lives & 0xFF, f);
   std::fputc(options.pacing_mode & 0xFF, f);
-  for (int b = 0; b < platform::kLogicalButtons; ++b) std::fputc(platform::GetJoyButton(b) & 0xFF, f);
+  for (const int32_t button : options.joy_buttons) std::fputc(button & 0xFF, f);
   if (options.games_started > 255) options.games_started = 255;
   std::fputc(options.games_started & 0xFF, f);
   return file.Finish(true);

@@ -7,6 +7,7 @@
 #include "screens/credits.h"
 #include "screens/menu.h"
 #include "script/hooks.h"
+#include "shell/option_file.h"
 #include "world/play.h"
 
 namespace shell {
@@ -39,7 +40,11 @@ void InitScenes(Game& game) {
 
 void UpdateScene(Game& game) {
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits());
-  if (game.scene == kSceneMenu) SwitchIfAsked(game, screens::UpdateMenu(game.world, game.options));
+  if (game.scene == kSceneMenu) {
+    const SceneId request = screens::UpdateMenu(game.world, game.options);
+    ApplyJoyButtons(game.options);  // the option screen may have caught a button
+    SwitchIfAsked(game, request);
+  }
   if (game.scene == kSceneGame) {
     if (world::UpdatePlay(game.world, nullptr) == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
   }

@@ -535,21 +535,21 @@ TEST_F(OptionScreenTest, AJoystickButtonHeldOnAButtonItemIsAssigned) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, b);
+    options_.joy_buttons = {0, 1, 2, 3, 4};
     f().menu_cursor = c.item;
     platform::JoystickState j0;
     for (int b : c.held) j0.buttons[b] = 0x80;
     platform::headless::SetJoystick(0, j0);
     PollFrontEndInput(f());
     UpdateOptionScreen(f(), options_);
-    EXPECT_EQ(platform::GetJoyButton(c.logical), c.want);
+    EXPECT_EQ(options_.joy_buttons[c.logical], c.want);
     platform::headless::SetJoystick(0, {});
   }
 }
 
 TEST_F(OptionScreenTest, TheOptionScreenShowsTheValuesAndSlidesInFromTheLeft) {
   options_ = {.true_color = 0, .start_lives = 5, .pacing_mode = 2, .games_started = 0};
-  platform::SetJoyButton(3, 7);
+  options_.joy_buttons[3] = 7;
   f().menu_cursor = f().previous_cursor = kOptionExitItem;
   f().option_entry_delay = 0;
   DrawOptionScreen(f(), options_);

@@ -24,7 +24,7 @@ struct Loaded {
 
 Loaded Current(const shell::Options& o) {
   Loaded l{o.true_color, o.start_lives, o.pacing_mode, {}, o.games_started};
-  for (int b = 0; b < 5; ++b) l.joy[b] = platform::GetJoyButton(b);
+  for (int b = 0; b < 5; ++b) l.joy[b] = o.joy_buttons[b];
   return l;
 }
 
@@ -87,7 +87,7 @@ TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
        [](shell::Options& o) {
          o.true_color = 0;
          o.pacing_mode = 2;
-         for (int b = 0; b < 5; ++b) platform::SetJoyButton(b, 7 - b);
+         for (int b = 0; b < 5; ++b) o.joy_buttons[b] = 7 - b;
        },
        Bytes({1, 2, 2, 7, 6, 5, 4, 3, 0}), 2, 0},
   };

@@ -12,15 +12,14 @@
 #include "platform/input_headless.h"
 #include "platform/music.h"
 #include "platform/music_headless.h"
-#include "render/recording_device.h"
 #include "platform/sound.h"
 #include "platform/sound_headless.h"
+#include "render/recording_device.h"
 #include "screens/front_state.h"
+#include "screens/option_screen.h"
 #include "shell/option_file.h"
 #include "shell/scenes.h"
 #include "world/play.h"
-#include "platform/input_headless.h"
-#include "platform/music_headless.h"
 
 namespace {
 
@@ -206,6 +205,30 @@ TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRea
                                                  "boss1c.dds:26", "chapter1.dds:26", "effect.dds:23",
                                                  "title.dds:26", "titlec.dds:26", "menu.dds:26",
                                                  "option.dds:26", "option2.dds:26"}));
+}
+
+// A joystick button the option screen catches goes into the settings and,
+// from the next frame on, into the rows: raw button 6 then fires.
+TEST_F(SceneCycle, AButtonCaughtOnTheOptionScreenIsTheRowsButtonFromTheNextFrame) {
+  platform::ShutdownInput();
+  platform::headless::AttachJoystick(0, true);
+  ASSERT_TRUE(platform::InitInput());
+  shell::SwitchScene(game_, shell::kSceneMenu);
+  screens::FrontEnd& f = screens::GetFrontEnd();
+  f.menu_state = screens::kMenuOptions;
+  f.option_entry_delay = 30;
+  f.menu_cursor = screens::kOptionFirstButtonItem;  // logical button 0
+  platform::JoystickState six;
+  six.buttons[6] = 0x80;
+  platform::headless::SetJoystick(0, six);
+  shell::UpdateScene(game_);
+  EXPECT_EQ(game_.options.joy_buttons[0], 6);
+  EXPECT_EQ(platform::GetJoyButton(0), 6);
+  EXPECT_FALSE(platform::IsHeld(platform::GetInputState(), 0));  // this frame's poll came first
+  shell::UpdateScene(game_);
+  EXPECT_TRUE(platform::IsHeld(platform::GetInputState(), 0));
+  platform::headless::SetJoystick(0, {});
+  platform::headless::AttachJoystick(0, false);
 }
 
 }  // namespace
