@@ -7,10 +7,12 @@
 // these constants, and the art generator (tools/art) draws each picture into
 // exactly these rectangles, so the sheets and the drawing cannot disagree.
 //
-// A cell is a rectangle in texels of its sheet; ToUv turns it into the
-// (u, v, du, dv) fractions the primitives take. Every sheet is 256 by 256
-// texels, so every fraction below is a whole number of texels over 256 and
-// converts to a float exactly.
+// A cell is a rectangle in texels of its sheet's 256 by 256 layout; ToUv
+// turns it into the (u, v, du, dv) fractions the primitives take, so every
+// fraction below is a whole number over 256 and converts to a float exactly.
+// A sheet may be drawn at a multiple of its layout (SheetInfo::scale): the
+// scenery, magnified many times on the screen, is drawn at 1024 by 1024 with
+// the same cells and the same fractions.
 //
 // What each picture shows and who draws it: docs/art.md.
 
@@ -29,16 +31,17 @@ constexpr int kSheetCount = int(Sheet::Count);
 
 struct SheetInfo {
   const char* file;  // file name; for per-stage sheets the '0' is the stage digit
-  int width;         // texels
+  int width;         // texels of the layout the cells are given in
   int height;
   bool alpha;        // loaded with an alpha channel (effect and credit have none)
   bool per_stage;    // one file per stage
+  int scale = 1;     // texels of the file per layout texel
 };
 
 constexpr std::array<SheetInfo, kSheetCount> kSheets = {{
     {.file = "system.dds", .width = 256, .height = 256, .alpha = true, .per_stage = false},
     {.file = "system2.dds", .width = 256, .height = 256, .alpha = true, .per_stage = false},
-    {.file = "back.dds", .width = 256, .height = 256, .alpha = true, .per_stage = false},
+    {.file = "back.dds", .width = 256, .height = 256, .alpha = true, .per_stage = false, .scale = 4},
     {.file = "enemy.dds", .width = 256, .height = 256, .alpha = true, .per_stage = false},
     {.file = "boss0.dds", .width = 256, .height = 256, .alpha = true, .per_stage = true},
     {.file = "boss0+.dds", .width = 256, .height = 256, .alpha = true, .per_stage = true},

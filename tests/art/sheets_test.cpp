@@ -50,10 +50,16 @@ std::vector<SheetFile> AllFiles() {
   return out;
 }
 
+// A cell in texels of its file (cells are given in the sheet's layout).
+Cell InFile(Cell c) {
+  const int k = render::GetSheetInfo(c.sheet).scale;
+  return {c.sheet, int16_t(c.left * k), int16_t(c.top * k), int16_t(c.width * k), int16_t(c.height * k)};
+}
+
 std::vector<Cell> CellsOf(Sheet sheet) {
   std::vector<Cell> out;
   for (const render::NamedCell& n : render::kCellCatalogue)
-    if (n.cell.sheet == sheet) out.push_back(n.cell);
+    if (n.cell.sheet == sheet) out.push_back(InFile(n.cell));
   return out;
 }
 
@@ -84,8 +90,8 @@ TEST(ArtSheets, EveryCellHoldsAPictureAndNothingLiesOutsideTheCells) {
     SCOPED_TRACE(f.file);
     const render::SheetInfo& info = render::GetSheetInfo(f.sheet);
     DdsImage img = Load(f.file);
-    ASSERT_EQ(img.width, info.width);
-    ASSERT_EQ(img.height, info.height);
+    ASSERT_EQ(img.width, info.width * info.scale);
+    ASSERT_EQ(img.height, info.height * info.scale);
     EXPECT_EQ(img.has_alpha, info.alpha);
     std::vector<Cell> cells = CellsOf(f.sheet);
     ASSERT_FALSE(cells.empty());
@@ -127,10 +133,11 @@ TEST(ArtSheets, SpritesKeepAClearBorder) {
       render::cells::kEscort[2], render::cells::kEscort[3], render::cells::kCloud, render::cells::kCloud2,
       render::cells::kEffectSpark, render::cells::kEffectBlast, render::cells::kEffectRing, render::cells::kEffectFlare,
   };
-  for (const Cell& c : sprites) {
+  for (const Cell& layout : sprites) {
+    const Cell c = InFile(layout);
     const render::SheetInfo& info = render::GetSheetInfo(c.sheet);
     DdsImage img = Load(info.file);
-    ASSERT_EQ(img.width, info.width);
+    ASSERT_EQ(img.width, info.width * info.scale);
     for (int y = c.top; y < c.top + c.height; ++y)
       for (int x = c.left; x < c.left + c.width; ++x) {
         bool edge = x == c.left || y == c.top || x == c.left + c.width - 1 || y == c.top + c.height - 1;

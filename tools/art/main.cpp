@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const Output& o : outputs) {
     const render::SheetInfo& info = render::GetSheetInfo(o.sheet);
-    art::Canvas canvas(info.width, info.height, !info.alpha);
+    art::Canvas canvas(info.width * info.scale, info.height * info.scale, !info.alpha, info.scale);
     o.paint(canvas);
     std::string base = o.file.substr(0, o.file.size() - 4);
     ok = art::WriteDds(canvas, info.alpha, data_dir + "/" + o.file) && ok;

@@ -108,7 +108,9 @@ bool WriteIconPng(int size, const std::string& path) {
 bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::string& title,
                        const std::string& path) {
   const int w = canvas.width(), h = canvas.height();
-  const int scale = 2, gap = 16, head = 24;
+  // Small sheets doubled; the cells' rectangles are in layout texels.
+  const int scale = w >= 512 ? 1 : 2, gap = 16, head = 24;
+  const int cell_scale = scale * canvas.scale();
   const int cw = 2 * w * scale + gap, ch = h * scale + head;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
   cairo_t* cr = cairo_create(s);
@@ -157,13 +159,13 @@ bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::str
       Rgb c = kCellColours[n++ % 6];
       cairo_set_line_width(cr, 1);
       SetColor(cr, c, 0.9);
-      cairo_rectangle(cr, ox + nc.cell.left * scale + 0.5, oy + nc.cell.top * scale + 0.5,
-                      nc.cell.width * scale - 1, nc.cell.height * scale - 1);
+      cairo_rectangle(cr, ox + nc.cell.left * cell_scale + 0.5, oy + nc.cell.top * cell_scale + 0.5,
+                      nc.cell.width * cell_scale - 1, nc.cell.height * cell_scale - 1);
       cairo_stroke(cr);
       if (half == 0) {
         TextStyle label{.face = Face::Bold, .size = 9, .top = c, .bottom = c, .outline = 2.5,
                         .line = {0, 0, 0}};
-        DrawText(cr, nc.name, ox + nc.cell.left * scale + 3, oy + nc.cell.top * scale + 11,
+        DrawText(cr, nc.name, ox + nc.cell.left * cell_scale + 3, oy + nc.cell.top * cell_scale + 11,
                  Align::Left, label);
       }
     }

@@ -100,7 +100,8 @@ Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
 
 void SetColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-Canvas::Canvas(int width, int height, bool opaque_black) : width_(width), height_(height) {
+Canvas::Canvas(int width, int height, bool opaque_black, int scale)
+    : width_(width), height_(height), scale_(scale) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cr_ = cairo_create(surface_);
   if (opaque_black) {
@@ -117,6 +118,7 @@ Canvas::~Canvas() {
 void Canvas::PaintCell(const render::Cell& cell,
                        const std::function<void(cairo_t*, double, double)>& fn) {
   cairo_save(cr_);
+  cairo_scale(cr_, scale_, scale_);
   cairo_rectangle(cr_, cell.left, cell.top, cell.width, cell.height);
   cairo_clip(cr_);
   cairo_translate(cr_, cell.left, cell.top);

@@ -32,11 +32,13 @@ void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 // The outline colour of every sprite: a dark, slightly warm brown-black.
 constexpr Rgb kOutline = {0.09, 0.06, 0.08};
 
-// A sheet being painted: 256 by 256 ARGB, transparent (or black for the
-// sheets without alpha).
+// A sheet being painted: ARGB, 256 by 256 times its scale, transparent (or
+// black for the sheets without alpha).
 class Canvas {
  public:
-  Canvas(int width, int height, bool opaque_black);
+  // `scale` texels per layout texel: cells are painted in layout units and
+  // come out at that many times their size.
+  Canvas(int width, int height, bool opaque_black, int scale = 1);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -45,6 +47,7 @@ class Canvas {
   cairo_surface_t* surface() const { return surface_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  int scale() const { return scale_; }
 
   // Paints `fn` with the origin at the cell's top-left corner, clipped to the
   // cell. fn gets the cell's width and height.
@@ -54,7 +57,7 @@ class Canvas {
   std::vector<uint8_t> Rgba() const;
 
  private:
-  int width_, height_;
+  int width_, height_, scale_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
