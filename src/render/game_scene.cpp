@@ -60,13 +60,18 @@ float LifeRatio(const world::Effect& e) {
 
 uint32_t WhiteWithAlpha(int alpha) { return (uint32_t(alpha) & 0xFF) << 24 | 0x00FFFFFF; }
 
-void DrawBossCaution(world::World& w, const world::Effect& e) {
-  int32_t t = e.life;
-  if (t == 1 && world::Rand(w) < 3276) {
-    // About one caution in ten shows one of the three rarer strips.
+// On the banner's first frame: about one caution in ten shows one of the
+// three rarer strips. The picture's only draws from the world's generator.
+void PickCautionVariant(world::World& w, const world::Effect& e) {
+  if (e.life == 1 && world::Rand(w) < 3276) {
     float pick = float(world::Rand(w)) / 32768.0f * 3.0f;
     g_counters.caution_variant = float(int(pick) + 1);
   }
+}
+
+void DrawBossCaution(world::World& w, const world::Effect& e) {
+  int32_t t = e.life;
+  PickCautionVariant(w, e);
   float a = 1.0f;
   if (t < 30) a = float(t) / 30.0f;
   else if (t > 210) a = float(240 - t) / 30.0f;
@@ -348,6 +353,12 @@ void DrawGameScene(world::World& w, int32_t pacing_mode) {
   DrawOverlayEffects(w);
   if (freeze) DrawFreezeBand(w);
   DrawPlayStateBanner(w);
+}
+
+void TakePictureDraws(world::World& w) {
+  for (const world::Effect& e : w.effects)
+    if (e.type == world::kEffectBossCaution) PickCautionVariant(w, e);
+  if (world::IsPlayerActive(w) && world::IsPlayerInvulnerable(w)) g_counters.blink_toggle = !g_counters.blink_toggle;
 }
 
 }  // namespace render

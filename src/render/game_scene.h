@@ -36,6 +36,11 @@ struct SceneCounters {
 SceneCounters& GetSceneCounters();
 
 void DrawGameScene(world::World& w, int32_t pacing_mode);
+// What drawing a picture of the play does besides the picture, for a replay
+// that must catch up without showing it: the same draws from the world's
+// generator, and the drawing's own counters that follow the drawn pictures
+// (the blink of an invulnerable craft).
+void TakePictureDraws(world::World& w);
 
 // The layers, in the order DrawGameScene calls them.
 void DrawScenery(const world::World& w, int32_t pacing_mode);  // ends with the heads-up display

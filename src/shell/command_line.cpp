@@ -56,6 +56,13 @@ constexpr OptionRow kOptions[] = {
      }},
     {"scale", Value::Required, "integer|fit", "integer: crisp whole multiples of the picture; fit: fill the screen",
      ApplyScale},
+    {"replay", Value::Required, "FILE",
+     "watch a recorded play (from replays/): P pauses, Z held runs four times as fast, Escape ends",
+     [](GameCommand& c, std::string_view v, std::string& error) {
+       c.replay = std::string(v);
+       if (c.replay.empty()) error = "option '--replay' needs a file name";
+       return !c.replay.empty();
+     }},
 };
 
 const OptionRow* FindOption(std::string_view name) {

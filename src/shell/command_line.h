@@ -23,6 +23,7 @@ struct GameCommand {
   // --scale=integer: whole multiples of the picture only (--scale=fit, the
   // default, fills as much of the screen as 4:3 allows).
   bool whole_scale = false;
+  std::string replay;  // --replay FILE: watch a recorded play
 };
 
 // Parses argv[1..]; false with `error` (one line, no program name) on an

@@ -93,6 +93,7 @@ bool StartUp(Game& game, const GameServices& services) {
 }
 
 void ShutDown(Game& game) {
+  LeaveRecordedPlay(game);  // a play left by quitting is saved too
   RemoveUnpackedFiles();
   platform::SleepMs(1000);
   ReleaseScenes();

@@ -8,6 +8,9 @@
 #include "screens/menu.h"
 #include "script/hooks.h"
 #include "shell/option_file.h"
+#include "shell/replay_play.h"
+#include "shell/replay_record.h"
+#include "shell/replay_watch.h"
 #include "world/play.h"
 
 namespace shell {
@@ -21,8 +24,13 @@ void ReleaseAllSceneTextures() {
   screens::ReleaseTitleTextures();
 }
 
-void StartPlayOfStage(Game& game, int stage) {
-  world::StartPlay(game.world, stage, platform::TimeGetTime(), game.options.start_lives);
+// A play the player starts is recorded (the menu's backdrop is not).
+void StartPlayOfStage(Game& game, int stage, bool record) {
+  const uint32_t clock = platform::TimeGetTime();
+  const int32_t lives = game.options.start_lives;
+  if (record) BeginRecordingPlay(game.world, stage, clock, lives, game.options.pacing_mode);
+  world::StartPlay(game.world, stage, clock, lives);
+  if (record) NoteStartedPlay(game.world);
 }
 
 void SwitchIfAsked(Game& game, SceneId request) {
@@ -46,30 +54,43 @@ void UpdateScene(Game& game) {
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
-    if (world::UpdatePlay(game.world, nullptr) == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
+    const bool watching = IsWatchingReplay();
+    const world::PlayRequest request =
+        watching ? UpdateWatchedReplay(game.world) : world::UpdatePlay(game.world, nullptr);
+    if (!watching) NoteRecordedFrame(game.world);
+    if (request == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
   }
 }
 
 void DrawScene(Game& game) {
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits());
   if (game.scene == kSceneMenu) screens::DrawMenu(game.world, game.options);
-  if (game.scene == kSceneGame) render::DrawGameScene(game.world, game.options.pacing_mode);
+  if (game.scene == kSceneGame) {
+    if (IsWatchingReplay()) {
+      DrawWatchedReplay(game.world);
+    } else {
+      render::DrawGameScene(game.world, game.options.pacing_mode);
+      NoteRecordedPicture();
+    }
+  }
 }
 
 void SwitchScene(Game& game, SceneId target) {
   ReleaseAllSceneTextures();
   switch (game.scene) {
     case kSceneCredits:
-      StartPlayOfStage(game, 0);  // the menu's backdrop
+      StartPlayOfStage(game, 0, false);  // the menu's backdrop
       render::LoadGameTextures(game.world.play.stage, TrueColor(game));
       screens::LoadTitleTextures(TrueColor(game));
       break;
     case kSceneMenu:
       // StartPlay first: the textures carry the digit of the stage started.
-      StartPlayOfStage(game, screens::GetMenuStage());
+      StartPlayOfStage(game, screens::GetMenuStage(), true);
       render::LoadGameTextures(game.world.play.stage, TrueColor(game));
       break;
     case kSceneGame:
+      EndRecordingPlay(game.world);
+      EndWatchingReplay();
       screens::LoadCreditTexture(TrueColor(game));
       platform::StopMusic();
       break;
@@ -81,9 +102,20 @@ void SwitchScene(Game& game, SceneId target) {
 
 void StartStageDirectly(Game& game, int stage) {
   ReleaseAllSceneTextures();
-  StartPlayOfStage(game, stage);
+  StartPlayOfStage(game, stage, true);
   render::LoadGameTextures(game.world.play.stage, TrueColor(game));
   game.scene = kSceneGame;
+}
+
+void StartWatchedPlay(Game& game, ReplayPlayback& playback) {
+  ReleaseAllSceneTextures();
+  playback.Start(game.world);
+  render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+  game.scene = kSceneGame;
+}
+
+void LeaveRecordedPlay(const Game& game) {
+  if (game.scene == kSceneGame) EndRecordingPlay(game.world);
 }
 
 void ReleaseScenes() { ReleaseAllSceneTextures(); }

@@ -47,6 +47,15 @@ void SwitchScene(Game& game, SceneId target);
 // the scene textures released, the play started, the game set loaded.
 void StartStageDirectly(Game& game, int stage);
 
+// Straight into the play a replay recorded (the game's --replay): the
+// scene textures released, the world put at the play's start, the game set
+// loaded.
+class ReplayPlayback;
+void StartWatchedPlay(Game& game, ReplayPlayback& playback);
+
+// Shut-down while a play runs: the play being recorded is saved.
+void LeaveRecordedPlay(const Game& game);
+
 // Shut-down: every scene texture, before the device goes.
 void ReleaseScenes();
 

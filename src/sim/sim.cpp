@@ -29,6 +29,7 @@
 #include "shell/game.h"
 #include "shell/option_file.h"
 #include "shell/pacing.h"
+#include "shell/replay_record.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
 #include "world/invariants.h"
@@ -237,6 +238,7 @@ class SimRun {
 }  // namespace
 
 int RunSim(const SimOptions& options) {
+  if (!options.verify_files.empty()) return VerifyReplays(options);
   SimInputScript script;
   if (!options.input_file.empty()) {
     std::string text, error;
@@ -278,6 +280,8 @@ int RunSim(const SimOptions& options) {
       return 1;
     }
   }
+  if (!options.record_file.empty())
+    shell::SetReplaySaving(shell::ReplaySaving::kFile, std::filesystem::absolute(options.record_file, ec).string());
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "krv-sim: cannot enter %s\n", dir.c_str());
     if (dump) std::fclose(dump);
@@ -320,6 +324,10 @@ int RunSim(const SimOptions& options) {
   if (run.InvariantBroken()) return 1;
   if (run.FramesRun() < options.frames)
     std::fprintf(stderr, "krv-sim: the game quit after %" PRId64 " frames\n", run.FramesRun());
+  if (!options.record_file.empty() && shell::LastSavedReplay().empty()) {
+    std::fprintf(stderr, "krv-sim: no play was recorded into %s\n", options.record_file.c_str());
+    failed = true;
+  }
   if (failed) {
     std::fprintf(stderr, "krv-sim: some output could not be written\n");
     return 1;

@@ -61,6 +61,8 @@ struct SimOptions {
   bool invulnerable = false;
   bool full = false;        // every field of every slot of every table
   bool check = false;       // the world's invariants after every update
+  std::string record_file;  // a replay of the run's first play
+  std::vector<std::string> verify_files;  // replays to play back and check, instead of a run
 };
 
 bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
@@ -70,6 +72,11 @@ const char* SimUsage();
 // made (start-up failed, another run holds DIR, a file could not be written),
 // 2 bad arguments or a bad input file.
 int RunSim(const SimOptions& options);
+
+// krv-sim --verify: each replay played back headless; one line per file on
+// standard output; 0 when every one matches, 1 otherwise, 2 when the data
+// cannot be unpacked.
+int VerifyReplays(const SimOptions& options);
 
 // Appends one dump line's leading members for a frame, without the closing
 // brace: {"frame":F,"scene":S,"sounds":[...],"music":[...]

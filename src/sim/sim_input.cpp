@@ -185,10 +185,28 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
       options.hash = true;
     } else if (arg == "--gl") {
       options.gl = true;
+    } else if (arg == "--record") {
+      if (!value(options.record_file)) return false;
+    } else if (arg == "--verify") {
+      // Every file name up to the next option.
+      while (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.verify_files.push_back(args[++i]);
+      if (options.verify_files.empty()) {
+        error = "--verify needs at least one replay file";
+        return false;
+      }
     } else {
       error = "unknown argument '" + arg + "'";
       return false;
     }
+  }
+  if (!options.verify_files.empty()) {
+    // Only the folder to unpack the data into may go with it.
+    if (options.frames >= 0 || !options.input_file.empty() || !options.dump_file.empty() || options.stage >= 0 ||
+        !options.record_file.empty() || options.gl) {
+      error = "--verify takes only replay files and --dir";
+      return false;
+    }
+    return true;
   }
   if (options.dir.empty()) {
     error = "--dir DIR is required";
@@ -200,6 +218,11 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
   }
   if (!options.script_file.empty() && options.stage < 0) {
     error = "--script needs --stage";
+    return false;
+  }
+  if (!options.record_file.empty() && (options.invulnerable || !options.script_file.empty())) {
+    // Neither is part of a play: a replay of it would not play back.
+    error = "--record does not go with --invulnerable or --script";
     return false;
   }
   if (options.full && options.brief) {
@@ -217,6 +240,8 @@ const char* SimUsage() {
   return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
          "               [--brief | --full] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
          "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable] [--check]\n"
+         "               [--record REPLAY]\n"
+         "       krv-sim [--dir DIR] --verify REPLAY...\n"
          "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
          "  --input FILE  lines 'FRAME KEY...': from that frame on exactly those keys are held\n"
          "                (LEFT RIGHT UP DOWN Z X C V P ESC, J0.B0..J0.B7, J0.LEFT/RIGHT/UP/DOWN, J1...)\n"
@@ -234,6 +259,9 @@ const char* SimUsage() {
          "  --invulnerable after every update an invulnerability timer below 1 is set to 1\n"
          "  --check       after every update the world's invariants are checked; the first broken\n"
          "                one ends the run with its frame and field on standard error (exit 1)\n"
+         "  --record REPLAY  write a replay of the run's first play to REPLAY\n"
+         "  --verify REPLAY...  play each replay back headless and check its hashes; one line per file\n"
+         "                (the data is unpacked into DIR, or into a new temporary folder without --dir)\n"
          "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "json/json_writer.h"
+#include "world/fields.h"
 
 namespace world {
 namespace {
@@ -32,50 +33,6 @@ struct Hasher {
     std::apply([this](const auto&... f) { ((*this)(f), ...); }, t);
   }
 };
-
-// Field lists of every record; the size checks catch most fields added to a
-// record but not to its list here.
-auto FieldsOf(const Bullet& b) { return std::tie(b.x, b.y, b.vx, b.vy, b.damage, b.radius, b.type, b.timer, b.target); }
-static_assert(sizeof(Bullet) == 9 * 4);
-auto FieldsOf(const Effect& e) { return std::tie(e.x, e.y, e.vx, e.vy, e.size, e.type, e.life, e.initial_life); }
-static_assert(sizeof(Effect) == 8 * 4);
-auto FieldsOf(const Enemy& e) {
-  return std::tie(e.x, e.y, e.vx, e.vy, e.aim_angle, e.hp, e.radius, e.type, e.age, e.death_timer, e.frame,
-                  e.frame_tick, e.dying, e.score);
-}
-static_assert(sizeof(Enemy) == 14 * 4);
-auto FieldsOf(const SceneryObject& s) {
-  return std::tie(s.x, s.y, s.z, s.vx, s.vy, s.vz, s.w, s.h, s.active, s.kind);
-}
-static_assert(sizeof(SceneryObject) == 10 * 4);
-auto FieldsOf(const ScrollState& s) { return std::tie(s.x_target, s.x_step, s.z_target, s.z_step, s.ease_divider); }
-static_assert(sizeof(ScrollState) == 5 * 4);
-auto FieldsOf(const Player& p) {
-  return std::tie(p.x, p.y, p.steer_x, p.steer_y, p.push_x, p.push_y, p.hit_radius, p.graze_radius, p.lives, p.score,
-                  p.invuln, p.gauge, p.charge, p.charged, p.hit_count, p.chain_level, p.bank, p.shot_timer,
-                  p.charged_shots, p.extend_index, p.gauge_full, p.charge_full, p.slow_release);
-}
-static_assert(sizeof(Player) == 88);  // a tripwire: a new field changes the size
-auto FieldsOf(const Companion& c) {
-  return std::tie(c.x, c.y, c.vx, c.vy, c.radius, c.cooldown, c.face, c.held, c.spin, c.chain, c.bounces, c.idle);
-}
-static_assert(sizeof(Companion) == 12 * 4);
-auto FieldsOf(const PlayContext& p) {
-  return std::tie(p.state, p.stage, p.end_timer, p.pause_hold, p.pause_released, p.two_controllers);
-}
-static_assert(sizeof(PlayContext) == 6 * 4);
-auto FieldsOf(const ScriptState& s) { return std::tie(s.cursor, s.line_wait, s.counter); }
-static_assert(sizeof(ScriptState) == 3 * 4);
-auto FieldsOf(const Boss1Work& b) {
-  return std::tie(b.state, b.step, b.rest, b.last_attack, b.rage, b.cadence1, b.cadence4, b.spiral_angle,
-                  b.spiral_turn, b.target_x, b.target_y, b.aim6, b.aim7);
-}
-static_assert(sizeof(Boss1Work) == 13 * 4);
-auto FieldsOf(const Boss2Work& b) {
-  return std::tie(b.state, b.step, b.rest, b.last_attack, b.phase, b.summon_timer, b.cadence1, b.cadence4,
-                  b.parity, b.spiral_angle, b.target_x, b.target_y, b.aim2, b.aim6);
-}
-static_assert(sizeof(Boss2Work) == 14 * 4);
 
 void HashInput(Hasher& h, const platform::InputState& in) {
   for (const platform::InputRow& row : in.rows) {

@@ -1,5 +1,6 @@
-// project-krv: the game. --help and --version exit 0 and a bad command line
-// exits 2; everything else, a failed start included, ends with exit code 0.
+// project-krv: the game. --help and --version exit 0, a bad command line
+// exits 2 and a replay that cannot be watched 1; everything else, a failed
+// start included, ends with exit code 0.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,8 @@
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/game_folder.h"
+#include "shell/replay_record.h"
+#include "shell/replay_watch.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -89,6 +92,17 @@ int main(int argc, char** argv) {
 
   // The world holds every table of a play: too big for the stack.
   const auto game = std::make_unique<shell::Game>();
+  if (!command.replay.empty()) {
+    // A file that cannot be watched is said before anything starts.
+    std::string message;
+    if (!shell::LoadReplayToWatch(command.replay, message)) {
+      std::fprintf(stderr, "project-krv: %s\n", message.c_str());
+      return 1;
+    }
+    services.before_pass = [&game] { shell::BeginWatchingReplay(*game); };
+  }
+  // Every play started from the menu is kept in replays/ in the game's folder.
+  shell::SetReplaySaving(shell::ReplaySaving::kFolder, "replays");
   if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 0;
 
   // What the player changed during the run is kept: the mode Alt+Enter left,

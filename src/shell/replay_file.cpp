@@ -1,0 +1,723 @@
+#include "shell/replay_file.h"
+
+#include <bit>
+#include <cmath>
+#include <type_traits>
+
+#include "platform/plain_file.h"
+#include "world/dump.h"
+
+#ifndef KRV_VERSION
+#define KRV_VERSION "0"
+#endif
+
+namespace shell {
+namespace {
+
+// FNV-1a, 64-bit, over the bytes of values (little-endian).
+struct Fnv {
+  uint64_t h = 14695981039346656037ull;
+  void Bytes(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) {
+      h ^= (v >> (8 * i)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  }
+  void Text(std::string_view s) {
+    for (const char c : s) Bytes(static_cast<uint8_t>(c), 1);
+  }
+};
+
+// The world flattened field by field into 32-bit values, in the order of
+// world::ForEachWorldField. A one-byte field (bool, uint8) is written as one
+// byte in the file, every other as four.
+struct FlatWorld {
+  std::vector<uint32_t> values;
+  std::vector<uint8_t> one_byte;
+  // For a field of a table's slot after the first, the same field of the
+  // slot before (its index); -1 for everything else.
+  std::vector<int32_t> above;
+};
+
+template <typename T>
+uint32_t FieldBits(const T& v) {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::bit_cast<uint32_t>(v);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return v ? 1u : 0u;
+  } else {
+    return static_cast<uint32_t>(v);
+  }
+}
+
+template <typename T>
+constexpr bool kOneByte = sizeof(T) == 1;
+
+// The slots of the parts that are tables (world/fields.h's order).
+int SlotsOfPart(int part) {
+  switch (part) {
+    case 7: return world::kBulletSlots;
+    case 8: return world::kEffectSlots;
+    case 9: return world::kEnemySlots;
+    case 10: return world::kScenerySlots;
+    default: return 0;
+  }
+}
+
+void Flatten(const world::World& w, FlatWorld& flat) {
+  flat.values.clear();
+  flat.one_byte.clear();
+  flat.above.clear();
+  std::array<int32_t, world::kWorldParts> first{}, count{};
+  world::ForEachWorldField(w, [&](int part, const auto& field) {
+    using T = std::remove_cvref_t<decltype(field)>;
+    if (count[part]++ == 0) first[part] = static_cast<int32_t>(flat.values.size());
+    flat.values.push_back(FieldBits(field));
+    flat.one_byte.push_back(kOneByte<T> ? 1 : 0);
+  });
+  flat.above.assign(flat.values.size(), -1);
+  for (int part = 0; part < world::kWorldParts; ++part) {
+    const int slots = SlotsOfPart(part);
+    if (slots == 0) continue;
+    const int32_t stride = count[part] / slots;
+    for (int32_t i = first[part] + stride; i < first[part] + count[part]; ++i) flat.above[i] = i - stride;
+  }
+}
+
+const FlatWorld& DefaultFlatWorld() {
+  static const FlatWorld flat = [] {
+    FlatWorld f;
+    Flatten(world::World{}, f);
+    return f;
+  }();
+  return flat;
+}
+
+// Values a world of the game holds; anything beyond them comes from a
+// damaged or made-up file and is refused, so that nothing the world does
+// with a value (an index, a sum, a float turned into an integer) can go
+// wrong. Floats are positions, speeds and angles of a 640 by 480 screen;
+// counters and scores stay far below 2^30.
+constexpr float kFloatLimit = 1e9f;
+constexpr int32_t kIntLimit = 1 << 30;
+
+// Writes the flat values back into a world; false at the first value that
+// no world holds.
+bool Unflatten(const std::vector<uint32_t>& values, world::World& w) {
+  size_t i = 0;
+  bool ok = true;
+  world::ForEachWorldField(w, [&](int, auto& field) {
+    using T = std::remove_cvref_t<decltype(field)>;
+    const uint32_t v = values[i++];
+    if constexpr (std::is_same_v<T, float>) {
+      const float f = std::bit_cast<float>(v);
+      if (!std::isfinite(f) || std::fabs(f) > kFloatLimit) ok = false;
+      field = ok ? f : 0.0f;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (v > 1) ok = false;
+      field = v == 1;
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+      const int32_t s = static_cast<int32_t>(v);
+      if (s > kIntLimit || s < -kIntLimit) ok = false;
+      field = s;
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      if (v > 0xff) ok = false;
+      field = static_cast<uint8_t>(v);
+    } else {
+      static_assert(std::is_same_v<T, uint32_t>);
+      field = v;
+    }
+  });
+  return ok;
+}
+
+// Output: little-endian values and LEB128 unsigned varints.
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+  void U8(uint32_t v) { out_.push_back(static_cast<char>(v & 0xffu)); }
+  void U16(uint32_t v) { Le(v, 2); }
+  void U32(uint32_t v) { Le(v, 4); }
+  void U64(uint64_t v) { Le(v, 8); }
+  void Var(uint64_t v) {
+    while (v >= 0x80) {
+      U8(static_cast<uint32_t>(v & 0x7f) | 0x80u);
+      v >>= 7;
+    }
+    U8(static_cast<uint32_t>(v));
+  }
+  void Raw(std::string_view s) { out_.append(s); }
+  size_t Size() const { return out_.size(); }
+  void PatchU32(size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<char>((v >> (8 * i)) & 0xffu);
+  }
+
+ private:
+  void Le(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) U8(static_cast<uint32_t>(v >> (8 * i)));
+  }
+  std::string& out_;
+};
+
+// Input: every read is checked against the end; after the first failed
+// read every further read fails too and gives 0.
+class Reader {
+ public:
+  explicit Reader(std::string_view in) : in_(in) {}
+  bool Ok() const { return ok_; }
+  bool AtEnd() const { return pos_ == in_.size(); }
+  size_t Left() const { return in_.size() - pos_; }
+  uint32_t U8() { return static_cast<uint32_t>(Le(1)); }
+  uint32_t U16() { return static_cast<uint32_t>(Le(2)); }
+  uint32_t U32() { return static_cast<uint32_t>(Le(4)); }
+  uint64_t U64() { return Le(8); }
+  // At most ten bytes and 64 bits; a longer or wider one fails.
+  uint64_t Var() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const uint32_t b = U8();
+      if (!ok_) return 0;
+      if (shift == 63 && b > 1) break;
+      v |= static_cast<uint64_t>(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+    ok_ = false;
+    return 0;
+  }
+  std::string_view Take(size_t n) {
+    if (!ok_ || n > Left()) {
+      ok_ = false;
+      return {};
+    }
+    const std::string_view s = in_.substr(pos_, n);
+    pos_ += n;
+    return s;
+  }
+  void Fail() { ok_ = false; }
+
+ private:
+  uint64_t Le(int n) {
+    if (!ok_ || Left() < static_cast<size_t>(n)) {
+      ok_ = false;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(in_[pos_ + i])) << (8 * i);
+    pos_ += static_cast<size_t>(n);
+    return v;
+  }
+  std::string_view in_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+uint32_t Crc32(std::string_view bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (const char ch : bytes) c = table[(c ^ static_cast<uint8_t>(ch)) & 0xffu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// The frame's rows as the world would read them if nothing changed: the
+// same directions and buttons, and as the previous buttons the held ones of
+// the frame before (the world polls once per frame).
+uint32_t PredictRows(uint32_t last) {
+  uint32_t next = last & ~((0x1fu << 9) | (0x1fu << 23));
+  next |= (last & 0x1fu) << 9;
+  next |= ((last >> 14) & 0x1fu) << 23;
+  return next;
+}
+
+// Fixed part of the header: magic, version, reserved, total length.
+constexpr size_t kFixedHeader = 8 + 2 + 2 + 4;
+constexpr size_t kTrailer = 4;
+static_assert(world::kWorldParts <= 16, "a check's mask of changed parts is 16 bits");
+
+// The fields that differ from a fresh world's, each as its distance from
+// the last one written and its value. A table's slot often repeats the slot
+// before (sizes, speeds, kinds): such a field is written as "the same as
+// above" without its value. The distance's low bit tells which.
+void EncodeWorld(const world::World& w, Writer& out) {
+  FlatWorld flat;
+  Flatten(w, flat);
+  const FlatWorld& base = DefaultFlatWorld();
+  uint64_t entries = 0;
+  for (size_t i = 0; i < flat.values.size(); ++i) entries += flat.values[i] != base.values[i];
+  out.Var(entries);
+  uint64_t skip = 0;
+  for (size_t i = 0; i < flat.values.size(); ++i) {
+    if (flat.values[i] == base.values[i]) {
+      ++skip;
+      continue;
+    }
+    const bool same_as_above = base.above[i] >= 0 && flat.values[i] == flat.values[base.above[i]];
+    out.Var(skip << 1 | (same_as_above ? 1 : 0));
+    skip = 0;
+    if (same_as_above) continue;
+    if (flat.one_byte[i]) {
+      out.U8(flat.values[i]);
+    } else {
+      out.U32(flat.values[i]);
+    }
+  }
+}
+
+bool DecodeWorld(Reader& in, world::World& w) {
+  const FlatWorld& base = DefaultFlatWorld();
+  std::vector<uint32_t> values = base.values;
+  const uint64_t entries = in.Var();
+  if (entries > values.size()) return false;
+  size_t at = 0;
+  for (uint64_t e = 0; e < entries && in.Ok(); ++e) {
+    const uint64_t word = in.Var();
+    const uint64_t skip = word >> 1;
+    if (skip >= values.size() - at) return false;
+    at += static_cast<size_t>(skip);
+    if (word & 1) {
+      if (base.above[at] < 0) return false;  // no slot above
+      values[at] = values[base.above[at]];
+    } else {
+      values[at] = base.one_byte[at] ? in.U8() : in.U32();
+    }
+    if (values[at] == base.values[at]) return false;  // the writer leaves defaults out
+    ++at;
+  }
+  return in.Ok() && Unflatten(values, w);
+}
+
+void EncodeRows(const std::vector<uint32_t>& rows, Writer& out) {
+  uint64_t entries = 0;
+  uint32_t last = 0;
+  for (const uint32_t r : rows) {
+    entries += r != PredictRows(last);
+    last = r;
+  }
+  out.Var(entries);
+  last = 0;
+  uint64_t skip = 0;
+  for (const uint32_t r : rows) {
+    const uint32_t predicted = PredictRows(last);
+    last = r;
+    if (r == predicted) {
+      ++skip;
+      continue;
+    }
+    out.Var(skip);
+    out.Var(r ^ predicted);
+    skip = 0;
+  }
+}
+
+bool DecodeRows(Reader& in, uint32_t frames, std::vector<uint32_t>& rows) {
+  rows.clear();
+  const uint64_t entries = in.Var();
+  if (entries > frames) return false;
+  rows.reserve(frames);
+  uint32_t last = 0;
+  for (uint64_t e = 0; e < entries; ++e) {
+    const uint64_t skip = in.Var();
+    const uint64_t change = in.Var();
+    if (!in.Ok() || skip >= frames - rows.size() || change == 0 || change >= (1u << 28)) return false;
+    for (uint64_t k = 0; k < skip; ++k) rows.push_back(last = PredictRows(last));
+    last = PredictRows(last) ^ static_cast<uint32_t>(change);
+    platform::InputState check;
+    if (!UnpackInputRows(last, check)) return false;
+    rows.push_back(last);
+  }
+  while (rows.size() < frames) rows.push_back(last = PredictRows(last));
+  return in.Ok();
+}
+
+void EncodeDrawn(const std::vector<uint8_t>& drawn, Writer& out) {
+  std::vector<uint8_t> bytes((drawn.size() + 7) / 8, 0);
+  for (size_t k = 0; k < drawn.size(); ++k)
+    if (drawn[k]) bytes[k / 8] = static_cast<uint8_t>(bytes[k / 8] | (1u << (k % 8)));
+  uint64_t entries = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) entries += i == 0 || bytes[i] != bytes[i - 1];
+  out.Var(entries);
+  for (size_t i = 0; i < bytes.size();) {
+    size_t j = i;
+    while (j < bytes.size() && bytes[j] == bytes[i]) ++j;
+    out.Var(j - i);
+    out.U8(bytes[i]);
+    i = j;
+  }
+}
+
+bool DecodeDrawn(Reader& in, uint32_t frames, std::vector<uint8_t>& drawn) {
+  drawn.assign(frames, 0);
+  const uint64_t total = (static_cast<uint64_t>(frames) + 7) / 8;
+  const uint64_t entries = in.Var();
+  if (entries > total) return false;
+  uint64_t at = 0;
+  for (uint64_t e = 0; e < entries; ++e) {
+    const uint64_t run = in.Var();
+    const uint32_t byte = in.U8();
+    if (!in.Ok() || run == 0 || run > total - at) return false;
+    for (uint64_t k = 0; k < run; ++k, ++at) {
+      for (uint32_t bit = 0; bit < 8; ++bit) {
+        const uint64_t frame = at * 8 + bit;
+        const bool on = (byte >> bit) & 1u;
+        if (frame >= frames) {
+          if (on) return false;  // no picture after the last frame
+        } else {
+          drawn[frame] = on ? 1 : 0;
+        }
+      }
+    }
+  }
+  return in.Ok() && at == total;
+}
+
+// Signed numbers as unsigned ones with the sign in the low bit, so that
+// small negative numbers stay short.
+uint64_t ZigZag(int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  return (u << 1) ^ (v < 0 ? 0xffffffffu : 0u);
+}
+int32_t UnZigZag(uint64_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  return static_cast<int32_t>((u >> 1) ^ (0u - (u & 1u)));
+}
+
+// A text field as the bytes up to its last non-zero one.
+void EncodeText(const script::ScriptText& text, Writer& out) {
+  size_t n = text.size();
+  while (n > 0 && text[n - 1] == 0) --n;
+  out.Var(n);
+  out.Raw(std::string_view(text.data(), n));
+}
+
+// At most kTextBytes - 1 bytes: a text always keeps its ending zero.
+bool DecodeText(Reader& in, script::ScriptText& text) {
+  const uint64_t n = in.Var();
+  if (!in.Ok() || n >= text.size()) return false;
+  const std::string_view bytes = in.Take(static_cast<size_t>(n));
+  text = script::ScriptText{};
+  for (size_t i = 0; i < bytes.size(); ++i) text[i] = bytes[i];
+  return in.Ok();
+}
+
+void EncodeScriptRest(const std::vector<ScriptRestLine>& rest, Writer& out) {
+  out.Var(rest.size());
+  int32_t last = -1;
+  for (const ScriptRestLine& r : rest) {
+    out.Var(static_cast<uint64_t>(r.slot - last - 1));
+    last = r.slot;
+    for (const int32_t n : r.line.numbers) out.Var(ZigZag(n));
+    EncodeText(r.line.texts[1], out);
+    EncodeText(r.line.texts[2], out);
+  }
+}
+
+bool DecodeScriptRest(Reader& in, std::vector<ScriptRestLine>& rest) {
+  rest.clear();
+  const uint64_t count = in.Var();
+  if (count > script::kScriptLines) return false;
+  int64_t last = -1;
+  for (uint64_t i = 0; i < count; ++i) {
+    ScriptRestLine r;
+    const uint64_t gap = in.Var();
+    if (!in.Ok() || gap >= static_cast<uint64_t>(script::kScriptLines - 1 - last)) return false;
+    last += static_cast<int64_t>(gap) + 1;
+    r.slot = static_cast<int32_t>(last);
+    for (int32_t& n : r.line.numbers) {
+      const uint64_t v = in.Var();
+      if (v > 0xffffffffull) return false;
+      n = UnZigZag(v);
+    }
+    if (!DecodeText(in, r.line.texts[1]) || !DecodeText(in, r.line.texts[2])) return false;
+    rest.push_back(r);
+  }
+  return in.Ok();
+}
+
+bool IsPrintable(std::string_view s) {
+  for (const char c : s)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
+bool Fail(std::string* detail, const char* what) {
+  if (detail != nullptr) *detail = what;
+  return false;
+}
+
+// Everything after the fixed header, up to the trailer.
+bool ParseBody(Reader& in, Replay& r, std::string* detail) {
+  const uint32_t version_length = in.U8();
+  if (version_length > kMaxGameVersionLength) return Fail(detail, "the game version is too long");
+  r.game_version = std::string(in.Take(version_length));
+  if (!IsPrintable(r.game_version)) return Fail(detail, "the game version is not text");
+  r.rules_digest = in.U64();
+  r.stage = static_cast<int32_t>(in.U8());
+  r.start_lives = static_cast<int32_t>(in.U32());
+  r.pacing_mode = static_cast<int32_t>(in.U8());
+  const uint32_t two = in.U8();
+  r.clock = in.U32();
+  r.start_random = in.U32();
+  r.frames = in.U32();
+  r.final_score = static_cast<int32_t>(in.U32());
+  r.final_state = static_cast<int32_t>(in.U8());
+  if (!in.Ok()) return Fail(detail, "the header ends early");
+  if (r.stage > 9) return Fail(detail, "no such stage");
+  if (r.start_lives < 0 || r.start_lives > kIntLimit) return Fail(detail, "the start lives are out of range");
+  if (two > 1) return Fail(detail, "the two-controller flag is neither 0 nor 1");
+  r.two_controllers = two == 1;
+  if (r.frames > kMaxReplayFrames) return Fail(detail, "more frames than a replay can hold");
+  if (r.final_state > world::kPaused) return Fail(detail, "no such play state");
+
+  const uint32_t world_length = in.U32();
+  Reader world_in(in.Take(world_length));
+  r.start = world::World{};
+  if (!in.Ok() || !DecodeWorld(world_in, r.start) || !world_in.AtEnd())
+    return Fail(detail, "the start world is damaged");
+  if (r.start.random_state != r.start_random || r.start.play.two_controllers != r.two_controllers)
+    return Fail(detail, "the start world does not match the header");
+
+  const uint32_t rest_length = in.U32();
+  Reader rest_in(in.Take(rest_length));
+  if (!in.Ok() || !DecodeScriptRest(rest_in, r.script_rest) || !rest_in.AtEnd())
+    return Fail(detail, "the script table's rest is damaged");
+
+  const uint32_t drawn_length = in.U32();
+  Reader drawn_in(in.Take(drawn_length));
+  if (!in.Ok() || !DecodeDrawn(drawn_in, r.frames, r.drawn) || !drawn_in.AtEnd())
+    return Fail(detail, "the drawn-frame list is damaged");
+
+  const uint32_t rows_length = in.U32();
+  Reader rows_in(in.Take(rows_length));
+  if (!in.Ok() || !DecodeRows(rows_in, r.frames, r.rows) || !rows_in.AtEnd())
+    return Fail(detail, "the input list is damaged");
+
+  const uint32_t checks_length = in.U32();
+  Reader checks_in(in.Take(checks_length));
+  const std::vector<uint32_t> frames = ReplayCheckFrames(r.frames);
+  r.checks.clear();
+  if (!in.Ok() || checks_in.Var() != frames.size()) return Fail(detail, "the hash list is damaged");
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ReplayCheck c;
+    c.frame = frames[i];
+    c.has_hash = i == 0 || i + 1 == frames.size();
+    if (c.has_hash) c.hash = checks_in.U64();
+    // Each check: a mask of the parts whose byte differs from the check
+    // before (the first: all of them), then those bytes.
+    const uint32_t mask = checks_in.U16();
+    if (i == 0 && mask != 0xffffu) return Fail(detail, "the hash list is damaged");
+    if (i > 0) c.parts = r.checks.back().parts;
+    for (int part = 0; part < world::kWorldParts; ++part)
+      if (mask & (1u << part)) c.parts[part] = static_cast<uint8_t>(checks_in.U8());
+    if (!checks_in.Ok()) return Fail(detail, "the hash list is damaged");
+    r.checks.push_back(c);
+  }
+  if (!checks_in.AtEnd()) return Fail(detail, "the hash list is damaged");
+  if (!in.AtEnd()) return Fail(detail, "unknown bytes after the hash list");
+  return true;
+}
+
+}  // namespace
+
+const char* GameVersion() { return KRV_VERSION; }
+
+const char* DescribeReplayError(ReplayError error) {
+  switch (error) {
+    case ReplayError::kNone: return "a replay";
+    case ReplayError::kNotAReplay: return "not a replay of this game";
+    case ReplayError::kNewerFormat: return "a replay of a newer format than this game reads";
+    case ReplayError::kCutShort: return "a replay that is cut short (its end is missing)";
+    case ReplayError::kDamaged: return "a damaged replay";
+  }
+  return "?";
+}
+
+uint32_t PackInputRows(const platform::InputState& input) {
+  uint32_t packed = 0;
+  for (int r = 0; r < 2; ++r) {
+    const platform::InputRow& row = input.rows[r];
+    uint32_t bits = 0;
+    for (int j = 0; j < platform::kLogicalButtons; ++j) {
+      if (row.held[j] != 0) bits |= 1u << j;
+      if (row.previous[j] != 0) bits |= 1u << (9 + j);
+    }
+    const uint32_t x = row.x < 0 ? 0u : row.x > 0 ? 2u : 1u;
+    const uint32_t y = row.y < 0 ? 0u : row.y > 0 ? 2u : 1u;
+    bits |= x << 5 | y << 7;
+    packed |= bits << (14 * r);
+  }
+  return packed;
+}
+
+bool UnpackInputRows(uint32_t packed, platform::InputState& input) {
+  if (packed >> 28 != 0) return false;
+  for (int r = 0; r < 2; ++r) {
+    const uint32_t bits = (packed >> (14 * r)) & 0x3fffu;
+    const uint32_t x = (bits >> 5) & 3u;
+    const uint32_t y = (bits >> 7) & 3u;
+    if (x == 3 || y == 3) return false;
+    platform::InputRow& row = input.rows[r];
+    row.x = static_cast<int32_t>(x) - 1;
+    row.y = static_cast<int32_t>(y) - 1;
+    for (int j = 0; j < platform::kLogicalButtons; ++j) {
+      row.held[j] = (bits >> j) & 1u;
+      row.previous[j] = (bits >> (9 + j)) & 1u;
+    }
+  }
+  return true;
+}
+
+WorldPartHashes HashWorldParts(const world::World& w) {
+  std::array<Fnv, world::kWorldParts> h{};
+  world::ForEachWorldField(w, [&h](int part, const auto& field) {
+    using T = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, float>) {
+      const float v = field == 0.0f ? 0.0f : field;  // -0 equals +0
+      h[part].Bytes(std::bit_cast<uint32_t>(v), 4);
+    } else {
+      h[part].Bytes(FieldBits(field), sizeof(T));
+    }
+  });
+  WorldPartHashes out{};
+  for (int i = 0; i < world::kWorldParts; ++i) {
+    const uint64_t v = h[i].h;
+    out[i] = static_cast<uint8_t>(v ^ (v >> 24) ^ (v >> 48));
+  }
+  return out;
+}
+
+std::vector<uint32_t> ReplayCheckFrames(uint32_t frames) {
+  std::vector<uint32_t> out;
+  out.push_back(0);
+  for (uint32_t f = kReplayCheckEvery; f < frames; f += kReplayCheckEvery) out.push_back(f);
+  out.push_back(frames);
+  return out;
+}
+
+std::string EncodeReplay(const Replay& r) {
+  std::string out;
+  Writer w(out);
+  w.Raw(std::string_view(kReplayMagic, sizeof kReplayMagic));
+  w.U16(kReplayFormatVersion);
+  w.U16(0);
+  const size_t length_at = w.Size();
+  w.U32(0);
+  const std::string_view version =
+      std::string_view(r.game_version).substr(0, kMaxGameVersionLength);
+  w.U8(static_cast<uint32_t>(version.size()));
+  w.Raw(version);
+  w.U64(r.rules_digest);
+  w.U8(static_cast<uint32_t>(r.stage));
+  w.U32(static_cast<uint32_t>(r.start_lives));
+  w.U8(static_cast<uint32_t>(r.pacing_mode));
+  w.U8(r.two_controllers ? 1 : 0);
+  w.U32(r.clock);
+  w.U32(r.start_random);
+  w.U32(r.frames);
+  w.U32(static_cast<uint32_t>(r.final_score));
+  w.U8(static_cast<uint32_t>(r.final_state));
+
+  // Each section: its length, then its bytes.
+  auto section = [&w, &out](auto&& write) {
+    const size_t at = w.Size();
+    w.U32(0);
+    write();
+    w.PatchU32(at, static_cast<uint32_t>(out.size() - at - 4));
+  };
+  section([&] { EncodeWorld(r.start, w); });
+  section([&] { EncodeScriptRest(r.script_rest, w); });
+  section([&] { EncodeDrawn(r.drawn, w); });
+  section([&] { EncodeRows(r.rows, w); });
+  section([&] {
+    w.Var(r.checks.size());
+    for (size_t i = 0; i < r.checks.size(); ++i) {
+      const ReplayCheck& c = r.checks[i];
+      if (c.has_hash) w.U64(c.hash);
+      uint32_t mask = 0;
+      for (int part = 0; part < world::kWorldParts; ++part)
+        if (i == 0 || c.parts[part] != r.checks[i - 1].parts[part]) mask |= 1u << part;
+      w.U16(mask);
+      for (int part = 0; part < world::kWorldParts; ++part)
+        if (mask & (1u << part)) w.U8(c.parts[part]);
+    }
+  });
+  w.PatchU32(length_at, static_cast<uint32_t>(out.size() + kTrailer));
+  w.U32(Crc32(out));
+  return out;
+}
+
+ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* detail) {
+  if (detail != nullptr) detail->clear();
+  const std::string_view magic(kReplayMagic, sizeof kReplayMagic);
+  if (bytes.empty()) {
+    Fail(detail, "the file is empty");
+    return ReplayError::kNotAReplay;
+  }
+  if (bytes.size() < magic.size()) {
+    if (magic.substr(0, bytes.size()) == bytes) return ReplayError::kCutShort;
+    return ReplayError::kNotAReplay;
+  }
+  if (bytes.substr(0, magic.size()) != magic) return ReplayError::kNotAReplay;
+  if (bytes.size() < kFixedHeader) return ReplayError::kCutShort;
+  Reader in(bytes.substr(magic.size()));
+  const uint32_t version = in.U16();
+  const uint32_t reserved = in.U16();
+  const uint32_t length = in.U32();
+  if (version > kReplayFormatVersion) {
+    if (detail != nullptr) *detail = "format " + std::to_string(version) + ", this game reads up to " +
+                                     std::to_string(kReplayFormatVersion);
+    return ReplayError::kNewerFormat;
+  }
+  if (version == 0 || reserved != 0) {
+    Fail(detail, "the header is damaged");
+    return ReplayError::kDamaged;
+  }
+  if (length < kFixedHeader + kTrailer) {
+    Fail(detail, "the header's length is damaged");
+    return ReplayError::kDamaged;
+  }
+  if (bytes.size() < length) {
+    if (detail != nullptr)
+      *detail = std::to_string(bytes.size()) + " of " + std::to_string(length) + " bytes";
+    return ReplayError::kCutShort;
+  }
+  if (bytes.size() > length) {
+    Fail(detail, "there are bytes after its end");
+    return ReplayError::kDamaged;
+  }
+  const std::string_view body = bytes.substr(0, length - kTrailer);
+  Reader trailer(bytes.substr(length - kTrailer));
+  if (trailer.U32() != Crc32(body)) {
+    Fail(detail, "the checksum does not match");
+    return ReplayError::kDamaged;
+  }
+  Reader fields(body.substr(kFixedHeader));
+  if (!ParseBody(fields, replay, detail)) return ReplayError::kDamaged;
+  return ReplayError::kNone;
+}
+
+uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes) {
+  Fnv h;
+  h.Text("krv-rules");
+  h.Bytes(kRulesRevision, 4);
+  h.Bytes(static_cast<uint32_t>(stage), 4);
+  h.Bytes(script_bytes.size(), 8);
+  h.Text(script_bytes);
+  return h.h;
+}
+
+uint64_t RulesDigestOfStage(int stage) {
+  char name[] = "stage0.txt";
+  if (stage > 0 && stage <= 9) name[5] = static_cast<char>('0' + stage);
+  std::string bytes;
+  if (!platform::ReadPlainFile(name, bytes)) bytes.clear();  // a play without its script
+  return RulesDigestOfScript(stage, bytes);
+}
+
+}  // namespace shell

@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "script/loader.h"
+#include "world/fields.h"
+#include "world/world.h"
+
+// A replay: everything one play needs to be played again exactly, and
+// nothing of the machine it ran on. The world as it stood just before the
+// play started (working values carry over from play to play), the start's
+// own arguments, then per logic frame the two input rows as the world read
+// them and whether a picture was drawn before that update (a picture draws
+// from the world's generator). Hashes of the world at the start, every 60
+// frames and at the end let a later build check that it still plays the
+// same. The byte format is described in docs/replays.md.
+//
+// ParseReplay reads untrusted bytes: every length, count and value is
+// checked before it is used, and a file of any content gives a Replay or a
+// ReplayError, nothing else.
+
+namespace shell {
+
+constexpr char kReplayMagic[8] = {'K', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
+constexpr uint16_t kReplayFormatVersion = 1;
+// The version of the game that writes a replay (its --version's number).
+const char* GameVersion();
+// Raised by hand whenever the code's rules of play change in a way that
+// changes plays (a stage script's own changes show in the digest already).
+constexpr uint32_t kRulesRevision = 1;
+constexpr int kReplayCheckEvery = 60;  // frames between two stored hashes
+// About 19 hours of play; a longer claim is a damaged file.
+constexpr uint32_t kMaxReplayFrames = 1u << 22;
+constexpr size_t kMaxGameVersionLength = 64;
+
+// One hash byte per top-level part of the world (world/fields.h).
+using WorldPartHashes = std::array<uint8_t, world::kWorldParts>;
+
+struct ReplayCheck {
+  uint32_t frame = 0;   // updates made when it was taken: 0 the start, N the end
+  bool has_hash = false;  // the start and the end carry the whole world's hash too
+  uint64_t hash = 0;      // world::HashWorld
+  WorldPartHashes parts{};
+  bool operator==(const ReplayCheck&) const = default;
+};
+
+// A slot of the stage script's table past the lines the play's script
+// filled: loading a script clears only such a slot's first text, so its
+// numbers and other texts are what a longer script loaded before left, and
+// the play can read them.
+struct ScriptRestLine {
+  int32_t slot = 0;
+  script::ScriptLine line;  // texts[0] empty
+  bool operator==(const ScriptRestLine&) const = default;
+};
+
+struct Replay {
+  std::string game_version = GameVersion();
+  uint64_t rules_digest = 0;
+  int32_t stage = 1;
+  int32_t start_lives = 2;
+  int32_t pacing_mode = 1;
+  bool two_controllers = false;
+  uint32_t clock = 0;         // the millisecond clock StartPlay was given
+  uint32_t start_random = 0;  // the generator before the start (the snapshot's too)
+  uint32_t frames = 0;        // updates of the play
+  int32_t final_score = 0;
+  int32_t final_state = 0;    // the play state after the last update
+  world::World start;         // the world just before StartPlay
+  std::vector<ScriptRestLine> script_rest;  // after the play's script was loaded; rising slots
+  std::vector<uint32_t> rows;  // per frame: PackInputRows
+  std::vector<uint8_t> drawn;  // per frame: 1 when a picture came before the update
+  std::vector<ReplayCheck> checks;  // start, every 60th frame, end; rising frames
+};
+
+enum class ReplayError {
+  kNone,
+  kNotAReplay,     // does not begin with the magic word
+  kNewerFormat,    // a format version this game does not know
+  kCutShort,       // shorter than its header says: an interrupted copy or write
+  kDamaged,        // the checksum or the content does not hold together
+};
+const char* DescribeReplayError(ReplayError error);
+
+// The two rows in 28 bits: per row (14 bits, row 1 above row 0) held[0..4]
+// in bits 0-4, x + 1 in bits 5-6, y + 1 in bits 7-8, previous[0..4] in bits
+// 9-13. Rows hold only -1..1 and 0/1; anything else is clamped into that.
+uint32_t PackInputRows(const platform::InputState& input);
+// False for a value no packing gives (an axis code of 3, bits above 27).
+bool UnpackInputRows(uint32_t packed, platform::InputState& input);
+
+// The per-part hash bytes of a world.
+WorldPartHashes HashWorldParts(const world::World& w);
+// The checks a play of `frames` updates carries, in order.
+std::vector<uint32_t> ReplayCheckFrames(uint32_t frames);
+
+// The file's bytes. The replay must hold frames entries of rows and drawn
+// and the checks ReplayCheckFrames names.
+std::string EncodeReplay(const Replay& replay);
+// On failure `detail` says where (for the message), and `replay` is left in
+// an unspecified but valid state.
+ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* detail = nullptr);
+
+// The digest of a play's rules: the rules revision and the script file the
+// stage loads (its bytes, from the working folder, as the play reads it).
+uint64_t RulesDigestOfStage(int stage);
+uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes);
+
+}  // namespace shell

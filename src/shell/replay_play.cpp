@@ -1,0 +1,111 @@
+#include "shell/replay_play.h"
+
+#include "platform/music_headless.h"
+#include "platform/sound_headless.h"
+#include "render/game_scene.h"
+#include "script/hooks.h"
+#include "world/dump.h"
+
+namespace shell {
+namespace {
+
+// The headless sound and music keep what was played for the runner to
+// take; a verification wants none of it.
+void DiscardHeadlessLogs() {
+  (void)platform::headless::TakeStartedSounds();
+  (void)platform::headless::TakeMusicCommands();
+}
+
+}  // namespace
+
+void ReplayPlayback::Start(world::World& w) {
+  w = replay_.start;
+  world::StartPlay(w, replay_.stage, replay_.clock, replay_.start_lives);
+  // The table's rest as the recorded play had it; this play's own script
+  // fills the other slots, as it did then.
+  script::ScriptTable& table = script::GameScript();
+  size_t next = 0;
+  for (int slot = 0; slot < script::kScriptLines; ++slot) {
+    while (next < replay_.script_rest.size() && replay_.script_rest[next].slot < slot) ++next;
+    script::ScriptLine& line = table.lines[static_cast<size_t>(slot)];
+    if (line.texts[0] != script::ScriptText{}) continue;  // a line of this play's script
+    const bool stored = next < replay_.script_rest.size() && replay_.script_rest[next].slot == slot;
+    line = stored ? replay_.script_rest[next].line : script::ScriptLine{};
+  }
+  frame_ = 0;
+  next_check_ = 0;
+  pictured_ = false;
+  Check(w);
+}
+
+world::PlayRequest ReplayPlayback::Step(world::World& w) {
+  if (Done()) return world::PlayRequest::kLeave;
+  if (replay_.drawn[frame_] != 0 && !pictured_) render::TakePictureDraws(w);
+  pictured_ = false;
+  platform::InputState rows;
+  UnpackInputRows(replay_.rows[frame_], rows);  // checked when the file was read
+  const world::PlayRequest request = world::UpdatePlay(w, &rows);
+  ++frame_;
+  Check(w);
+  if (request == world::PlayRequest::kLeave && !Done() && !ended_early_) {
+    ended_early_ = true;
+    if (!mismatched_) {
+      mismatched_ = true;
+      mismatch_ = {frame_, "play (the play ended before the recording)"};
+    }
+  }
+  return request;
+}
+
+void ReplayPlayback::Check(const world::World& w) {
+  if (next_check_ >= replay_.checks.size() || replay_.checks[next_check_].frame != frame_) return;
+  const ReplayCheck& c = replay_.checks[next_check_++];
+  if (mismatched_) return;
+  const WorldPartHashes parts = HashWorldParts(w);
+  for (int i = 0; i < world::kWorldParts; ++i) {
+    if (parts[i] != c.parts[i]) {
+      mismatched_ = true;
+      mismatch_ = {frame_, world::kWorldPartNames[i]};
+      return;
+    }
+  }
+  if (c.has_hash && world::HashWorld(w) != c.hash) {
+    mismatched_ = true;
+    mismatch_ = {frame_, "the whole world's hash (each part's own hash matches)"};
+  }
+}
+
+VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
+  VerifyOutcome out;
+  Replay replay;
+  std::string detail;
+  const ReplayError error = ParseReplay(bytes, replay, &detail);
+  if (error != ReplayError::kNone) {
+    out.line = std::string(DescribeReplayError(error)) + (detail.empty() ? "" : " (" + detail + ")");
+    return out;
+  }
+  if (replay.rules_digest != RulesDigestOfStage(replay.stage)) {
+    out.line = "recorded with other rules (game " + replay.game_version + ", stage " +
+               std::to_string(replay.stage) + "'s script or the game's rules differ from this build's, game " +
+               GameVersion() + ")";
+    return out;
+  }
+  static world::World w;  // too large for the stack of every caller
+  ReplayPlayback playback(replay);
+  playback.Start(w);
+  while (!playback.Done() && playback.FirstMismatch() == nullptr) {
+    (void)playback.Step(w);
+    if (playback.Frame() % 1024 == 0) DiscardHeadlessLogs();
+  }
+  DiscardHeadlessLogs();
+  out.frames = playback.Frame();
+  if (const ReplayMismatch* m = playback.FirstMismatch()) {
+    out.line = "differs at frame " + std::to_string(m->frame) + ", first in " + m->part;
+    return out;
+  }
+  out.ok = true;
+  out.line = "OK (" + std::to_string(replay.frames) + " frames)";
+  return out;
+}
+
+}  // namespace shell

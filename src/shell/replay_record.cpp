@@ -1,0 +1,252 @@
+#include "shell/replay_record.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/plain_file.h"
+#include "script/hooks.h"
+#include "world/dump.h"
+
+namespace shell {
+namespace {
+
+// Room taken at a play's start: an hour of frames and its hashes.
+constexpr size_t kReservedFrames = 60 * 60 * 60;
+
+struct Recorder {
+  ReplaySaving saving = ReplaySaving::kOff;
+  std::string path;
+  bool active = false;
+  bool pictured = false;  // a picture was drawn since the last update
+  Replay replay;
+  std::string last_saved;
+};
+
+Recorder& R() {
+  static Recorder recorder;
+  return recorder;
+}
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Opens `folder`, making it when it is missing; false (with a message) when
+// something else stands there.
+bool EnsureFolder(const std::string& folder) {
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    std::fprintf(stderr, "project-krv: cannot save the replay: %s is %s, not a folder\n", folder.c_str(),
+                 platform::DescribeFileType(st.st_mode));
+    return false;
+  }
+  if (mkdir(folder.c_str(), 0755) == 0) return true;
+  std::fprintf(stderr, "project-krv: cannot make the replay folder %s: %s\n", folder.c_str(), std::strerror(errno));
+  return false;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool WriteReplayFile(const std::string& path, const std::string& bytes) {
+  platform::FileReplacement file;
+  std::string why;
+  if (!file.Begin(path, &why)) {
+    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), why.c_str());
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
+  if (!written || !file.Finish(true, &why)) {
+    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(),
+                 why.empty() ? "a write failed" : why.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Save(Recorder& r, const std::string& bytes) {
+  r.last_saved.clear();
+  if (r.saving == ReplaySaving::kFile) {
+    if (WriteReplayFile(r.path, bytes)) r.last_saved = r.path;
+    r.saving = ReplaySaving::kOff;  // the first play only
+    return;
+  }
+  if (!EnsureFolder(r.path)) return;
+  const std::string name = ReplayFileName(static_cast<int64_t>(std::time(nullptr)), r.replay.stage,
+                                          r.replay.final_score);
+  std::string path = r.path + "/" + name;
+  // Two plays ended within one second keep both files.
+  for (int n = 2; Exists(path) && n < 1000; ++n) {
+    std::string numbered = name;
+    numbered.insert(numbered.size() - 5, "-" + std::to_string(n));
+    path = r.path + "/" + numbered;
+  }
+  if (WriteReplayFile(path, bytes)) r.last_saved = path;
+  PruneReplayFolder(r.path, kKeptReplays);
+}
+
+}  // namespace
+
+void SetReplaySaving(ReplaySaving saving, std::string path) {
+  R().saving = saving;
+  R().path = std::move(path);
+}
+
+void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode) {
+  Recorder& r = R();
+  r.active = r.saving != ReplaySaving::kOff;
+  if (!r.active) return;
+  Replay& p = r.replay;
+  p.game_version = GameVersion();
+  p.rules_digest = RulesDigestOfStage(stage);
+  p.stage = stage;
+  p.start_lives = start_lives;
+  p.pacing_mode = pacing_mode;
+  p.two_controllers = before.play.two_controllers;
+  p.clock = clock;
+  p.start_random = before.random_state;
+  p.frames = 0;
+  p.start = before;
+  p.script_rest.reserve(script::kScriptLines);
+  // Cleared, not freed: the room of the last play is used again.
+  p.rows.clear();
+  p.drawn.clear();
+  p.checks.clear();
+  p.rows.reserve(kReservedFrames);
+  p.drawn.reserve(kReservedFrames);
+  p.checks.reserve(kReservedFrames / kReplayCheckEvery + 2);
+  r.pictured = false;  // the picture before the first update was the menu's
+}
+
+void NoteStartedPlay(const world::World& started) {
+  Recorder& r = R();
+  if (!r.active) return;
+  ReplayCheck c;
+  c.frame = 0;
+  c.has_hash = true;
+  c.hash = world::HashWorld(started);
+  c.parts = HashWorldParts(started);
+  r.replay.checks.push_back(c);
+  // What an earlier, longer script left past the end of this one.
+  r.replay.script_rest.clear();
+  const script::ScriptTable& table = script::GameScript();
+  for (int slot = 0; slot < script::kScriptLines; ++slot) {
+    const script::ScriptLine& line = table.lines[slot];
+    if (line.texts[0] != script::ScriptText{} || line == script::ScriptLine{}) continue;
+    r.replay.script_rest.push_back({slot, line});
+  }
+}
+
+void NoteRecordedPicture() { R().pictured = true; }
+
+void NoteRecordedFrame(const world::World& w) {
+  Recorder& r = R();
+  if (!r.active) return;
+  Replay& p = r.replay;
+  p.rows.push_back(PackInputRows(w.input));
+  p.drawn.push_back(r.pictured ? 1 : 0);
+  r.pictured = false;
+  p.frames += 1;
+  if (p.frames % kReplayCheckEvery == 0) {
+    ReplayCheck c;
+    c.frame = p.frames;
+    c.parts = HashWorldParts(w);
+    p.checks.push_back(c);
+  }
+  if (p.frames >= kMaxReplayFrames) EndRecordingPlay(w);  // a file can hold no more
+}
+
+void EndRecordingPlay(const world::World& w) {
+  Recorder& r = R();
+  if (!r.active) return;
+  r.active = false;
+  Replay& p = r.replay;
+  // The end's check takes the place of a periodic one at the same frame.
+  if (p.checks.size() > 1 && p.checks.back().frame == p.frames) p.checks.pop_back();
+  ReplayCheck c;
+  c.frame = p.frames;
+  c.has_hash = true;
+  c.hash = world::HashWorld(w);
+  c.parts = HashWorldParts(w);
+  p.checks.push_back(c);
+  p.final_score = w.player.score;
+  p.final_state = w.play.state;
+  Save(r, EncodeReplay(p));
+}
+
+bool IsRecordingPlay() { return R().active; }
+
+const std::string& LastSavedReplay() { return R().last_saved; }
+
+std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score) {
+  const time_t t = static_cast<time_t>(unix_seconds);
+  struct tm local {};
+  localtime_r(&t, &local);
+  char name[96];
+  const int64_t shown = static_cast<int64_t>(score < 0 ? 0 : score) * 10;
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d_%02d-%02d-%02d_stage%d_%07" PRId64 ".krvr",
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, stage, shown);
+  return name;
+}
+
+bool IsReplayFileName(std::string_view name) {
+  // YYYY-MM-DD_HH-MM-SS_stageD_SCORE[-N].krvr
+  constexpr std::string_view kExt = ".krvr";
+  if (name.size() < 19 + 7 + 1 + 7 + kExt.size() || !name.ends_with(kExt)) return false;
+  const std::string_view stamp = name.substr(0, 19);
+  for (size_t i = 0; i < stamp.size(); ++i) {
+    const char c = stamp[i];
+    const bool sep = i == 4 || i == 7 || i == 13 || i == 16 || i == 10;
+    if (sep ? c != (i == 10 ? '_' : '-') : (c < '0' || c > '9')) return false;
+  }
+  std::string_view rest = name.substr(19, name.size() - 19 - kExt.size());
+  if (!rest.starts_with("_stage") || rest.size() < 8 || rest[6] < '0' || rest[6] > '9' || rest[7] != '_')
+    return false;
+  rest = rest.substr(8);
+  const size_t dash = rest.find('-');
+  const std::string_view score = rest.substr(0, dash);
+  if (score.size() < 7 || !IsDigits(score)) return false;
+  return dash == std::string_view::npos || IsDigits(rest.substr(dash + 1));
+}
+
+void PruneReplayFolder(const std::string& folder, int keep) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> ours;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsReplayFileName(name)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;  // never a link
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    char magic[sizeof kReplayMagic];
+    const bool replay = read(fd, magic, sizeof magic) == static_cast<ssize_t>(sizeof magic) &&
+                        std::memcmp(magic, kReplayMagic, sizeof magic) == 0;
+    close(fd);
+    if (replay) ours.push_back(name);
+  }
+  closedir(dir);
+  if (static_cast<int>(ours.size()) <= keep) return;
+  // The names begin with the date and time, so their order is the age.
+  std::sort(ours.begin(), ours.end());
+  const size_t remove = ours.size() - static_cast<size_t>(keep < 0 ? 0 : keep);
+  for (size_t i = 0; i < remove; ++i) unlink((folder + "/" + ours[i]).c_str());
+}
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/replay_file.h"
+#include "world/world.h"
+
+// Recording plays. The scene manager tells the recorder when a play starts
+// (with the world just before its start), when a picture of it was drawn,
+// when each update is done and when the play is left; the recorder keeps the
+// rows and the drawn pictures in memory taken at the start (nothing is
+// allocated during the first hour of a play) and writes the file once, when
+// the play ends.
+
+namespace shell {
+
+enum class ReplaySaving {
+  kOff,     // nothing is recorded
+  kFolder,  // every play into the folder, newest kKeptReplays kept (the game)
+  kFile,    // the first play into one file (krv-sim --record)
+};
+constexpr int kKeptReplays = 100;
+
+// `path`: the folder (kFolder) or the file (kFile).
+void SetReplaySaving(ReplaySaving saving, std::string path);
+
+// The play's start: call BeginRecordingPlay with the world just before
+// StartPlay and StartPlay's arguments, then NoteStartedPlay right after it.
+void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
+void NoteStartedPlay(const world::World& started);
+// A picture of the play was drawn (before the next update).
+void NoteRecordedPicture();
+// An update of the play is done.
+void NoteRecordedFrame(const world::World& w);
+// The play is left (its end, the credits, or the game's shut-down): the
+// file is written. Nothing happens when no play is being recorded.
+void EndRecordingPlay(const world::World& w);
+bool IsRecordingPlay();
+
+// Where EndRecordingPlay put the last file ("" when it wrote none).
+const std::string& LastSavedReplay();
+
+// The file name a play gets in the folder: local date and time, stage and
+// the score as shown (ten times the points), e.g.
+// 2026-12-18_21-04-33_stage1_0123450.krvr.
+std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score);
+// True for a name ReplayFileName gives (with an optional "-N" before the
+// extension, for two plays ended in the same second).
+bool IsReplayFileName(std::string_view name);
+// Removes the oldest replays of the folder beyond `keep`: only files this
+// game wrote (a replay's name, a plain file, beginning with the magic word).
+void PruneReplayFolder(const std::string& folder, int keep);
+
+}  // namespace shell

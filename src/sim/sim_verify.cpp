@@ -1,0 +1,96 @@
+// krv-sim --verify: replays played back headless, as fast as they go.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/backend.h"
+#include "platform/plain_file.h"
+#include "platform/single_instance.h"
+#include "script/hooks.h"
+#include "shell/archive.h"
+#include "shell/replay_play.h"
+#include "sim/sim.h"
+
+namespace sim {
+
+int VerifyReplays(const SimOptions& options) {
+  // The files first, from where krv-sim was started.
+  std::vector<std::string> contents(options.verify_files.size());
+  std::vector<std::string> unreadable(options.verify_files.size());
+  for (size_t i = 0; i < options.verify_files.size(); ++i)
+    if (!platform::ReadPlainFile(options.verify_files[i].c_str(), contents[i], &unreadable[i]) &&
+        unreadable[i].empty())
+      unreadable[i] = "cannot be read";
+
+  // The data goes into --dir, or into a folder of our own beside nothing.
+  std::error_code ec;
+  std::filesystem::path dir;
+  std::filesystem::path archive;
+  bool temporary = false;
+  if (!options.dir.empty()) {
+    dir = std::filesystem::canonical(options.dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+      std::fprintf(stderr, "krv-sim: --dir %s is not a folder\n", options.dir.c_str());
+      return 2;
+    }
+    archive = dir / "data.prs";
+    if (!platform::AcquireFolderLock(dir.c_str())) {
+      std::fprintf(stderr, "krv-sim: another run is using %s\n", dir.c_str());
+      return 1;
+    }
+  } else {
+    archive = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "data.prs";
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "krv-verify-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "krv-sim: cannot make a temporary folder\n");
+      return 1;
+    }
+    dir = pattern;
+    temporary = true;
+  }
+
+  platform::UseBackend(platform::Backend::Headless);
+  shell::ArchiveTable table;
+  std::string why;
+  if (!shell::UnpackArchiveTo(archive.c_str(), dir.c_str(), table, nullptr, &why)) {
+    std::fprintf(stderr, "krv-sim: cannot unpack %s: %s\n", archive.c_str(), why.c_str());
+    if (temporary) std::filesystem::remove(dir, ec);
+    return 2;
+  }
+  const std::filesystem::path started_in = std::filesystem::current_path(ec);
+  if (chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "krv-sim: cannot enter %s\n", dir.c_str());
+    shell::RemoveArchiveFiles(dir.c_str(), table);
+    return 1;
+  }
+  script::InstallScriptHooks();
+
+  bool all_ok = true;
+  uint64_t frames = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < options.verify_files.size(); ++i) {
+    const std::string& name = options.verify_files[i];
+    if (!unreadable[i].empty()) {
+      std::printf("%s: %s\n", name.c_str(), unreadable[i].c_str());
+      all_ok = false;
+      continue;
+    }
+    const shell::VerifyOutcome outcome = shell::VerifyReplayBytes(contents[i]);
+    std::printf("%s: %s\n", name.c_str(), outcome.line.c_str());
+    std::fflush(stdout);
+    all_ok = all_ok && outcome.ok;
+    frames += outcome.frames;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::fprintf(stderr, "krv-sim: %llu frames played back in %.2f s (%.0f frames per second)\n",
+               static_cast<unsigned long long>(frames), seconds, seconds > 0 ? double(frames) / seconds : 0.0);
+
+  if (chdir(started_in.c_str()) != 0) { /* the clean-up below uses full paths */ }
+  shell::RemoveArchiveFiles(dir.c_str(), table);
+  if (temporary) std::filesystem::remove(dir, ec);
+  return all_ok ? 0 : 1;
+}
+
+}  // namespace sim

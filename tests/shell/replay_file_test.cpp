@@ -1,0 +1,284 @@
+// The replay file: what is written reads back the same, and bytes that are
+// not a whole replay of this game are told apart and refused without harm.
+#include "shell/replay_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "world/play.h"
+
+namespace shell {
+namespace {
+
+// A world with values everywhere a play leaves them: a few hundred frames
+// of a stage with fire held, so tables hold live and stale slots.
+world::World PlayedWorld() {
+  world::World w;
+  world::StartPlay(w, 1, 1234, 3);
+  platform::InputState in;
+  for (int f = 0; f < 400; ++f) {
+    in.rows[0].previous = in.rows[0].held;
+    in.rows[0].held[0] = 1;
+    in.rows[0].y = (f / 40) % 2 ? 1 : -1;
+    (void)world::UpdatePlay(w, &in);
+  }
+  return w;
+}
+
+Replay SampleReplay() {
+  Replay r;
+  r.rules_digest = 0x0123456789abcdefull;
+  r.stage = 2;
+  r.start_lives = 7;
+  r.pacing_mode = 2;
+  r.two_controllers = true;
+  r.clock = 0xfffffff0u;
+  r.start = PlayedWorld();
+  r.start.play.two_controllers = true;
+  r.start_random = r.start.random_state;
+  r.frames = 250;
+  r.final_score = 12345;
+  r.final_state = world::kGameOver;
+  platform::InputState in;
+  for (uint32_t f = 0; f < r.frames; ++f) {
+    in.rows[0].previous = in.rows[0].held;
+    in.rows[1].previous = in.rows[1].held;
+    in.rows[0].held[f % 5] = (f / 7) % 2;
+    in.rows[0].x = static_cast<int32_t>(f / 30 % 3) - 1;
+    in.rows[1].y = f > 200 ? 1 : 0;
+    in.rows[1].held[2] = f > 100;
+    r.rows.push_back(PackInputRows(in));
+    r.drawn.push_back(f % 2 == 0 && f != 120 ? 1 : 0);  // pairs, and one picture left out
+  }
+  ScriptRestLine rest;
+  rest.slot = 240;
+  rest.line.numbers = {60, -5, 0, 2147483647, -2147483647 - 1, 9};
+  std::strcpy(rest.line.texts[1].data(), "ABC");
+  rest.line.texts[2][126] = 'z';  // the last byte a text can use
+  r.script_rest.push_back(rest);
+  rest.slot = 511;
+  r.script_rest.push_back(rest);
+  for (const uint32_t f : ReplayCheckFrames(r.frames)) {
+    ReplayCheck c;
+    c.frame = f;
+    c.has_hash = f == 0 || f == r.frames;
+    if (c.has_hash) c.hash = 0xfeedface00000000ull + f;
+    c.parts.fill(static_cast<uint8_t>(f / 60));
+    c.parts[3] = static_cast<uint8_t>(f);
+    r.checks.push_back(c);
+  }
+  return r;
+}
+
+void ExpectSameReplay(const Replay& a, const Replay& b) {
+  EXPECT_EQ(a.game_version, b.game_version);
+  EXPECT_EQ(a.rules_digest, b.rules_digest);
+  EXPECT_EQ(a.stage, b.stage);
+  EXPECT_EQ(a.start_lives, b.start_lives);
+  EXPECT_EQ(a.pacing_mode, b.pacing_mode);
+  EXPECT_EQ(a.two_controllers, b.two_controllers);
+  EXPECT_EQ(a.clock, b.clock);
+  EXPECT_EQ(a.start_random, b.start_random);
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.final_score, b.final_score);
+  EXPECT_EQ(a.final_state, b.final_state);
+  EXPECT_TRUE(a.start == b.start);
+  EXPECT_EQ(a.rows, b.rows);
+  EXPECT_EQ(a.drawn, b.drawn);
+  EXPECT_EQ(a.checks, b.checks);
+  EXPECT_EQ(a.script_rest, b.script_rest);
+}
+
+// The CRC-32 the file ends with, over `body`; used to make bytes that pass
+// the checksum and so reach the reader's other checks.
+uint32_t Crc(std::string_view body) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (const char ch : body) {
+    c ^= static_cast<uint8_t>(ch);
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string Reseal(std::string bytes) {
+  const uint32_t c = Crc(std::string_view(bytes).substr(0, bytes.size() - 4));
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(c >> (8 * i));
+  return bytes;
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
+  const Replay r = SampleReplay();
+  const std::string bytes = EncodeReplay(r);
+  Replay back;
+  std::string detail;
+  ASSERT_EQ(ParseReplay(bytes, back, &detail), ReplayError::kNone) << detail;
+  ExpectSameReplay(r, back);
+
+  // A play of no frames at all (left in its first frame's pause) too.
+  Replay empty;
+  empty.checks = {ReplayCheck{0, true, 1, {}}, ReplayCheck{0, true, 2, {}}};
+  ASSERT_EQ(ParseReplay(EncodeReplay(empty), back, &detail), ReplayError::kNone) << detail;
+  ExpectSameReplay(empty, back);
+}
+
+TEST(ReplayFile, IdleFramesCostAlmostNothing) {
+  // An hour with one change of keys a second: rows and pictures in runs.
+  Replay r = SampleReplay();
+  r.frames = 216000;
+  r.rows.clear();
+  r.drawn.assign(r.frames, 1);
+  platform::InputState in;
+  for (uint32_t f = 0; f < r.frames; ++f) {
+    in.rows[0].previous = in.rows[0].held;
+    if (f % 60 == 0) in.rows[0].held[0] ^= 1;
+    r.rows.push_back(PackInputRows(in));
+  }
+  r.checks.clear();
+  for (const uint32_t f : ReplayCheckFrames(r.frames)) r.checks.push_back({f, f == 0 || f == r.frames, 0, {}});
+  Replay none = r;
+  none.frames = 0;
+  none.rows.clear();
+  none.drawn.clear();
+  none.checks = {ReplayCheck{0, true, 0, {}}, ReplayCheck{0, true, 0, {}}};
+  const size_t empty_world = EncodeReplay(none).size();
+  // About three bytes per change of keys and two per hash, nothing per
+  // unchanged frame.
+  EXPECT_LT(EncodeReplay(r).size(), empty_world + 3600 * 3 + 3600 * 3);
+}
+
+TEST(ReplayFile, InputRowsPackIntoTwentyEightBits) {
+  platform::InputState in;
+  in.rows[0] = {-1, 1, {1, 0, 1, 0, 1}, {0, 1, 1, 0, 0}};
+  in.rows[1] = {1, -1, {0, 0, 0, 0, 1}, {1, 1, 1, 1, 1}};
+  const uint32_t packed = PackInputRows(in);
+  EXPECT_LT(packed, 1u << 28);
+  platform::InputState back;
+  ASSERT_TRUE(UnpackInputRows(packed, back));
+  EXPECT_TRUE(back == in);
+  // An axis code of 3 and bits above the rows are no packing's.
+  EXPECT_FALSE(UnpackInputRows(3u << 5, back));
+  EXPECT_FALSE(UnpackInputRows(3u << (14 + 7), back));
+  EXPECT_FALSE(UnpackInputRows(1u << 28, back));
+}
+
+TEST(ReplayFile, BytesThatAreNoWholeReplayAreToldApart) {
+  const std::string good = EncodeReplay(SampleReplay());
+  std::string newer = good;
+  newer[8] = 2;  // format version 2
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ReplayError want;
+  } cases[] = {
+      {"empty", "", ReplayError::kNotAReplay},
+      {"text", "# krv-sim input\n10 Z\n", ReplayError::kNotAReplay},
+      {"another game's save", std::string("KRVRSAVE") + good.substr(8), ReplayError::kNotAReplay},
+      {"the first bytes of the magic", "KRVR", ReplayError::kCutShort},
+      {"the magic alone", "KRVRPLAY", ReplayError::kCutShort},
+      {"half of it", good.substr(0, good.size() / 2), ReplayError::kCutShort},
+      {"all but the checksum's last byte", good.substr(0, good.size() - 1), ReplayError::kCutShort},
+      {"a byte too many", good + "x", ReplayError::kDamaged},
+      {"a newer format", Reseal(newer), ReplayError::kNewerFormat},
+  };
+  for (const Case& c : cases) {
+    Replay r;
+    std::string detail;
+    EXPECT_EQ(ParseReplay(c.bytes, r, &detail), c.want) << c.name << ": " << detail;
+  }
+}
+
+TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused) {
+  const std::string good = EncodeReplay(SampleReplay());
+  Replay r;
+  for (size_t n = 1; n < good.size(); ++n) {
+    const ReplayError e = ParseReplay(std::string_view(good).substr(0, n), r);
+    ASSERT_TRUE(e == ReplayError::kCutShort || e == ReplayError::kDamaged) << "cut at " << n;
+  }
+  for (size_t i = 0; i < good.size(); ++i) {
+    std::string bad = good;
+    bad[i] = static_cast<char>(bad[i] ^ 0x10);
+    ASSERT_NE(ParseReplay(bad, r), ReplayError::kNone) << "byte " << i;
+  }
+}
+
+// Bytes made to pass the checksum: the reader's own checks hold whatever
+// the body says (the sanitizer build would see a read out of bounds).
+TEST(ReplayFile, MadeUpBodiesAreReadWithinBounds) {
+  const std::string good = EncodeReplay(SampleReplay());
+  Replay r;
+  int refused = 0;
+  for (size_t i = 16; i + 4 < good.size(); ++i) {
+    for (const uint8_t v : {0x00, 0x7f, 0xff}) {
+      std::string bad = good;
+      bad[i] = static_cast<char>(v);
+      if (ParseReplay(Reseal(bad), r) != ReplayError::kNone) ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST(ReplayFile, AStartWorldNoPlayHoldsIsDamaged) {
+  struct Case {
+    const char* name;
+    void (*spoil)(world::World&);
+  } cases[] = {
+      {"a float that is not a number", [](world::World& w) { w.player.x = std::nanf(""); }},
+      {"an endless float", [](world::World& w) { w.scenery[200].z = INFINITY; }},
+      {"a float far off every screen", [](world::World& w) { w.bullets[3].vx = 3e9f; }},
+      {"a counter near the end of its range", [](world::World& w) { w.play.pause_hold = 2000000000; }},
+  };
+  for (const Case& c : cases) {
+    Replay r = SampleReplay();
+    c.spoil(r.start);
+    Replay back;
+    std::string detail;
+    EXPECT_EQ(ParseReplay(EncodeReplay(r), back, &detail), ReplayError::kDamaged) << c.name;
+    EXPECT_EQ(detail, "the start world is damaged") << c.name;
+  }
+}
+
+TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {
+  const world::World a = PlayedWorld();
+  const WorldPartHashes base = HashWorldParts(a);
+  struct Case {
+    int part;
+    void (*change)(world::World&);
+  } cases[] = {
+      {0, [](world::World& w) { w.play.end_timer += 1; }},
+      {3, [](world::World& w) { w.random_state += 1; }},
+      {7, [](world::World& w) { w.bullets[255].timer += 1; }},  // a free slot counts too
+      {10, [](world::World& w) { w.scenery[0].z = 1.5f; }},
+      {15, [](world::World& w) { w.input.rows[1].previous[4] ^= 1; }},
+  };
+  for (const Case& c : cases) {
+    world::World b = a;
+    c.change(b);
+    const WorldPartHashes h = HashWorldParts(b);
+    for (int p = 0; p < world::kWorldParts; ++p)
+      EXPECT_EQ(h[p] != base[p], p == c.part) << world::kWorldPartNames[c.part] << " changed, part " << p;
+  }
+  world::World z = a;
+  z.player.bank = -0.0f;
+  world::World plus = a;
+  plus.player.bank = 0.0f;
+  EXPECT_EQ(HashWorldParts(z), HashWorldParts(plus));  // -0 and +0 are one value
+}
+
+TEST(ReplayFile, ChecksComeAtTheStartEverySixtyFramesAndAtTheEnd) {
+  EXPECT_EQ(ReplayCheckFrames(0), (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(ReplayCheckFrames(59), (std::vector<uint32_t>{0, 59}));
+  EXPECT_EQ(ReplayCheckFrames(60), (std::vector<uint32_t>{0, 60}));
+  EXPECT_EQ(ReplayCheckFrames(121), (std::vector<uint32_t>{0, 60, 120, 121}));
+}
+
+TEST(ReplayFile, TheRulesDigestFollowsTheStagesScript) {
+  EXPECT_EQ(RulesDigestOfScript(1, "1:TOHU_1:0:200\n"), RulesDigestOfScript(1, "1:TOHU_1:0:200\n"));
+  EXPECT_NE(RulesDigestOfScript(1, "1:TOHU_1:0:200\n"), RulesDigestOfScript(1, "1:TOHU_1:0:201\n"));
+  EXPECT_NE(RulesDigestOfScript(1, "1:TOHU_1:0:200\n"), RulesDigestOfScript(2, "1:TOHU_1:0:200\n"));
+}
+
+}  // namespace
+}  // namespace shell
