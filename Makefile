@@ -3,6 +3,7 @@
 #   make test  build everything and run the whole test suite (plus a sanitizer build)
 #   make package build a Debian package (build/package/project-krv_VERSION_ARCH.deb)
 #   make golden  rewrite the golden runs' hashes after a meant change of behaviour
+#   make replays record the stored replays (tests/replays) again after such a change
 # Both install missing Debian packages first (as root, or through sudo).
 
 BUILD      ?= build
@@ -25,7 +26,7 @@ FUZZ_JOBS    ?= 1
 # make soak: SOAK_FRAMES frames of the whole game with random input.
 SOAK_FRAMES  ?= 2000000
 
-.PHONY: run test golden build setup setup-test configure bench screenshots measure package fuzz soak clean
+.PHONY: run test golden replays build setup setup-test configure bench screenshots measure package fuzz soak clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -43,6 +44,11 @@ test: setup-test build
 # commit the rewritten files with it and say why.
 golden: build
 	cd $(BUILD) && KRV_GOLDEN_UPDATE=1 SDL_AUDIODRIVER=dummy tests/krv_test_tools --gtest_filter='Runs/Golden.*'
+
+# Records the stored replays (tests/replays/*.krvr) again from their input
+# files, with the game as it is now; the same rule as for the golden runs.
+replays: build
+	cd $(BUILD) && KRV_REPLAYS_UPDATE=1 SDL_AUDIODRIVER=dummy tests/krv_test_tools --gtest_filter='StoredReplays.*'
 
 build: setup configure
 	cmake --build $(BUILD) -j$(JOBS)

@@ -573,21 +573,26 @@ bool UnpackInputRows(uint32_t packed, platform::InputState& input) {
   return true;
 }
 
+// FNV-1a taking a whole field (as its 32-bit value) per step instead of a
+// byte: a tenth of the work over a full world, which is hashed every 60
+// frames of a recorded play.
 WorldPartHashes HashWorldParts(const world::World& w) {
-  std::array<Fnv, world::kWorldParts> h{};
+  std::array<uint64_t, world::kWorldParts> h;
+  h.fill(14695981039346656037ull);
   world::ForEachWorldField(w, [&h](int part, const auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
+    uint32_t v;
     if constexpr (std::is_same_v<T, float>) {
-      const float v = field == 0.0f ? 0.0f : field;  // -0 equals +0
-      h[part].Bytes(std::bit_cast<uint32_t>(v), 4);
+      v = std::bit_cast<uint32_t>(field == 0.0f ? 0.0f : field);  // -0 equals +0
     } else {
-      h[part].Bytes(FieldBits(field), sizeof(T));
+      v = FieldBits(field);
     }
+    h[part] = (h[part] ^ v) * 1099511628211ull;
   });
   WorldPartHashes out{};
   for (int i = 0; i < world::kWorldParts; ++i) {
-    const uint64_t v = h[i].h;
-    out[i] = static_cast<uint8_t>(v ^ (v >> 24) ^ (v >> 48));
+    const uint64_t v = h[i];
+    out[i] = static_cast<uint8_t>(v ^ (v >> 8) ^ (v >> 24) ^ (v >> 40) ^ (v >> 56));
   }
   return out;
 }

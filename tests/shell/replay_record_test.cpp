@@ -1,0 +1,175 @@
+// Recording plays: the file a play leaves, its name, the folder's newest
+// hundred, and a recording that allocates nothing while the play runs.
+#include "shell/replay_record.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/replay_file.h"
+#include "support/counting_new.h"
+#include "support/files.h"
+#include "world/dump.h"
+#include "world/play.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using krv_test::ReadFile;
+using krv_test::TempDir;
+using krv_test::WriteFile;
+
+TEST(ReplayNames, DateTimeStageAndTheScoreAsShown) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  // 2026-12-18 21:04:33 UTC
+  EXPECT_EQ(ReplayFileName(1797627873, 1, 12345), "2026-12-18_21-04-33_stage1_0123450.krvr");
+  EXPECT_EQ(ReplayFileName(1797627873, 2, 123456789), "2026-12-18_21-04-33_stage2_1234567890.krvr");
+  struct Case {
+    const char* name;
+    bool ours;
+  } cases[] = {
+      {"2026-12-18_21-04-33_stage1_0123450.krvr", true},
+      {"2026-12-18_21-04-33_stage2_1234567890.krvr", true},
+      {"2026-12-18_21-04-33_stage1_0123450-2.krvr", true},
+      {"2026-12-18_21-04-33_stage1_0123450.krvr.tmp", false},
+      {"2026-12-18_21-04-33_stage1_012345.krvr", false},
+      {"2026-12-18-21-04-33_stage1_0123450.krvr", false},
+      {"2026-12-18_21-04-33_stageX_0123450.krvr", false},
+      {"2026-12-18_21-04-33_stage1_0123450-.krvr", false},
+      {"best.krvr", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsReplayFileName(c.name), c.ours) << c.name;
+}
+
+TEST(ReplayFolder, KeepsTheNewestHundredOfItsOwnFilesAndNothingElseIsTouched) {
+  TempDir dir;
+  const std::string replay = std::string(kReplayMagic, sizeof kReplayMagic) + "rest";
+  auto name = [](int i) {
+    char n[64];
+    std::snprintf(n, sizeof n, "2026-01-%02d_10-00-%02d_stage1_0000000.krvr", 1 + i / 60, i % 60);
+    return std::string(n);
+  };
+  for (int i = 0; i < 103; ++i) WriteFile(dir / name(i), replay);
+  // Under a replay's name but not ours: no magic word, a link, a folder.
+  WriteFile(dir / "2025-01-01_00-00-00_stage1_0000000.krvr", "a note of the player's");
+  WriteFile(dir / "kept-elsewhere", replay);
+  fs::create_symlink(dir / "kept-elsewhere", dir.path() / "2025-01-01_00-00-01_stage1_0000000.krvr");
+  fs::create_directory(dir.path() / "2025-01-01_00-00-02_stage1_0000000.krvr");
+  WriteFile(dir / "my-best-run.krvr", replay);
+
+  PruneReplayFolder(dir.path().string(), kKeptReplays);
+  for (int i = 0; i < 103; ++i) EXPECT_EQ(fs::exists(dir / name(i)), i >= 3) << name(i);
+  for (const char* other : {"2025-01-01_00-00-00_stage1_0000000.krvr", "kept-elsewhere",
+                            "2025-01-01_00-00-02_stage1_0000000.krvr", "my-best-run.krvr"})
+    EXPECT_TRUE(fs::exists(dir / other)) << other;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "2025-01-01_00-00-01_stage1_0000000.krvr"));
+}
+
+// A play recorded as the scene manager records it (tests run without the
+// archive, so the play runs without its script).
+class RecordedPlay : public testing::Test {
+ protected:
+  void TearDown() override { SetReplaySaving(ReplaySaving::kOff, ""); }
+
+  // Runs `frames` updates of a stage-1 play, a picture before each second
+  // one, fire held.
+  void Play(world::World& w, int frames) {
+    world::World before = w;
+    BeginRecordingPlay(before, 1, 4321, 3, 2);
+    world::StartPlay(w, 1, 4321, 3);
+    NoteStartedPlay(w);
+    platform::InputState in;
+    for (int f = 0; f < frames; ++f) {
+      if (f % 2 == 1) NoteRecordedPicture();
+      in.rows[0].previous = in.rows[0].held;
+      in.rows[0].held[0] = 1;
+      in.rows[0].x = (f / 50) % 2 ? 1 : -1;
+      (void)world::UpdatePlay(w, &in);
+      NoteRecordedFrame(w);
+    }
+  }
+  TempDir dir_;
+};
+
+TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
+  const std::string path = dir_ / "one.krvr";
+  SetReplaySaving(ReplaySaving::kFile, path);
+  world::World w;
+  w.boss1.spiral_angle = 42.5f;  // a working value an earlier fight left
+  w.random_state = 777;
+  Play(w, 130);
+  EndRecordingPlay(w);
+  EXPECT_EQ(LastSavedReplay(), path);
+  Replay r;
+  std::string detail;
+  ASSERT_EQ(ParseReplay(ReadFile(path).value_or(""), r, &detail), ReplayError::kNone) << detail;
+  EXPECT_EQ(r.stage, 1);
+  EXPECT_EQ(r.clock, 4321u);
+  EXPECT_EQ(r.start_lives, 3);
+  EXPECT_EQ(r.pacing_mode, 2);
+  EXPECT_EQ(r.start_random, 777u);
+  EXPECT_EQ(r.start.boss1.spiral_angle, 42.5f);
+  EXPECT_EQ(r.frames, 130u);
+  ASSERT_EQ(r.drawn.size(), 130u);
+  EXPECT_EQ(r.drawn[0], 0);  // the picture before the first update was the menu's
+  EXPECT_EQ(r.drawn[1], 1);
+  EXPECT_EQ(r.drawn[2], 0);
+  ASSERT_EQ(r.checks.size(), 4u);  // start, 60, 120, end
+  EXPECT_EQ(r.checks[3].frame, 130u);
+  EXPECT_EQ(r.checks[3].hash, world::HashWorld(w));
+  EXPECT_EQ(r.checks[3].parts, HashWorldParts(w));
+  platform::InputState last;
+  ASSERT_TRUE(UnpackInputRows(r.rows.back(), last));
+  EXPECT_TRUE(last == w.input);
+
+  // Only the first play goes into the file.
+  Play(w, 10);
+  EXPECT_FALSE(IsRecordingPlay());
+}
+
+TEST_F(RecordedPlay, PlaysGoIntoTheFolderUnderTheirNames) {
+  SetReplaySaving(ReplaySaving::kFolder, dir_ / "replays");
+  world::World w;
+  Play(w, 20);
+  w.player.score = 4242;
+  EndRecordingPlay(w);
+  Play(w, 20);
+  EndRecordingPlay(w);  // the same second: both files kept
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_.path() / "replays")) names.push_back(e.path().filename());
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& n : names) EXPECT_TRUE(IsReplayFileName(n)) << n;
+  EXPECT_TRUE(names[0].find("_stage1_0042420") != std::string::npos || names[1].find("_stage1_0042420") != std::string::npos);
+}
+
+TEST_F(RecordedPlay, ASaveThatCannotBeMadeLeavesNothingAndTheGameGoesOn) {
+  WriteFile(dir_ / "replays", "a file where the folder would be");
+  SetReplaySaving(ReplaySaving::kFolder, dir_ / "replays");
+  world::World w;
+  Play(w, 20);
+  EndRecordingPlay(w);
+  EXPECT_EQ(LastSavedReplay(), "");
+  EXPECT_EQ(ReadFile(dir_ / "replays").value_or(""), "a file where the folder would be");
+}
+
+TEST_F(RecordedPlay, AFrameOfRecordingAllocatesNothing) {
+  SetReplaySaving(ReplaySaving::kFile, dir_ / "x.krvr");
+  world::World w;
+  Play(w, 10);
+  krv_test::g_allocations_here = 0;
+  krv_test::g_counting_here = true;
+  for (int f = 0; f < 5000; ++f) {
+    NoteRecordedPicture();
+    NoteRecordedFrame(w);
+  }
+  krv_test::g_counting_here = false;
+  EXPECT_EQ(krv_test::g_allocations_here, 0);
+  EndRecordingPlay(w);
+}
+
+}  // namespace
+}  // namespace shell
