@@ -118,7 +118,12 @@ world::PlayRequest UpdateWatchedReplay(world::World& w) {
   platform::PollInput();
   const platform::InputState& keys = platform::GetInputState();
   const platform::InputRow& row = keys.rows[0];
-  if (row.held[kButtonPause] != 0 && row.previous[kButtonPause] == 0) watch.paused = !watch.paused;
+  if (row.held[kButtonPause] != 0 && row.previous[kButtonPause] == 0) {
+    watch.paused = !watch.paused;
+    // Where the watcher is, for a screenshot or a bug report.
+    if (watch.paused)
+      std::fprintf(stderr, "replay paused after frame %u of %u\n", watch.playback->Frame(), watch.replay.frames);
+  }
   watch.fast = row.held[kButtonFast] != 0;
   if (watch.paused) return world::PlayRequest::kNone;
   ReplayPlayback& playback = *watch.playback;

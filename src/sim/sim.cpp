@@ -30,6 +30,7 @@
 #include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "shell/replay_record.h"
+#include "shell/replay_watch.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
 #include "world/invariants.h"
@@ -115,6 +116,8 @@ class SimRun {
     // The first pass starts the play of --stage, at the clock's first value,
     // before the first picture and the first update.
     if (passes_ == 0 && options_.stage >= 0) StartStage();
+    // --replay: into the recorded play, as the game's --replay does.
+    if (passes_ == 0 && !options_.replay_file.empty()) shell::BeginWatchingReplay(game_);
     ++passes_;
     const uint32_t target = start_ + static_cast<uint32_t>(std::ceil(double(passes_) * shell::kFramePeriod));
     if (static_cast<int32_t>(target - platform::TimeGetTime()) > 0) platform::headless::SetClock(target);
@@ -245,6 +248,13 @@ int RunSim(const SimOptions& options) {
     if (!ReadOptionFile("--input", options.input_file, text)) return 2;
     if (!ParseSimInput(text, script, error)) {
       std::fprintf(stderr, "krv-sim: %s: %s\n", options.input_file.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  if (!options.replay_file.empty()) {
+    std::string message;
+    if (!shell::LoadReplayToWatch(options.replay_file, message)) {
+      std::fprintf(stderr, "krv-sim: --replay %s\n", message.c_str());
       return 2;
     }
   }

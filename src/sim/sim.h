@@ -62,6 +62,7 @@ struct SimOptions {
   bool full = false;        // every field of every slot of every table
   bool check = false;       // the world's invariants after every update
   std::string record_file;  // a replay of the run's first play
+  std::string replay_file;  // a replay watched as the game's --replay does
   std::vector<std::string> verify_files;  // replays to play back and check, instead of a run
 };
 

@@ -187,6 +187,8 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
       options.gl = true;
     } else if (arg == "--record") {
       if (!value(options.record_file)) return false;
+    } else if (arg == "--replay") {
+      if (!value(options.replay_file)) return false;
     } else if (arg == "--verify") {
       // Every file name up to the next option.
       while (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.verify_files.push_back(args[++i]);
@@ -220,6 +222,10 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
     error = "--script needs --stage";
     return false;
   }
+  if (!options.replay_file.empty() && (options.stage >= 0 || !options.record_file.empty())) {
+    error = "--replay does not go with --stage or --record";
+    return false;
+  }
   if (!options.record_file.empty() && (options.invulnerable || !options.script_file.empty())) {
     // Neither is part of a play: a replay of it would not play back.
     error = "--record does not go with --invulnerable or --script";
@@ -240,7 +246,7 @@ const char* SimUsage() {
   return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
          "               [--brief | --full] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
          "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable] [--check]\n"
-         "               [--record REPLAY]\n"
+         "               [--record REPLAY | --replay REPLAY]\n"
          "       krv-sim [--dir DIR] --verify REPLAY...\n"
          "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
          "  --input FILE  lines 'FRAME KEY...': from that frame on exactly those keys are held\n"
@@ -260,6 +266,7 @@ const char* SimUsage() {
          "  --check       after every update the world's invariants are checked; the first broken\n"
          "                one ends the run with its frame and field on standard error (exit 1)\n"
          "  --record REPLAY  write a replay of the run's first play to REPLAY\n"
+         "  --replay REPLAY  watch a replay as the game's --replay does (frame 0 is its first update)\n"
          "  --verify REPLAY...  play each replay back headless and check its hashes; one line per file\n"
          "                (the data is unpacked into DIR, or into a new temporary folder without --dir)\n"
          "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";

@@ -223,3 +223,37 @@ TEST_F(VerifyRun, ARecordedRunPlaysBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Watching (the game's --replay, here through krv-sim's) ends on the world
+// the recording ended on, whether each recorded picture is drawn or, at four
+// times the speed, most of them are only taken. Fast-forward starts at each
+// of four frames, so that the boss caution's draws from the generator fall
+// on a picture that is only taken in most of the runs.
+TEST_F(VerifyRun, WatchingEndsOnTheRecordedWorldAtEitherSpeed) {
+  const std::string name = "stage1_clear";
+  const shell::Replay r = Stored(name);
+  char end_hash[32];
+  std::snprintf(end_hash, sizeof end_hash, "%016llx", static_cast<unsigned long long>(r.checks.back().hash));
+  for (const int fast_from : {-1, 0, 1, 2, 3}) {
+    TempDir game;
+    fs::copy_file(kArchive, game / "data.prs");
+    const uint32_t frames = fast_from < 0 ? r.frames : fast_from + (r.frames - fast_from + 3) / 4;
+    std::vector<std::string> argv = {kSim, "--dir", game.path().string(), "--frames", std::to_string(frames),
+                                     "--replay", (kReplayDir / (name + ".krvr")).string(), "--hash", "--dump",
+                                     work_ / "hashes"};
+    if (fast_from >= 0) {
+      WriteFile(work_ / "fast", std::to_string(fast_from) + " Z\n");
+      argv.insert(argv.end(), {"--input", work_ / "fast"});
+    }
+    const auto run = RunProcess(argv, work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<std::string> lines = Lines(ReadFile(work_ / "hashes").value_or(""));
+    ASSERT_EQ(lines.size(), frames);
+    EXPECT_NE(lines.back().find(end_hash), std::string::npos) << "fast from " << fast_from << ": " << lines.back();
+    EXPECT_EQ(run.err.find("played differently"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
