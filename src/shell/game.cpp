@@ -150,7 +150,7 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
     case platform::WindowEvent::WindowFocusLost:
       // In a window the game goes on when the player turns to something
       // else; a running play pauses as by its pause button.
-      if (game.scene == kSceneGame) world::PausePlay(game.world);
+      if (game.scene == kSceneGame) PauseRunningPlay(game);
       break;
     case platform::WindowEvent::FocusLost:
     case platform::WindowEvent::Close:

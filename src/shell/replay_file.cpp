@@ -440,6 +440,28 @@ bool DecodeScriptRest(Reader& in, std::vector<ScriptRestLine>& rest) {
   return in.Ok();
 }
 
+void EncodeOutsidePauses(const std::vector<uint32_t>& pauses, Writer& out) {
+  out.Var(pauses.size());
+  uint32_t last = 0;
+  for (const uint32_t f : pauses) {
+    out.Var(f - last);
+    last = f;
+  }
+}
+
+bool DecodeOutsidePauses(Reader& in, uint32_t frames, std::vector<uint32_t>& pauses) {
+  pauses.clear();
+  const uint64_t count = in.Var();
+  if (count > frames + 1ull) return false;
+  uint64_t at = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    at += in.Var();
+    if (!in.Ok() || at > frames || (i > 0 && at == pauses.back())) return false;
+    pauses.push_back(static_cast<uint32_t>(at));
+  }
+  return in.Ok();
+}
+
 bool IsPrintable(std::string_view s) {
   for (const char c : s)
     if (c < 0x20 || c > 0x7e) return false;
@@ -487,6 +509,11 @@ bool ParseBody(Reader& in, Replay& r, std::string* detail) {
   Reader rest_in(in.Take(rest_length));
   if (!in.Ok() || !DecodeScriptRest(rest_in, r.script_rest) || !rest_in.AtEnd())
     return Fail(detail, "the script table's rest is damaged");
+
+  const uint32_t pauses_length = in.U32();
+  Reader pauses_in(in.Take(pauses_length));
+  if (!in.Ok() || !DecodeOutsidePauses(pauses_in, r.frames, r.outside_pauses) || !pauses_in.AtEnd())
+    return Fail(detail, "the list of pauses from outside is damaged");
 
   const uint32_t drawn_length = in.U32();
   Reader drawn_in(in.Take(drawn_length));
@@ -637,6 +664,7 @@ std::string EncodeReplay(const Replay& r) {
   };
   section([&] { EncodeWorld(r.start, w); });
   section([&] { EncodeScriptRest(r.script_rest, w); });
+  section([&] { EncodeOutsidePauses(r.outside_pauses, w); });
   section([&] { EncodeDrawn(r.drawn, w); });
   section([&] { EncodeRows(r.rows, w); });
   section([&] {

@@ -72,6 +72,9 @@ struct Replay {
   int32_t final_state = 0;    // the play state after the last update
   world::World start;         // the world just before StartPlay
   std::vector<ScriptRestLine> script_rest;  // after the play's script was loaded; rising slots
+  // Frames before whose update the play was paused from outside its input
+  // (the window lost the focus); rising, each at most frames.
+  std::vector<uint32_t> outside_pauses;
   std::vector<uint32_t> rows;  // per frame: PackInputRows
   std::vector<uint8_t> drawn;  // per frame: 1 when a picture came before the update
   std::vector<ReplayCheck> checks;  // start, every 60th frame, end; rising frames

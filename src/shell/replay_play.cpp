@@ -34,12 +34,17 @@ void ReplayPlayback::Start(world::World& w) {
   }
   frame_ = 0;
   next_check_ = 0;
+  next_pause_ = 0;
   pictured_ = false;
   Check(w);
 }
 
 world::PlayRequest ReplayPlayback::Step(world::World& w) {
   if (Done()) return world::PlayRequest::kLeave;
+  while (next_pause_ < replay_.outside_pauses.size() && replay_.outside_pauses[next_pause_] == frame_) {
+    world::PausePlay(w);  // the window lost the focus here
+    ++next_pause_;
+  }
   if (replay_.drawn[frame_] != 0 && !pictured_) render::TakePictureDraws(w);
   pictured_ = false;
   platform::InputState rows;

@@ -50,6 +50,7 @@ class ReplayPlayback {
   const Replay& replay_;
   uint32_t frame_ = 0;
   size_t next_check_ = 0;
+  size_t next_pause_ = 0;
   bool pictured_ = false;
   bool mismatched_ = false;
   bool ended_early_ = false;

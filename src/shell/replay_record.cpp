@@ -125,6 +125,8 @@ void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, i
   p.rows.clear();
   p.drawn.clear();
   p.checks.clear();
+  p.outside_pauses.clear();
+  p.outside_pauses.reserve(256);
   p.rows.reserve(kReservedFrames);
   p.drawn.reserve(kReservedFrames);
   p.checks.reserve(kReservedFrames / kReplayCheckEvery + 2);
@@ -151,6 +153,13 @@ void NoteStartedPlay(const world::World& started) {
 }
 
 void NoteRecordedPicture() { R().pictured = true; }
+
+void NoteRecordedOutsidePause() {
+  Recorder& r = R();
+  if (!r.active) return;
+  std::vector<uint32_t>& pauses = r.replay.outside_pauses;
+  if (pauses.empty() || pauses.back() != r.replay.frames) pauses.push_back(r.replay.frames);
+}
 
 void NoteRecordedFrame(const world::World& w) {
   Recorder& r = R();

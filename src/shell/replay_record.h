@@ -28,6 +28,9 @@ void SetReplaySaving(ReplaySaving saving, std::string path);
 // StartPlay and StartPlay's arguments, then NoteStartedPlay right after it.
 void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
 void NoteStartedPlay(const world::World& started);
+// The play was paused from outside its input (world::PausePlay when the
+// window lost the focus), before the next update.
+void NoteRecordedOutsidePause();
 // A picture of the play was drawn (before the next update).
 void NoteRecordedPicture();
 // An update of the play is done.

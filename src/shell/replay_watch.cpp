@@ -101,7 +101,7 @@ void BeginWatchingReplay(Game& game) {
                  "project-krv: the replay was recorded with other rules (game %s; stage %d's script or the "
                  "game's rules differ in this game, %s), so it cannot be played back\n",
                  r.game_version.c_str(), static_cast<int>(r.stage), GameVersion());
-    HandleWindowEvent(platform::WindowEvent::Close);
+    HandleWindowEvent(game, platform::WindowEvent::Close);
     return;
   }
   watch.playback = std::make_unique<ReplayPlayback>(watch.replay);
@@ -153,6 +153,8 @@ void DrawWatchedReplay(world::World& w) {
   ++watch.marker_ticks;
   DrawReplayMarker(watch);
 }
+
+void PauseWatchedReplay() { W().paused = true; }
 
 void EndWatchingReplay() {
   Watch& watch = W();

@@ -27,6 +27,9 @@ bool IsWatchingReplay();
 // The scene manager's game update and draw while watching.
 world::PlayRequest UpdateWatchedReplay(world::World& w);
 void DrawWatchedReplay(world::World& w);
+// The window lost the focus: the watching pauses (the world keeps to the
+// recording).
+void PauseWatchedReplay();
 // The play is left: a difference from the recording is reported.
 void EndWatchingReplay();
 

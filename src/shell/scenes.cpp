@@ -114,6 +114,15 @@ void StartWatchedPlay(Game& game, ReplayPlayback& playback) {
   game.scene = kSceneGame;
 }
 
+void PauseRunningPlay(Game& game) {
+  if (IsWatchingReplay()) {
+    PauseWatchedReplay();
+    return;
+  }
+  world::PausePlay(game.world);
+  NoteRecordedOutsidePause();
+}
+
 void LeaveRecordedPlay(const Game& game) {
   if (game.scene == kSceneGame) EndRecordingPlay(game.world);
 }

@@ -53,6 +53,10 @@ void StartStageDirectly(Game& game, int stage);
 class ReplayPlayback;
 void StartWatchedPlay(Game& game, ReplayPlayback& playback);
 
+// The window lost the focus during a play: the play pauses as by its pause
+// button (the recording notes it); a replay being watched pauses instead.
+void PauseRunningPlay(Game& game);
+
 // Shut-down while a play runs: the play being recorded is saved.
 void LeaveRecordedPlay(const Game& game);
 

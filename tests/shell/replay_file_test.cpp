@@ -61,6 +61,7 @@ Replay SampleReplay() {
   r.script_rest.push_back(rest);
   rest.slot = 511;
   r.script_rest.push_back(rest);
+  r.outside_pauses = {0, 17, 250};
   for (const uint32_t f : ReplayCheckFrames(r.frames)) {
     ReplayCheck c;
     c.frame = f;
@@ -90,6 +91,7 @@ void ExpectSameReplay(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.drawn, b.drawn);
   EXPECT_EQ(a.checks, b.checks);
   EXPECT_EQ(a.script_rest, b.script_rest);
+  EXPECT_EQ(a.outside_pauses, b.outside_pauses);
 }
 
 // The CRC-32 the file ends with, over `body`; used to make bytes that pass

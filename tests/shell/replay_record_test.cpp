@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/replay_file.h"
+#include "shell/replay_play.h"
 #include "support/counting_new.h"
 #include "support/files.h"
 #include "world/dump.h"
@@ -129,6 +130,41 @@ TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
   // Only the first play goes into the file.
   Play(w, 10);
   EXPECT_FALSE(IsRecordingPlay());
+}
+
+// The window losing the focus pauses the play from outside its input; the
+// replay keeps where, and plays it back there.
+TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
+  const std::string path = dir_ / "paused.krvr";
+  SetReplaySaving(ReplaySaving::kFile, path);
+  world::World w;
+  BeginRecordingPlay(w, 1, 99, 2, 1);
+  world::StartPlay(w, 1, 99, 2);
+  NoteStartedPlay(w);
+  platform::InputState in;
+  for (int f = 0; f < 200; ++f) {
+    if (f == 50) {
+      world::PausePlay(w);
+      NoteRecordedOutsidePause();
+    }
+    in.rows[0].previous = in.rows[0].held;
+    in.rows[0].held = {1, 0, 0, 0, f == 120 ? uint8_t{1} : uint8_t{0}};  // P again at 120 resumes
+    in.rows[0].y = f % 40 < 20 ? 1 : -1;
+    (void)world::UpdatePlay(w, &in);
+    NoteRecordedFrame(w);
+  }
+  EndRecordingPlay(w);
+  Replay r;
+  ASSERT_EQ(ParseReplay(ReadFile(path).value_or(""), r), ReplayError::kNone);
+  EXPECT_EQ(r.outside_pauses, (std::vector<uint32_t>{50}));
+  for (const bool keep_pause : {true, false}) {
+    if (!keep_pause) r.outside_pauses.clear();
+    ReplayPlayback playback(r);
+    world::World again;
+    playback.Start(again);
+    while (!playback.Done()) (void)playback.Step(again);
+    EXPECT_EQ(playback.FirstMismatch() == nullptr, keep_pause);
+  }
 }
 
 TEST_F(RecordedPlay, PlaysGoIntoTheFolderUnderTheirNames) {
