@@ -1,6 +1,7 @@
 // The real joystick path, on SDL's virtual joysticks: device order, raw
 // joysticks (axes, hat, buttons) and their refusal when short of buttons,
-// pads read through the controller layout, and unplugging.
+// pads read through the controller layout, unplugging, and pads plugged in
+// (or back) while the game runs.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -168,6 +169,27 @@ TEST_F(SdlJoystickTest, PadsPluggedInAfterTheStartOrPluggedBackAreReadAndKeepThe
   EXPECT_TRUE(IsLeft(GetInputState(), 1));
   EXPECT_TRUE(IsHeld(GetInputState(), 2, 0));
   EXPECT_FALSE(GetJoystickState(2).has_value());
+}
+
+TEST_F(SdlJoystickTest, AControllerPadPluggedInAfterTheStartIsReadThroughItsLayout) {
+  ASSERT_TRUE(InitInput());
+  for (int round = 0; round < 2; ++round) {  // plugged in, then out and in again
+    SCOPED_TRACE(round);
+    SDL_Joystick* pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                               SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_FALSE(HasFailure());
+    if (!SDL_IsGameController(IndexOf(pad))) GTEST_SKIP() << "this SDL gives virtual pads no controller layout";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    PollInput();
+    EXPECT_EQ(GetJoystickState(0), Expect(-32768, 0, {0}));
+    EXPECT_TRUE(IsLeft(GetInputState(), 0));
+    EXPECT_TRUE(IsHeld(GetInputState(), 0, 0));
+    ASSERT_EQ(SDL_JoystickDetachVirtual(IndexOf(pad)), 0) << SDL_GetError();
+    PollInput();
+    EXPECT_EQ(GetJoystickState(0), JoystickState{});
+    EXPECT_FALSE(GetJoystickState(1).has_value());
+  }
 }
 
 bool RefuseBroken(int device) {
