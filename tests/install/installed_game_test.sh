@@ -149,6 +149,20 @@ own=$work/home/.local/share/project-krv
 [ "$(ls -A "$own" | tr '\n' ' ')" = "option.cfg settings.cfg " ] || fail "the game folder holds: $(ls -A "$own")"
 [ "$(stat -c %s "$own/option.cfg")" = 9 ] || fail "option.cfg is not 9 bytes"
 grep -q '^window = window$' "$own/settings.cfg" || fail "settings.cfg does not keep the window"
+# The command line of the installed command: help and version exit 0, an
+# unknown option gives one line of usage on standard error and exit 2.
+game=$prefix/bin/project-krv
+"$game" --help > "$work/help.out" 2>&1 || fail "--help did not exit 0"
+grep -q '^usage: project-krv ' "$work/help.out" || fail "--help shows no usage"
+[ "$("$game" --version)" = "project-krv $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
+  fail "--version is not 'project-krv VERSION'"
+"$game" --no-such-option > "$work/bad-option.out" 2> "$work/bad-option.err"
+status=$?
+[ $status = 2 ] || fail "an unknown option exited with $status, not 2"
+[ ! -s "$work/bad-option.out" ] && [ "$(wc -l < "$work/bad-option.err")" = 1 ] &&
+  grep -q "unknown option '--no-such-option'.*usage: project-krv" "$work/bad-option.err" ||
+  fail "an unknown option did not give one line of usage on standard error"
+
 # A game folder that cannot be made: the start fails with a line naming the
 # folder and why, and writes nothing (no display here: the box cannot show).
 mkdir -p "$work/home2/.local/share"
