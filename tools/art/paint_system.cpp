@@ -448,18 +448,27 @@ void PaintSystem(Canvas& c) {
   c.PaintCell(cells::kNeedle10, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kPink); });
   c.PaintCell(cells::kNeedle6, [](cairo_t* cr, double w, double h) { Needle(cr, w, h, kYellow); });
 
-  c.PaintCell(cells::kSlowGaugeFrame, [](cairo_t* cr, double w, double h) {
+  // Each gauge carries its name at its left end, on the empty frame and on
+  // the bar alike (light on the frame, dark on the bar), so that the word
+  // stays in place and readable however far the bar has grown over it. The
+  // charge bars are drawn one pixel lower than their frame, so their word
+  // sits one texel higher in its cell.
+  auto label = [](cairo_t* cr, const char* text, double baseline, Rgb top, Rgb bottom, Rgb line) {
+    TextStyle s{.face = Face::Bold, .size = 10.5, .top = top, .bottom = bottom, .outline = 2.0, .line = line};
+    DrawText(cr, text, 8, baseline, Align::Left, s);
+  };
+  const Rgb kDeepBlue = Hex(0x08223E), kDeepBrown = Hex(0x3A1804);
+  c.PaintCell(cells::kSlowGaugeFrame, [&](cairo_t* cr, double w, double h) {
     GaugeTray(cr, w, h, Hex(0x7FD0FF));
-    TextStyle s{.face = Face::Bold, .size = 11, .top = Hex(0x7FD0FF), .bottom = Hex(0x4F90C0),
-                .outline = 0, .alpha = 0.8};
-    DrawText(cr, "SLOW", 8, 16.5, Align::Left, s);
+    label(cr, "SLOW", 16, Hex(0xC8ECFF), Hex(0x7FD0FF), kOutline);
   });
-  c.PaintCell(cells::kSlowGaugeBar, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kSlowGaugeBar, [&](cairo_t* cr, double w, double h) {
     GaugeBar(cr, 3, 4, w - 3, h - 4, Hex(0xA8F4FF), Hex(0x1890E0));
+    label(cr, "SLOW", 16, kDeepBlue, kDeepBlue, Hex(0xC8F0FF));
   });
   // The charge frame doubles as the full bar: its inside is every other row
   // of orange, so that drawn twice, one pixel apart, it closes into a solid bar.
-  c.PaintCell(cells::kChargeGaugeFrame, [](cairo_t* cr, double w, double h) {
+  c.PaintCell(cells::kChargeGaugeFrame, [&](cairo_t* cr, double w, double h) {
     GaugeTray(cr, w, h, Hex(0xFFB050));
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -470,9 +479,11 @@ void PaintSystem(Canvas& c) {
       cairo_fill(cr);
     }
     cairo_restore(cr);
+    label(cr, "CHARGE", 16, kDeepBrown, kDeepBrown, Hex(0xFFE0A0));
   });
-  c.PaintCell(cells::kChargeGaugeFill, [](cairo_t* cr, double w, double) {
+  c.PaintCell(cells::kChargeGaugeFill, [&](cairo_t* cr, double w, double) {
     GaugeBar(cr, 3, 2, w - 3, 20, Hex(0xFFF8C8), Hex(0xFFC030));
+    label(cr, "CHARGE", 15, kDeepBrown, kDeepBrown, Hex(0xFFF4C0));
   });
 
   for (int f = 0; f < 4; ++f)
