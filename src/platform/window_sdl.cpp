@@ -37,13 +37,18 @@ int g_wake_fd = -1;
 // After a wait that ended on time with nothing arrived, the next two passes
 // need not pump SDL's sources: the one that runs the frame, and the one
 // after it, which waits again when early, and that wait sees anything that
-// arrived meanwhile. A pass that does not wait (the loop is behind, or
-// sleeps in mode 0) pumps as always.
+// arrived meanwhile. A wait that ends early, on something arrived, has the
+// next pass pump.
 int g_passes_without_pump = 0;
+bool g_pump_next = false;
 // SDL does some work of its own on a timer when pumping (delayed focus
 // changes, the screen saver, signals turned into a quit): it gets a pump at
 // least this often all the same.
 constexpr int64_t kPumpAtLeastEveryNs = 100 * 1000000;
+// Passes that do not wait (pacing mode 0's sleeps of 0 ms, or a loop that
+// is behind) pump at most once a millisecond: an event is then at most that
+// late, where each such pass asking the X connection again cost four reads.
+constexpr int64_t kPumpAtMostEveryNs = 1000000;
 int64_t g_last_pump = 0;
 
 // The window icon: the player's craft flying right, drawn by krv-art from the
@@ -288,12 +293,19 @@ bool PollEvent(WindowEvent& event) {
   // What is queued already comes first, in its order; only an empty queue
   // asks the sources for more.
   if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
-    if (g_passes_without_pump > 0) {
-      --g_passes_without_pump;
-      if (MonotonicNs() - g_last_pump < kPumpAtLeastEveryNs) return false;
+    const int64_t now = MonotonicNs();
+    if (!g_pump_next) {
+      const int64_t since = now - g_last_pump;
+      if (g_passes_without_pump > 0) {
+        --g_passes_without_pump;
+        if (since < kPumpAtLeastEveryNs) return false;
+      } else if (since < kPumpAtMostEveryNs) {
+        return false;
+      }
     }
+    g_pump_next = false;
     SDL_PumpEvents();
-    g_last_pump = MonotonicNs();
+    g_last_pump = now;
     if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   }
   event = Translate(e);
@@ -317,8 +329,13 @@ bool WaitForEventUntil(uint32_t reading) {
   if (!g_video_started) return false;
   g_passes_without_pump = 0;
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  g_pump_next = true;  // unless the wait ends on time with nothing arrived
   const int64_t moment = MomentOfReading(reading);
-  if (g_x_display == nullptr || g_wake_fd < 0) return WaitBySdl(moment);
+  if (g_x_display == nullptr || g_wake_fd < 0) {
+    if (WaitBySdl(moment)) return true;
+    g_pump_next = false;
+    return false;
+  }
   // Events the connection has read already (while drawing, say) would not
   // make it readable again; this also sends what is still buffered.
   if (XPending(g_x_display) > 0) return true;
@@ -338,6 +355,7 @@ bool WaitForEventUntil(uint32_t reading) {
     // A signal may be one SDL turns into a quit: let the loop pump.
     if (ready < 0) return true;
   }
+  g_pump_next = false;
   g_passes_without_pump = 2;
   return false;
 }
@@ -360,6 +378,7 @@ void DestroyMainWindow() {
   g_x_display = nullptr;
   g_x_fd = -1;
   g_passes_without_pump = 0;
+  g_pump_next = false;
 }
 
 void ShutdownVideo() {
