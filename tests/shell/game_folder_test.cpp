@@ -64,24 +64,25 @@ TEST(GameFolder, MakesEveryMissingFolderPrivateAndKeepsThoseThere) {
 
 TEST(GameFolder, SaysWhyAFolderCannotBeUsed) {
   TempDir home;
-  fs::create_directories(home.path() / "locked");
-  fs::permissions(home.path() / "locked", fs::perms(0500));
   krv_test::WriteFile(home / "file", "x");
+  fs::create_directories(home.path() / "locked");
   fs::create_directories(home.path() / "ro");
-  fs::permissions(home.path() / "ro", fs::perms(0500));
   struct Case {
     std::string path;
     std::string why;
+    bool needs_permissions;  // root may write anywhere
   };
   const Case cases[] = {
-      {home / "file", "a plain file is there in its place"},
-      {home / "file/project-krv", "a plain file is in the way: " + home / "file"},
-      {home / "locked/share/project-krv", "cannot make " + home / "locked/share" + ": Permission denied"},
-      {home / "ro", "cannot write in it: Permission denied"},
-      {"relative/project-krv", "not an absolute path"},
+      {home / "file", "a plain file is there in its place", false},
+      {home / "file/project-krv", "a plain file is in the way: " + home / "file", false},
+      {"relative/project-krv", "not an absolute path", false},
+      {home / "locked/share/project-krv", "cannot make " + home / "locked/share" + ": Permission denied", true},
+      {home / "ro", "cannot write in it: Permission denied", true},
   };
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  fs::permissions(home.path() / "locked", fs::perms(0500));
+  fs::permissions(home.path() / "ro", fs::perms(0500));
   for (const Case& c : cases) {
+    if (c.needs_permissions && geteuid() == 0) continue;
     std::string why;
     EXPECT_FALSE(shell::MakeGameFolder(c.path, why)) << c.path;
     EXPECT_EQ(why, c.why) << c.path;
