@@ -6,6 +6,7 @@
 
 #include "platform/plain_file.h"
 #include "world/dump.h"
+#include "world/invariants.h"
 
 #ifndef KRV_VERSION
 #define KRV_VERSION "0"
@@ -504,6 +505,11 @@ bool ParseBody(Reader& in, Replay& r, std::string* detail) {
     return Fail(detail, "the start world is damaged");
   if (r.start.random_state != r.start_random || r.start.play.two_controllers != r.two_controllers)
     return Fail(detail, "the start world does not match the header");
+  // What holds of every world the game makes holds of this one.
+  if (const std::string broken = world::CheckWorldInvariants(r.start); !broken.empty()) {
+    if (detail != nullptr) *detail = "the start world breaks a rule of the game: " + broken;
+    return false;
+  }
 
   const uint32_t rest_length = in.U32();
   Reader rest_in(in.Take(rest_length));
@@ -733,6 +739,15 @@ ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* det
   Reader fields(body.substr(kFixedHeader));
   if (!ParseBody(fields, replay, detail)) return ReplayError::kDamaged;
   return ReplayError::kNone;
+}
+
+std::string SealReplayBytes(std::string bytes) {
+  if (bytes.size() < kFixedHeader + kTrailer) return bytes;
+  Writer w(bytes);
+  w.PatchU32(12, static_cast<uint32_t>(bytes.size()));
+  const uint32_t crc = Crc32(std::string_view(bytes).substr(0, bytes.size() - kTrailer));
+  w.PatchU32(bytes.size() - kTrailer, crc);
+  return bytes;
 }
 
 uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes) {

@@ -108,6 +108,11 @@ std::string EncodeReplay(const Replay& replay);
 // an unspecified but valid state.
 ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* detail = nullptr);
 
+// The bytes with the header's length and the checksum made to fit them, so
+// that made-up bytes reach the reader's other checks (tests, the fuzz
+// target). Bytes shorter than a header and a checksum come back as they are.
+std::string SealReplayBytes(std::string bytes);
+
 // The digest of a play's rules: the rules revision and the script file the
 // stage loads (its bytes, from the working folder, as the play reads it).
 uint64_t RulesDigestOfStage(int stage);

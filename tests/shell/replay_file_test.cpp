@@ -94,22 +94,7 @@ void ExpectSameReplay(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.outside_pauses, b.outside_pauses);
 }
 
-// The CRC-32 the file ends with, over `body`; used to make bytes that pass
-// the checksum and so reach the reader's other checks.
-uint32_t Crc(std::string_view body) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (const char ch : body) {
-    c ^= static_cast<uint8_t>(ch);
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  return c ^ 0xFFFFFFFFu;
-}
-
-std::string Reseal(std::string bytes) {
-  const uint32_t c = Crc(std::string_view(bytes).substr(0, bytes.size() - 4));
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(c >> (8 * i));
-  return bytes;
-}
+std::string Reseal(std::string bytes) { return SealReplayBytes(std::move(bytes)); }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   const Replay r = SampleReplay();
@@ -240,6 +225,13 @@ TEST(ReplayFile, AStartWorldNoPlayHoldsIsDamaged) {
     EXPECT_EQ(ParseReplay(EncodeReplay(r), back, &detail), ReplayError::kDamaged) << c.name;
     EXPECT_EQ(detail, "the start world is damaged") << c.name;
   }
+  // Values in range that no world of the game holds.
+  Replay r = SampleReplay();
+  r.start.boss1.state = 77;
+  Replay back;
+  std::string detail;
+  EXPECT_EQ(ParseReplay(EncodeReplay(r), back, &detail), ReplayError::kDamaged);
+  EXPECT_EQ(detail.rfind("the start world breaks a rule of the game: boss1.state", 0), 0u) << detail;
 }
 
 TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {

@@ -1,0 +1,76 @@
+// A replay file: read as it is, and read again with its length and checksum
+// made to fit (so that changed bytes reach the reader's other checks). An
+// accepted replay must read back the same once written again, and is played
+// back for up to 3000 frames, without its stage's script, with the world's
+// invariants checked after every frame.
+#include "fuzz_support.h"
+#include "platform/backend.h"
+#include "platform/music_headless.h"
+#include "platform/sound_headless.h"
+#include "shell/replay_file.h"
+#include "shell/replay_play.h"
+#include "world/invariants.h"
+
+namespace {
+
+constexpr uint32_t kMostFrames = 3000;
+
+void PlayBack(const shell::Replay& replay) {
+  static world::World w;
+  shell::ReplayPlayback playback(replay);
+  playback.Start(w);
+  const world::InvariantContext context{.start_lives = replay.start_lives};
+  std::string problem = world::CheckWorldInvariants(w, context);
+  krv_fuzz::Require(problem.empty(), "after the start: " + problem);
+  while (!playback.Done() && playback.Frame() < kMostFrames) {
+    const world::PlayRequest request = playback.Step(w);
+    problem = world::CheckWorldInvariants(w, context);
+    if (!problem.empty()) krv_fuzz::Broken("frame " + std::to_string(playback.Frame()) + ": " + problem);
+    if (request == world::PlayRequest::kLeave) break;
+  }
+  (void)platform::headless::TakeStartedSounds();
+  (void)platform::headless::TakeMusicCommands();
+}
+
+bool Same(const shell::Replay& a, const shell::Replay& b) {
+  return a.game_version == b.game_version && a.rules_digest == b.rules_digest && a.stage == b.stage &&
+         a.start_lives == b.start_lives && a.pacing_mode == b.pacing_mode && a.two_controllers == b.two_controllers &&
+         a.clock == b.clock && a.start_random == b.start_random && a.frames == b.frames &&
+         a.final_score == b.final_score && a.final_state == b.final_state && a.start == b.start &&
+         a.script_rest == b.script_rest && a.outside_pauses == b.outside_pauses && a.rows == b.rows &&
+         a.drawn == b.drawn && a.checks == b.checks;
+}
+
+void Read(const std::string& bytes) {
+  static shell::Replay replay;
+  std::string detail;
+  const shell::ReplayError error = shell::ParseReplay(bytes, replay, &detail);
+  if (error != shell::ReplayError::kNone) {
+    krv_fuzz::Require(shell::DescribeReplayError(error)[0] != '?', "an error without a name");
+    return;
+  }
+  krv_fuzz::Require(replay.rows.size() == replay.frames && replay.drawn.size() == replay.frames,
+                    "a frame count the lists do not have");
+  // What was read, written again, reads back the same (the bytes may differ:
+  // a varint can be written longer than need be).
+  static shell::Replay again;
+  krv_fuzz::Require(shell::ParseReplay(shell::EncodeReplay(replay), again) == shell::ReplayError::kNone,
+                    "an accepted replay that cannot be read once written again");
+  krv_fuzz::Require(Same(replay, again), "an accepted replay that reads back otherwise once written again");
+  PlayBack(replay);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    platform::UseBackend(platform::Backend::Headless);
+    return true;
+  }();
+  (void)ready;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  Read(bytes);
+  const std::string sealed = shell::SealReplayBytes(bytes);
+  if (sealed != bytes) Read(sealed);
+  return 0;
+}
