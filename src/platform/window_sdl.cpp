@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clock_sdl.h"
+#include "platform/monotonic.h"
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "window_icon.h"
