@@ -26,7 +26,7 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
   std::filesystem::copy_file(krv_test::kRunArchive, game_dir / "data.prs");
   const std::string game = krv_test::kGameProgram;
   // Start the game, wait for its window, report the window's size, then ask
-  // it to quit the way the desktop does (SDL turns SIGTERM into a quit event).
+  // it to quit the way the desktop does (SIGTERM, which the game takes as a quit).
   const std::string script =
       "\"$0\" & pid=$!\n"
       "for i in $(seq 300); do\n"

@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,8 +113,10 @@ std::vector<std::string> HiddenFiles(const fs::path& dir) {
   return out;
 }
 
-std::vector<std::string> With(std::vector<std::string> names, const std::string& extra) {
+std::vector<std::string> With(std::vector<std::string> names, const std::string& extra,
+                              const std::string& more = "") {
   names.push_back(extra);
+  if (!more.empty()) names.push_back(more);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -256,6 +260,32 @@ TEST_F(InterruptedRuns, PackRunsRemoveWhatAKilledRunLeft) {
   }
   ASSERT_EQ(RunProcess({kPackProgram, "create", target, made / "big.bin"}, made.path().string()).exit_code, 0);
   EXPECT_EQ(ListDir(made.path()), (std::vector<std::string>{"big.bin", "out.prs"}));
+}
+
+// The game itself on a virtual X display: the terminal closing (SIGHUP)
+// ends it as Escape does, with the full shut-down.
+TEST_F(InterruptedRuns, TheGameEndsOnSighupWithTheFullShutDown) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run missing";
+  TempDir runtime;
+  const std::string script =
+      "\"$0\" & pid=$!\n"
+      "for i in $(seq 300); do grep -q 'All Complete' out.txt 2>/dev/null && break; sleep 0.1; done\n"
+      "sleep 1\n"
+      "kill -HUP $pid\n"
+      "wait $pid\n"
+      "echo \"exit=$?\" >&2\n";
+  std::map<std::string, std::optional<std::string>> env = {
+      {"XDG_RUNTIME_DIR", runtime.path().string()}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", std::nullopt}};
+#ifdef __SANITIZE_ADDRESS__
+  env["ASAN_OPTIONS"] = "detect_leaks=0";  // the GL driver's own leaks at exit (see real_game_test.cpp)
+#endif
+  TempDir work;
+  const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "151", "/bin/sh", "-c",
+                             "cd \"$1\" && exec /bin/sh -c \"$2\" \"$0\" > out.txt", krv_test::kGameProgram,
+                             game_.path().string(), script},
+                            work.path().string(), env);
+  EXPECT_NE(r.err.find("exit=0"), std::string::npos) << r.err;
+  EXPECT_EQ(ListDir(game_.path()), With(before_, "out.txt", "option.cfg"));
 }
 
 }  // namespace
