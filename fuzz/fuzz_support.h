@@ -2,6 +2,7 @@
 // What the fuzz targets share: a reader that takes values off the front of
 // an input, a private scratch folder for the process, and a stop that shows
 // the broken rule.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -58,6 +59,27 @@ inline const std::filesystem::path& ScratchRoot() {
   }
   return root;
 }
+
+// The working folder moved into a scratch folder of its own for a scope and
+// back, so that the fuzzer's relative paths stay good.
+class InScratch {
+ public:
+  explicit InScratch(const std::filesystem::path& dir) : back_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (back_ < 0 || chdir(dir.c_str()) != 0) {
+      std::perror("chdir");
+      std::abort();
+    }
+  }
+  ~InScratch() {
+    if (fchdir(back_) != 0) std::abort();
+    close(back_);
+  }
+  InScratch(const InScratch&) = delete;
+  InScratch& operator=(const InScratch&) = delete;
+
+ private:
+  int back_;
+};
 
 // A broken rule: says which, then aborts so that the fuzzer keeps the input.
 [[noreturn]] inline void Broken(const std::string& what) {

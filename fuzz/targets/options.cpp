@@ -22,27 +22,6 @@ std::string SavedBytes(shell::Options& options) {
   return bytes;
 }
 
-// The option file lives in the working folder: each input goes into the
-// scratch folder and back, so that the fuzzer's own relative paths stay good.
-class InScratch {
- public:
-  InScratch() : back_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    static const fs::path dir = [] {
-      const fs::path d = krv_fuzz::ScratchRoot() / "options";
-      fs::create_directories(d);
-      return d;
-    }();
-    Require(back_ >= 0 && chdir(dir.c_str()) == 0, "cannot enter the scratch folder");
-  }
-  ~InScratch() {
-    if (fchdir(back_) != 0) krv_fuzz::Broken("cannot go back from the scratch folder");
-    close(back_);
-  }
-
- private:
-  int back_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,7 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)headless;
-  const InScratch here;
+  static const fs::path dir = [] {
+    const fs::path d = krv_fuzz::ScratchRoot() / "options";
+    fs::create_directories(d);
+    return d;
+  }();
+  const krv_fuzz::InScratch here(dir);  // the option file lives in the working folder
   // An empty input stands for no file at all.
   std::error_code ec;
   fs::remove(shell::kOptionFile, ec);

@@ -1,24 +1,43 @@
 // A replay file: read as it is, and read again with its length and checksum
 // made to fit (so that changed bytes reach the reader's other checks). An
 // accepted replay must read back the same once written again, and is played
-// back for up to 3000 frames, without its stage's script, with the world's
-// invariants checked after every frame.
+// back for up to 3000 frames with the game's own stage scripts (the play
+// loads its stage's file by name), the world's invariants checked after
+// every frame.
 #include "fuzz_support.h"
 #include "platform/backend.h"
 #include "platform/music_headless.h"
 #include "platform/sound_headless.h"
+#include "script/hooks.h"
 #include "shell/replay_file.h"
 #include "shell/replay_play.h"
 #include "world/invariants.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr uint32_t kMostFrames = 3000;
+
+// A folder holding the game's stage scripts.
+const fs::path& ScriptFolder() {
+  static const fs::path dir = [] {
+    const fs::path d = krv_fuzz::ScratchRoot() / "replay";
+    fs::create_directories(d);
+    for (const char* name : {"stage0.txt", "stage1.txt", "stage2.txt"})
+      fs::copy_file(fs::path(KRV_SOURCE_DIR) / "data" / name, d / name, fs::copy_options::overwrite_existing);
+    return d;
+  }();
+  return dir;
+}
 
 void PlayBack(const shell::Replay& replay) {
   static world::World w;
   shell::ReplayPlayback playback(replay);
-  playback.Start(w);
+  {
+    const krv_fuzz::InScratch here(ScriptFolder());
+    playback.Start(w);
+  }
   const world::InvariantContext context{.start_lives = replay.start_lives};
   std::string problem = world::CheckWorldInvariants(w, context);
   krv_fuzz::Require(problem.empty(), "after the start: " + problem);
@@ -65,6 +84,7 @@ void Read(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     platform::UseBackend(platform::Backend::Headless);
+    script::InstallScriptHooks();
     return true;
   }();
   (void)ready;
