@@ -4,7 +4,8 @@
 //   krv-soak --frames N [--seed S] [--dir DIR]
 // Each run picks an option file (none, the defaults, pacing mode 2, 16-bit
 // colour, lives 255, damaged ones), a clock, a generator state, whether the
-// craft is kept alive, and how long it runs (a few end by Escape). The input
+// craft is kept alive, whether two pads are plugged in, and how long it runs
+// (a few end by Escape). The input
 // is a player of sorts: at the credits it waits or presses fire, in the menu
 // and the option screen it moves and confirms at random, in a play it flies
 // with fire mostly held, slows down, throws, pauses and holds buttons long in
@@ -38,6 +39,7 @@
 #include "platform/window.h"
 #include "render/recording_device.h"
 #include "script/hooks.h"
+#include "screens/front_state.h"
 #include "screens/scene_id.h"
 #include "shell/game.h"
 #include "shell/option_file.h"
@@ -136,6 +138,18 @@ class RandomPlayer {
 
   const std::array<bool, size_t(Key::Count)>& keys() const { return keys_; }
 
+  // The second pad's player: the stick pushed about, a button now and then.
+  platform::JoystickState SecondPad() {
+    if (--pad_left_ <= 0) {
+      pad_ = {};
+      pad_.x = (Below(3) - 1) * 30000;
+      pad_.y = (Below(3) - 1) * 30000;
+      for (auto& b : pad_.buttons) b = Chance(10) ? 0x80 : 0;
+      pad_left_ = Between(1, 60);
+    }
+    return pad_;
+  }
+
  private:
   void Fly(bool quiet) {
     const int pick = Below(1000);
@@ -177,6 +191,8 @@ class RandomPlayer {
   std::mt19937 rng_;
   std::array<bool, size_t(Key::Count)> keys_{};
   int left_ = 0;
+  platform::JoystickState pad_;
+  int pad_left_ = 0;
 };
 
 struct RunPlan {
@@ -185,6 +201,7 @@ struct RunPlan {
   uint32_t clock;
   uint32_t generator;
   bool invulnerable;
+  bool two_pads;  // two joysticks plugged in (the menu can then give the companion to the second)
   int64_t frames;
   int64_t escape_at;  // -1: runs to its frame count
   uint32_t input_seed;
@@ -193,7 +210,7 @@ struct RunPlan {
 struct Totals {
   int64_t frames = 0;
   std::array<int, 3> stage_plays{};
-  int bosses = 0;
+  int bosses = 0, option_screens = 0, two_controller_plays = 0;
   int runs = 0, plays = 0, pauses = 0, game_overs = 0, clears = 0, slow_frames = 0;
   int max_bullets = 0, max_effects = 0, max_enemies = 0, max_scenery = 0;
   int64_t max_score = 0;
@@ -215,6 +232,7 @@ class Soak {
       plan.clock = rng_();
       plan.generator = rng_();
       plan.invulnerable = rng_() % 2 == 0;
+      plan.two_pads = rng_() % 3 == 0;
       plan.frames = std::min<int64_t>(frames - totals_.frames, 10000 + int64_t(rng_() % 110000));
       plan.escape_at = rng_() % 6 == 0 ? int64_t(rng_() % uint32_t(plan.frames)) : -1;
       plan.input_seed = rng_();
@@ -247,8 +265,10 @@ class Soak {
     // A fresh program: the game and the script as at start, no key held.
     shell::Game game;
     game.world.random_state = plan.generator;
+    screens::ResetFrontEnd();
     script::GameScript() = script::ScriptTable{};
     platform::headless::ReleaseAllKeys();
+    for (int slot = 0; slot < 2; ++slot) platform::headless::AttachJoystick(slot, plan.two_pads);
     platform::headless::SetClock(plan.clock);
     platform::headless::ClearMessageBoxes();
 
@@ -272,6 +292,7 @@ class Soak {
         if (Key(k) == Key::Escape) continue;
         platform::headless::SetKey(Key(k), player.keys()[size_t(k)]);
       }
+      if (plan.two_pads) platform::headless::SetJoystick(1, player.SecondPad());
       return true;
     };
     services.after_update = [&] {
@@ -310,12 +331,16 @@ class Soak {
       if (w.play.state == world::kPlaying && last_state != world::kPaused) {
         ++totals_.plays;
         if (w.play.stage >= 0 && w.play.stage <= 2) ++totals_.stage_plays[size_t(w.play.stage)];
+        if (w.play.two_controllers) ++totals_.two_controller_plays;
       }
       if (w.play.state == world::kPaused) ++totals_.pauses;
       if (w.play.state == world::kGameOver) ++totals_.game_overs;
       if (w.play.state == world::kStageClear) ++totals_.clears;
     }
     last_state = in_play ? w.play.state : -1;
+    const bool options_open = game.scene == screens::kSceneMenu && screens::GetFrontEnd().menu_state == screens::kMenuOptions;
+    if (options_open && !options_open_) ++totals_.option_screens;
+    options_open_ = options_open;
     bool boss = false;
     for (const world::Enemy& e : w.enemies) boss = boss || e.type == 20 || e.type == 21;
     if (in_play && boss && !boss_seen_) ++totals_.bosses;
@@ -333,6 +358,7 @@ class Soak {
   std::mt19937 rng_;
   Totals totals_;
   bool boss_seen_ = false;
+  bool options_open_ = false;
 };
 
 bool ParseNumber(const char* text, uint64_t& out) {
@@ -412,10 +438,10 @@ int main(int argc, char** argv) {
   const Totals& t = soak.totals();
   std::fprintf(stderr,
                "krv-soak: %" PRId64 " frames in %d runs, %.1f s (%.0f frames/s); %d plays (stage 1: %d, stage 2: %d), "
-               "%d bosses, %d pauses, %d game overs, %d stage clears, %d slow-motion frames; most live slots: "
+               "%d bosses, %d with two controllers, %d option screens, %d pauses, %d game overs, %d stage clears, %d slow-motion frames; most live slots: "
                "%d bullets, %d effects, %d enemies, %d scenery; best score %" PRId64 "\n",
                t.frames, t.runs, seconds, double(t.frames) / std::max(seconds, 1e-9), t.plays, t.stage_plays[1],
-               t.stage_plays[2], t.bosses, t.pauses, t.game_overs, t.clears, t.slow_frames, t.max_bullets, t.max_effects, t.max_enemies, t.max_scenery,
+               t.stage_plays[2], t.bosses, t.two_controller_plays, t.option_screens, t.pauses, t.game_overs, t.clears, t.slow_frames, t.max_bullets, t.max_effects, t.max_enemies, t.max_scenery,
                t.max_score);
   if (!problem.empty()) {
     std::fprintf(stderr, "krv-soak: %s\nkrv-soak: the folder is kept: %s\n", problem.c_str(), dir.c_str());
