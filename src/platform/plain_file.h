@@ -67,7 +67,7 @@ class FileReplacement {
 // What a run that was killed before it could clean up left of its new files:
 // in `folder` ("" or "." for the working folder), every file named exactly
 // ".NAME.XXXXXX" (six letters or digits, the new file's pattern) for one of
-// `names`, that is a plain file of one link owned by the user running now, is
+// `names`, that is a plain file (of any number of links) owned by the user running now, is
 // removed. Nothing else is touched. Returns how many were removed.
 int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std::string>& names);
 

@@ -49,7 +49,10 @@ int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std:
     if (!IsLeftoverName(entry->d_name, names)) continue;
     struct stat info;
     if (fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != me) continue;
+    // A second link is no reason to keep it: the unpack keeps an older file
+    // aside under such a name as a hard link while it renames, and removing
+    // a name never takes the contents from the file's other names.
+    if (!S_ISREG(info.st_mode) || info.st_uid != me) continue;
     if (unlinkat(dir_fd, entry->d_name, 0) == 0) ++removed;
   }
   closedir(dir);  // closes dir_fd too

@@ -1,5 +1,6 @@
 // The clean-up of a killed run's hidden new files removes exactly those: a
-// plain file of one link named ".NAME.XXXXXX" for a name it is given.
+// plain file named ".NAME.XXXXXX" for a name it is given; a removed name
+// that was a hard link leaves the file's other names whole.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,8 @@ TEST(ReplacementLeftovers, RemovesOnlyPlainFilesOfTheExactPatternForTheNamesGive
   WriteFile(outside, "outside");
   // Removed: what a killed run leaves.
   for (const char* name : {".a.txt.AbC123", ".a.txt.zzzzzz", ".b.dds.000000"}) WriteFile(dir / name, "left");
-  // Kept: every near miss and everything that is not a plain file of one link.
+  fs::create_hard_link(outside, dir / ".b.dds.Hard00");  // an older file kept aside by a killed run
+  // Kept: every near miss and everything that is not a plain file.
   const std::vector<std::string> kept_files = {
       "a.txt",          ".a.txt.AbC12",  ".a.txt.AbC1234", ".a.txt.AbC12-", ".a.txt.AbC12.",
       "..a.txt.AbC123", ".a.txtAbC123",  "a.txt.AbC123",   ".c.txt.AbC123", ".a.tx.AbC123",
@@ -31,15 +33,15 @@ TEST(ReplacementLeftovers, RemovesOnlyPlainFilesOfTheExactPatternForTheNamesGive
   for (const std::string& name : kept_files) WriteFile(dir / name, "keep");
   fs::create_directory(dir / ".a.txt.Folder");
   fs::create_symlink(outside, dir / ".a.txt.Link00");
-  fs::create_hard_link(outside, dir / ".b.dds.Hard00");
   ASSERT_EQ(mkfifo((dir / ".b.dds.Pipe00").c_str(), 0600), 0);
   const std::vector<std::string> before = ListDir(dir.path());
 
-  EXPECT_EQ(platform::RemoveLeftoverReplacements(dir.path().string(), {"a.txt", "b.dds"}), 3);
+  EXPECT_EQ(platform::RemoveLeftoverReplacements(dir.path().string(), {"a.txt", "b.dds"}), 4);
 
   std::vector<std::string> expected;
   for (const std::string& name : before)
-    if (name != ".a.txt.AbC123" && name != ".a.txt.zzzzzz" && name != ".b.dds.000000") expected.push_back(name);
+    if (name != ".a.txt.AbC123" && name != ".a.txt.zzzzzz" && name != ".b.dds.000000" && name != ".b.dds.Hard00")
+      expected.push_back(name);
   EXPECT_EQ(ListDir(dir.path()), expected);
   EXPECT_EQ(krv_test::ReadFile(outside), "outside");
   // A second sweep finds nothing; an empty name matches nothing.

@@ -203,6 +203,19 @@ TEST_F(InterruptedRuns, StartAfterAKilledStartRemovesItsLeftovers) {
   EXPECT_GT(killed_with_leftovers, 0) << "no kill landed inside the unpack";
 }
 
+// A kill while the new files are renamed into place leaves an older file
+// with a second, hidden name beside it; the next start clears that name and
+// replaces the older file as any other.
+TEST_F(InterruptedRuns, StartAfterAKillAmongTheRenamesReplacesTheFileKeptAside) {
+  WriteFile(game_ / "readme.txt", "an older readme");
+  fs::create_hard_link(game_.path() / "readme.txt", game_.path() / ".readme.txt.Kept01");
+  const krv_test::ProcessResult r = RunProcess(SimArgs(3), game_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // Replaced by the unpack and removed at the end, as the game does with a
+  // plain file at an entry's name.
+  EXPECT_EQ(ListDir(game_.path()), With(before_, "option.cfg"));
+}
+
 TEST_F(InterruptedRuns, StopSignalDuringPlayEndsWithTheFullShutDown) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE("signal " + std::to_string(sig));
