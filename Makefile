@@ -2,6 +2,7 @@
 #   make run   build everything and start the game from build/run/
 #   make test  build everything and run the whole test suite (plus a sanitizer build)
 #   make package build a Debian package (build/package/project-krv_VERSION_ARCH.deb)
+#   make package-check  install that package on a clean Debian 12 and start it (root, network)
 #   make golden  rewrite the golden runs' hashes after a meant change of behaviour
 #   make replays record the stored replays (tests/replays) again after such a change
 # Both install missing Debian packages first (as root, or through sudo).
@@ -18,6 +19,8 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libx
              abcmidi libfluidsynth-dev libebur128-dev fluid-soundfont-gm dpkg-dev file
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
              desktop-file-utils appstream man-db strace libxext-dev clang-14 libclang-rt-14-dev
+# and the ones make package-check needs beside those.
+CHECK_PKGS = debootstrap
 
 # make fuzz: every fuzz target under libFuzzer for FUZZ_SECONDS, FUZZ_JOBS at once.
 FUZZ_BUILD   ?= build-fuzz
@@ -26,7 +29,7 @@ FUZZ_JOBS    ?= 1
 # make soak: SOAK_FRAMES frames of the whole game with random input.
 SOAK_FRAMES  ?= 2000000
 
-.PHONY: run test golden replays build setup setup-test configure bench screenshots measure package fuzz soak clean
+.PHONY: run test golden replays build setup setup-test configure bench screenshots measure package package-check fuzz soak clean
 
 run: build
 	cd $(BUILD)/run && ./project-krv
@@ -60,6 +63,17 @@ configure:
 # come from the programs' shared libraries.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The package on a clean Debian 12: a minimal bookworm made with debootstrap
+# in a scratch folder, the .deb installed there with apt-get and the game
+# started there under a virtual X server (tools/package/check-clean-install.sh).
+# Needs root and Debian's archive; a few minutes, so not part of make test.
+# The pictures and the log go to $(BUILD)/package/clean-install/.
+package-check: package
+	@./tools/setup/install-packages.sh $(BUILD_PKGS) $(TEST_PKGS) $(CHECK_PKGS)
+	@deb=$$(ls -t $(BUILD)/package/project-krv_*.deb | head -n 1); \
+	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo=sudo; fi; \
+	  $$sudo ./tools/package/check-clean-install.sh "$$deb" $(BUILD)/package/clean-install
 
 bench: build
 	@for b in $(BUILD)/bench/krv-bench-*; do echo "== $$b"; $$b; done

@@ -1,0 +1,265 @@
+#!/bin/sh
+# The .deb on a clean Debian 12: a minimal bookworm made with debootstrap in a
+# scratch folder, the package installed there with apt-get (which has to find
+# every dependency in Debian's archive), and the installed game started there
+# as a player would start it, under a virtual X server of the host's.
+#
+#   tools/package/check-clean-install.sh DEB [OUTDIR]     (make package-check)
+#
+# Needs root (debootstrap, chroot, mounts), the network to Debian's archive
+# (KRV_DEBIAN_MIRROR, default http://deb.debian.org/debian), and on the host
+# debootstrap, Xvfb, xdotool, xwininfo and ImageMagick. Takes a few minutes,
+# so it is not part of make test. Writes into OUTDIR (default: a folder
+# beside the .deb): credit.png, the credit screen; no-sound.png, the box of a
+# start without a sound device; depends.txt, the package's dependency line;
+# log.txt, everything the steps printed.
+#
+# What a player gets is checked in this order, on the machine as apt-get left
+# it (nothing else installed):
+#   - the files: command, data, desktop entry, metainfo, icons, man pages;
+#   - project-krv --version, --help, and every library of both programs;
+#   - a start with a sound output (ALSA's null device, the player's own
+#     ~/.asoundrc), SDL left to pick its audio driver as on any desktop: the
+#     credit screen, Escape ends it, nothing written where it was started,
+#     nothing installed changed;
+#   - a start with no sound device at all: the clear message and its box.
+#     The box is drawn with the X server's core fonts, which every desktop's
+#     X server has (xfonts-base) and a bare Xvfb has not: they are installed
+#     into the scratch system for this last step only and served from there.
+set -u
+
+deb=${1:?usage: check-clean-install.sh DEB [OUTDIR]}
+[ -f "$deb" ] || { echo "no such package: $deb" >&2; exit 2; }
+deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
+out=${2:-$(dirname "$deb")/clean-install}
+mirror=${KRV_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+[ "$(id -u)" = 0 ] || { echo "check-clean-install.sh: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
+for tool in debootstrap chroot Xvfb xdotool xwininfo import convert; do
+  command -v "$tool" > /dev/null || { echo "check-clean-install.sh: $tool is missing" >&2; exit 2; }
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+rm -f "$out/credit.png" "$out/no-sound.png" "$out/depends.txt"
+
+work=$(mktemp -d /tmp/krv-clean-install.XXXXXX)
+root=$work/root
+log=$out/log.txt
+: > "$log"
+mounts=""      # what this script mounted, last first
+xvfb_pid=""
+x_mount=""     # the X server's socket inside the scratch system
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+  [ -n "$x_mount" ] && { umount "$x_mount" 2> /dev/null || umount -l "$x_mount" 2> /dev/null; }
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  for m in $mounts; do umount "$m" 2> /dev/null || umount -l "$m" 2> /dev/null; done
+  # The scratch system goes only once nothing is mounted inside it.
+  if findmnt -rn -o TARGET | grep -q "^$work/"; then
+    echo "left $work in place: something is still mounted in it" >&2
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step() { echo "== $*"; echo "== $*" >> "$log"; }
+fail() { echo "FAIL: $*"; echo "FAIL: $*" >> "$log"; exit 1; }
+note() { echo "   $*"; echo "   $*" >> "$log"; }
+mount_in() {  # mount_in TARGET MOUNT-ARGS...
+  target=$1
+  shift
+  mount "$@" "$target" || fail "mount $* $target"
+  mounts="$target $mounts"
+}
+inside() { chroot "$root" "$@"; }
+
+# ---- a clean Debian 12 -----------------------------------------------------
+step "debootstrap bookworm (minbase) from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >> "$log" 2>&1 || fail "debootstrap (see $log)"
+security=${KRV_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+cat > "$root/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb $security bookworm-security main
+EOF
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount_in "$root/proc" -t proc proc
+mount_in "$root/sys" -t sysfs -o ro sysfs
+mount_in "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
+inside apt-get update >> "$log" 2>&1 || fail "apt-get update in the scratch system (see $log)"
+inside dpkg-query -W -f '${Package}\n' | LC_ALL=C sort > "$work/before-packages"
+
+# ---- the package -------------------------------------------------------------
+step "apt-get install ./$(basename "$deb")"
+cp "$deb" "$root/tmp/"
+inside env DEBIAN_FRONTEND=noninteractive apt-get install -y "/tmp/$(basename "$deb")" >> "$log" 2>&1 ||
+  fail "apt-get install (see $log)"
+inside dpkg-query -W -f '${Status}' project-krv | grep -q 'install ok installed' || fail "project-krv is not installed"
+inside dpkg-query -W -f '${Depends}\n' project-krv > "$out/depends.txt"
+note "Depends: $(cat "$out/depends.txt")"
+inside dpkg-query -W -f '${Package}\n' | LC_ALL=C sort | comm -13 "$work/before-packages" - > "$out/pulled-in.txt"
+note "$(wc -l < "$out/pulled-in.txt") packages pulled in (pulled-in.txt)"
+for p in libgl1-mesa-dri libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
+  grep -qx "$p" "$out/pulled-in.txt" || fail "$p did not come with the package"
+done
+
+step "installed files"
+for f in /usr/bin/project-krv /usr/bin/krv-pack /usr/share/project-krv/data.prs \
+         /usr/share/man/man6/project-krv.6.gz /usr/share/man/man1/krv-pack.1.gz; do
+  [ -s "$root$f" ] || fail "missing $f"
+done
+for f in /usr/bin/project-krv /usr/bin/krv-pack; do [ -x "$root$f" ] || fail "$f is not executable"; done
+for page in /usr/share/man/man6/project-krv.6.gz /usr/share/man/man1/krv-pack.1.gz; do
+  gzip -t "$root$page" || fail "$page is not a gzip file"
+  zcat "$root$page" | grep -q '^\.TH ' || fail "$page is no man page"
+done
+desktop=$(ls "$root"/usr/share/applications/*.desktop 2> /dev/null)
+[ "$(echo "$desktop" | wc -w)" = 1 ] || fail "not exactly one desktop file: $desktop"
+note "desktop file: ${desktop#"$root"}"
+grep -q '^Exec=project-krv\( \|$\)' "$desktop" || fail "the desktop file does not start project-krv"
+grep -q '^Categories=.*Game;' "$desktop" || fail "the desktop file is not in the Game category"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in 16 22 24 32 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+  [ "$(identify -format '%wx%h' "$png" 2> /dev/null)" = "${size}x$size" ] || fail "no $size-pixel icon $icon"
+done
+ls "$root"/usr/share/metainfo/*.metainfo.xml > /dev/null 2>&1 || fail "no metainfo"
+inside dpkg -V project-krv > "$work/verify-before" 2>&1
+[ ! -s "$work/verify-before" ] || { cat "$work/verify-before"; fail "dpkg -V project-krv"; }
+
+step "the programs: libraries, --version, --help"
+for f in /usr/bin/project-krv /usr/bin/krv-pack; do
+  inside ldd "$f" > "$work/ldd" 2>&1 || { cat "$work/ldd"; fail "ldd $f"; }
+  ! grep -q 'not found' "$work/ldd" || { grep 'not found' "$work/ldd"; fail "$f: libraries not found"; }
+done
+version=$(inside dpkg-query -W -f '${Version}' project-krv)
+got=$(inside project-krv --version) || fail "project-krv --version did not exit 0"
+[ "$got" = "project-krv $version" ] || fail "project-krv --version says '$got', the package is $version"
+note "--version: $got"
+inside project-krv --help > "$work/help" 2>&1 || fail "project-krv --help did not exit 0"
+grep -q '^usage: project-krv' "$work/help" || fail "project-krv --help shows no usage"
+
+# ---- a player starts the game ------------------------------------------------
+inside useradd -m -s /bin/sh player || fail "useradd"
+uid=$(inside id -u player)
+gid=$(inside id -g player)
+
+# A virtual X server on the host, its socket shown inside the scratch system.
+# start_x [FONTPATH]: sets display and xvfb_pid.
+start_x() {
+  stop_x
+  : > "$work/display"
+  set -- -screen 0 1024x768x24 -nolisten tcp ${1:+-fp "$1"}
+  Xvfb -displayfd 3 "$@" 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  display=""
+  for i in $(seq 1 100); do
+    display=$(head -n 1 "$work/display")
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  mkdir -p "$root/tmp/.X11-unix"
+  chmod 1777 "$root/tmp/.X11-unix"
+  [ -e "$root/tmp/.X11-unix/X$display" ] || touch "$root/tmp/.X11-unix/X$display"
+  mount --bind "/tmp/.X11-unix/X$display" "$root/tmp/.X11-unix/X$display" || fail "mount the X server's socket"
+  x_mount=$root/tmp/.X11-unix/X$display
+  export DISPLAY=:$display
+}
+stop_x() {
+  if [ -n "$x_mount" ]; then umount "$x_mount" || umount -l "$x_mount"; rm -f "$x_mount"; x_mount=""; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid"; wait "$xvfb_pid" 2> /dev/null; xvfb_pid=""; fi
+}
+
+# play LOG: the installed command as the player, from /home/player/start, with
+# a scratch HOME and nothing of the host's environment; sets game_pid.
+play() {
+  inside sh -c "mkdir -p /home/player/start && chown $uid:$gid /home/player/start"
+  chroot --userspec="$uid:$gid" "$root" env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin \
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 sh -c 'cd /home/player/start && exec project-krv' \
+    > "$out/$1.out" 2> "$out/$1.err" &
+  game_pid=$!
+}
+# wait_end SECONDS: the game's exit status in $status, or a failure.
+wait_end() {
+  i=0
+  while kill -0 "$game_pid" 2> /dev/null; do
+    i=$((i + 1))
+    [ $i -gt $(($1 * 10)) ] && fail "the game still runs $1 s on"
+    sleep 0.1
+  done
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+}
+# The mean and the brightest grey of a picture.
+brightness() { convert "$1" -colorspace Gray -format '%[fx:mean] %[fx:maxima]' info:; }
+lit() { set -- $(brightness "$1"); awk -v m="$1" -v x="$2" 'BEGIN { exit !(m > 0.01 && x > 0.6) }'; }
+snapshot_home() { (cd "$root/home/player" && find . -printf '%p %y %s %m\n' | LC_ALL=C sort); }
+
+step "a start with a sound output (SDL_AUDIODRIVER unset)"
+start_x
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$root/home/player/.asoundrc"
+chown "$uid:$gid" "$root/home/player/.asoundrc"
+play credit
+wid=$(timeout 30 xdotool search --sync --name '^Project-KRV$' 2> /dev/null | head -n 1)
+[ -n "$wid" ] || { sed 's/^/   game: /' "$out/credit.err"; fail "no game window within 30 s"; }
+# The credit screen fades in over its first second.
+sleep 3
+import -window root "$out/credit.png" || fail "no picture of the screen"
+note "credit screen: credit.png, brightness (mean, brightest) $(brightness "$out/credit.png")"
+lit "$out/credit.png" || fail "the screen is black"
+kill -0 "$game_pid" 2> /dev/null || fail "the game ended by itself"
+xdotool windowfocus --sync "$wid" 2> /dev/null
+xdotool key --window "$wid" Escape
+xdotool key Escape
+wait_end 15
+[ "$status" = 0 ] || fail "the game ended with status $status after Escape"
+note "Escape ended it, status 0"
+grep -q '^All Complete\.$' "$out/credit.out" || fail "the archive was not unpacked"
+[ -z "$(ls -A "$root/home/player/start")" ] || fail "files in the start folder: $(ls -A "$root/home/player/start")"
+own=$root/home/player/.local/share/project-krv
+[ "$(stat -c %a "$own" 2> /dev/null)" = 700 ] || fail "no game folder of mode 0700 at ${own#"$root"}"
+note "the game folder ${own#"$root"} holds: $(ls -A "$own" | tr '\n' ' ')"
+inside dpkg -V project-krv > "$work/verify-after" 2>&1
+[ ! -s "$work/verify-after" ] || { cat "$work/verify-after"; fail "installed files changed"; }
+
+step "a start with no sound device (SDL_AUDIODRIVER unset)"
+rm -f "$root/home/player/.asoundrc"
+inside env DEBIAN_FRONTEND=noninteractive apt-get install -y xfonts-base >> "$log" 2>&1 ||
+  fail "apt-get install xfonts-base (see $log)"
+start_x "$root/usr/share/fonts/X11/misc,built-ins"
+snapshot_home > "$work/home-before"
+play no-sound
+# The box stays until it is answered; without the fonts it cannot show, and
+# the game ends with the line on standard error alone.
+box=""
+for i in $(seq 1 100); do
+  kill -0 "$game_pid" 2> /dev/null || break
+  # The box is a window of its own beside the game's, named by its caption.
+  box=$(xwininfo -root -children 2> /dev/null | awk '$2 == "\"WinMain\":" { print $1; exit }')
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+if [ -n "$box" ]; then
+  sleep 0.5
+  import -window root "$out/no-sound.png" || fail "no picture of the box"
+  set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  note "the box: no-sound.png, $3x$4 at $1,$2"
+  # Its one button, OK, sits at the foot of the box in the middle.
+  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 26)) click 1
+fi
+wait_end 15
+note "the game ended with status $status"
+sed 's/^/   game: /' "$out/no-sound.err" | grep -v 'ALSA lib' | tee -a "$log"
+grep -q 'DirectSoundの初期化に失敗 (.*)' "$out/no-sound.err" || fail "no line on standard error naming the sound failure"
+[ -n "$box" ] || fail "no message box"
+[ -z "$(ls -A "$root/home/player/start")" ] || fail "files in the start folder: $(ls -A "$root/home/player/start")"
+snapshot_home > "$work/home-after"
+diff "$work/home-before" "$work/home-after" > "$work/home.diff" || { cat "$work/home.diff"; fail "the failed start left files"; }
+
+step "all good: the package installs and starts on a clean Debian 12 (pictures in $out)"
