@@ -108,7 +108,8 @@ done
 
 step "installed files"
 for f in /usr/bin/project-krv /usr/bin/krv-pack /usr/share/project-krv/data.prs \
-         /usr/share/man/man6/project-krv.6.gz /usr/share/man/man1/krv-pack.1.gz; do
+         /usr/share/man/man6/project-krv.6.gz /usr/share/man/man1/krv-pack.1.gz \
+         /usr/share/doc/project-krv/copyright /usr/share/doc/project-krv/changelog.gz; do
   [ -s "$root$f" ] || fail "missing $f"
 done
 for f in /usr/bin/project-krv /usr/bin/krv-pack; do [ -x "$root$f" ] || fail "$f is not executable"; done
