@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim::SimOptions options;
   error.clear();
   if (sim::ParseSimArgs(args, options, error)) {
+    // --help (or -h) anywhere stops the parse and asks for nothing else.
     if (!options.help && options.verify_files.empty()) {  // --verify needs neither
       Require(!options.dir.empty() && options.frames >= 0, "a run without --dir or --frames");
       Require(options.every >= 1, "--every below 1");
     }
-    if (!options.verify_files.empty())
+    if (!options.help && !options.verify_files.empty())
       Require(options.frames < 0 && options.stage < 0 && options.record_file.empty(), "--verify with a run's options");
   } else {
     Require(!error.empty(), "arguments refused without a reason");
