@@ -73,7 +73,8 @@ package-check: package
 	@./tools/setup/install-packages.sh $(BUILD_PKGS) $(TEST_PKGS) $(CHECK_PKGS)
 	@deb=$$(ls -t $(BUILD)/package/project-krv_*.deb | head -n 1); \
 	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo=sudo; fi; \
-	  $$sudo ./tools/package/check-clean-install.sh "$$deb" $(BUILD)/package/clean-install
+	  $$sudo env KRV_APT_OPTIONS="$(KRV_APT_OPTIONS)" \
+	    ./tools/package/check-clean-install.sh "$$deb" $(BUILD)/package/clean-install
 
 bench: build
 	@for b in $(BUILD)/bench/krv-bench-*; do echo "== $$b"; $$b; done

@@ -6,6 +6,8 @@
 #
 #   tools/package/check-clean-install.sh DEB [OUTDIR]     (make package-check)
 #
+# KRV_APT_OPTIONS adds options to that apt-get install (--no-install-recommends:
+# a machine that takes no recommended packages).
 # Needs root (debootstrap, chroot, mounts), the network to Debian's archive
 # (KRV_DEBIAN_MIRROR, default http://deb.debian.org/debian), and on the host
 # debootstrap, Xvfb, xdotool, xwininfo and ImageMagick. Takes a few minutes,
@@ -25,7 +27,9 @@
 #   - a start with no sound device at all: the clear message and its box.
 #     The box is drawn with the X server's core fonts, which every desktop's
 #     X server has (xfonts-base) and a bare Xvfb has not: they are installed
-#     into the scratch system for this last step only and served from there.
+#     into the scratch system for this step and served from there;
+#   - a start through a sound server as desktops have (PulseAudio, installed
+#     for this last step, with a null sink): the game's stream plays there.
 set -u
 
 deb=${1:?usage: check-clean-install.sh DEB [OUTDIR]}
@@ -49,9 +53,11 @@ mounts=""      # what this script mounted, last first
 xvfb_pid=""
 x_mount=""     # the X server's socket inside the scratch system
 game_pid=""
+pulse_pid=""   # the sound server this script started inside
 
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2> /dev/null
   [ -n "$x_mount" ] && { umount "$x_mount" 2> /dev/null || umount -l "$x_mount" 2> /dev/null; }
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
   for m in $mounts; do umount "$m" 2> /dev/null || umount -l "$m" 2> /dev/null; done
@@ -93,9 +99,11 @@ inside apt-get update >> "$log" 2>&1 || fail "apt-get update in the scratch syst
 inside dpkg-query -W -f '${Package}\n' | LC_ALL=C sort > "$work/before-packages"
 
 # ---- the package -------------------------------------------------------------
-step "apt-get install ./$(basename "$deb")"
+apt_options=${KRV_APT_OPTIONS:-}
+step "apt-get install ${apt_options:+$apt_options }./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
-inside env DEBIAN_FRONTEND=noninteractive apt-get install -y "/tmp/$(basename "$deb")" >> "$log" 2>&1 ||
+# shellcheck disable=SC2086
+inside env DEBIAN_FRONTEND=noninteractive apt-get install -y $apt_options "/tmp/$(basename "$deb")" >> "$log" 2>&1 ||
   fail "apt-get install (see $log)"
 inside dpkg-query -W -f '${Status}' project-krv | grep -q 'install ok installed' || fail "project-krv is not installed"
 inside dpkg-query -W -f '${Depends}\n' project-krv > "$out/depends.txt"
@@ -177,11 +185,17 @@ stop_x() {
 
 # play LOG: the installed command as the player, from /home/player/start, with
 # a scratch HOME and nothing of the host's environment; sets game_pid.
+# The player's runtime folder, as a login makes it: the game keeps its
+# single-instance lock there, a sound server its socket.
+runtime_dir=/run/user/$uid
+inside sh -c "mkdir -p $runtime_dir && chown $uid:$gid $runtime_dir && chmod 700 $runtime_dir"
+as_player() {
+  chroot --userspec="$uid:$gid" "$root" env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin \
+    XDG_RUNTIME_DIR="$runtime_dir" DISPLAY="${DISPLAY:-}" LANG=C.UTF-8 "$@"
+}
 play() {
   inside sh -c "mkdir -p /home/player/start && chown $uid:$gid /home/player/start"
-  chroot --userspec="$uid:$gid" "$root" env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin \
-    DISPLAY="$DISPLAY" LANG=C.UTF-8 sh -c 'cd /home/player/start && exec project-krv' \
-    > "$out/$1.out" 2> "$out/$1.err" &
+  as_player sh -c 'cd /home/player/start && exec project-krv' > "$out/$1.out" 2> "$out/$1.err" &
   game_pid=$!
 }
 # wait_end SECONDS: the game's exit status in $status, or a failure.
@@ -198,35 +212,44 @@ wait_end() {
 }
 # The mean and the brightest grey of a picture.
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean] %[fx:maxima]' info:; }
+# shellcheck disable=SC2046 # the two numbers are meant to split
 lit() { set -- $(brightness "$1"); awk -v m="$1" -v x="$2" 'BEGIN { exit !(m > 0.01 && x > 0.6) }'; }
 snapshot_home() { (cd "$root/home/player" && find . -printf '%p %y %s %m\n' | LC_ALL=C sort); }
+
+# credit_run NAME [CHECK]: the game started, its credit screen grabbed into
+# NAME.png, CHECK (a command) run while it plays, then Escape, the end with
+# status 0, and nothing written where it was started or where it was installed.
+credit_run() {
+  play "$1"
+  wid=$(timeout 30 xdotool search --sync --name '^Project-KRV$' 2> /dev/null | head -n 1)
+  [ -n "$wid" ] || { sed 's/^/   game: /' "$out/$1.err"; fail "no game window within 30 s"; }
+  # The credit screen fades in over its first second.
+  sleep 3
+  import -window root "$out/$1.png" || fail "no picture of the screen"
+  note "credit screen: $1.png, brightness (mean, brightest) $(brightness "$out/$1.png")"
+  lit "$out/$1.png" || fail "the screen is black"
+  kill -0 "$game_pid" 2> /dev/null || fail "the game ended by itself"
+  [ -z "${2:-}" ] || $2
+  xdotool windowfocus --sync "$wid" 2> /dev/null
+  xdotool key --window "$wid" Escape
+  xdotool key Escape
+  wait_end 15
+  [ "$status" = 0 ] || fail "the game ended with status $status after Escape"
+  note "Escape ended it, status 0"
+  grep -q '^All Complete\.$' "$out/$1.out" || fail "the archive was not unpacked"
+  [ -z "$(ls -A "$root/home/player/start")" ] || fail "files in the start folder: $(ls -A "$root/home/player/start")"
+  own=$root/home/player/.local/share/project-krv
+  [ "$(stat -c %a "$own" 2> /dev/null)" = 700 ] || fail "no game folder of mode 0700 at ${own#"$root"}"
+  note "the game folder ${own#"$root"} holds: $(ls -A "$own" | tr '\n' ' ')"
+  inside dpkg -V project-krv > "$work/verify-after" 2>&1
+  [ ! -s "$work/verify-after" ] || { cat "$work/verify-after"; fail "installed files changed"; }
+}
 
 step "a start with a sound output (SDL_AUDIODRIVER unset)"
 start_x
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$root/home/player/.asoundrc"
 chown "$uid:$gid" "$root/home/player/.asoundrc"
-play credit
-wid=$(timeout 30 xdotool search --sync --name '^Project-KRV$' 2> /dev/null | head -n 1)
-[ -n "$wid" ] || { sed 's/^/   game: /' "$out/credit.err"; fail "no game window within 30 s"; }
-# The credit screen fades in over its first second.
-sleep 3
-import -window root "$out/credit.png" || fail "no picture of the screen"
-note "credit screen: credit.png, brightness (mean, brightest) $(brightness "$out/credit.png")"
-lit "$out/credit.png" || fail "the screen is black"
-kill -0 "$game_pid" 2> /dev/null || fail "the game ended by itself"
-xdotool windowfocus --sync "$wid" 2> /dev/null
-xdotool key --window "$wid" Escape
-xdotool key Escape
-wait_end 15
-[ "$status" = 0 ] || fail "the game ended with status $status after Escape"
-note "Escape ended it, status 0"
-grep -q '^All Complete\.$' "$out/credit.out" || fail "the archive was not unpacked"
-[ -z "$(ls -A "$root/home/player/start")" ] || fail "files in the start folder: $(ls -A "$root/home/player/start")"
-own=$root/home/player/.local/share/project-krv
-[ "$(stat -c %a "$own" 2> /dev/null)" = 700 ] || fail "no game folder of mode 0700 at ${own#"$root"}"
-note "the game folder ${own#"$root"} holds: $(ls -A "$own" | tr '\n' ' ')"
-inside dpkg -V project-krv > "$work/verify-after" 2>&1
-[ ! -s "$work/verify-after" ] || { cat "$work/verify-after"; fail "installed files changed"; }
+credit_run credit
 
 step "a start with no sound device (SDL_AUDIODRIVER unset)"
 rm -f "$root/home/player/.asoundrc"
@@ -248,6 +271,7 @@ done
 if [ -n "$box" ]; then
   sleep 0.5
   import -window root "$out/no-sound.png" || fail "no picture of the box"
+  # shellcheck disable=SC2046 # x, y, width and height
   set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
   note "the box: no-sound.png, $3x$4 at $1,$2"
@@ -262,5 +286,22 @@ grep -q 'DirectSoundの初期化に失敗 (.*)' "$out/no-sound.err" || fail "no 
 [ -z "$(ls -A "$root/home/player/start")" ] || fail "files in the start folder: $(ls -A "$root/home/player/start")"
 snapshot_home > "$work/home-after"
 diff "$work/home-before" "$work/home-after" > "$work/home.diff" || { cat "$work/home.diff"; fail "the failed start left files"; }
+
+step "a start through a sound server (PulseAudio with a null sink, as on a desktop)"
+inside env DEBIAN_FRONTEND=noninteractive apt-get install -y pulseaudio pulseaudio-utils >> "$log" 2>&1 ||
+  fail "apt-get install pulseaudio (see $log)"
+as_player pulseaudio --daemonize=yes --exit-idle-time=-1 --system=no -n -L module-null-sink \
+  -L module-native-protocol-unix >> "$log" 2>&1 || fail "pulseaudio did not start"
+pulse_pid=$(cat "$root$runtime_dir/pulse/pid" 2> /dev/null)
+[ -n "$pulse_pid" ] || fail "pulseaudio left no pid"
+# The game's stream is one of the server's while the credits play.
+stream_check() {
+  as_player pactl list sink-inputs > "$work/streams" 2>&1
+  grep -q 'application.name = "project-krv"' "$work/streams" || { cat "$work/streams"; fail "no stream of the game's at the sound server"; }
+  note "the sound server plays the game's stream: $(grep -c '^Sink Input' "$work/streams") stream(s)"
+}
+credit_run pulse stream_check
+kill "$pulse_pid"
+pulse_pid=""
 
 step "all good: the package installs and starts on a clean Debian 12 (pictures in $out)"
