@@ -2,7 +2,9 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The game's files live in its working folder under fixed names, and anything
@@ -70,5 +72,8 @@ class FileReplacement {
 // `names`, that is a plain file (of any number of links) owned by the user running now, is
 // removed. Nothing else is touched. Returns how many were removed.
 int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std::string>& names);
+// The same for every NAME that `is_name` accepts, for names not known ahead
+// (a replay's, say).
+int RemoveLeftoverReplacementsIf(const std::string& folder, const std::function<bool(std::string_view)>& is_name);
 
 }  // namespace platform

@@ -19,22 +19,27 @@ bool IsUniqueChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// ".NAME.XXXXXX" for one of the names.
-bool IsLeftoverName(std::string_view file, const std::vector<std::string>& names) {
-  if (file.size() < 2 + kUniqueLength + 1 || file[0] != '.') return false;
+// The NAME of ".NAME.XXXXXX", or "" when `file` is not of that pattern.
+std::string_view LeftoverOf(std::string_view file) {
+  if (file.size() < 2 + kUniqueLength + 1 || file[0] != '.') return {};
   const std::string_view unique = file.substr(file.size() - kUniqueLength);
   for (const char c : unique)
-    if (!IsUniqueChar(c)) return false;
-  if (file[file.size() - kUniqueLength - 1] != '.') return false;
-  const std::string_view name = file.substr(1, file.size() - kUniqueLength - 2);
-  for (const std::string& n : names)
-    if (!n.empty() && name == n) return true;
-  return false;
+    if (!IsUniqueChar(c)) return {};
+  if (file[file.size() - kUniqueLength - 1] != '.') return {};
+  return file.substr(1, file.size() - kUniqueLength - 2);
 }
 
 }  // namespace
 
 int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std::string>& names) {
+  return RemoveLeftoverReplacementsIf(folder, [&names](std::string_view name) {
+    for (const std::string& n : names)
+      if (name == n) return true;
+    return false;
+  });
+}
+
+int RemoveLeftoverReplacementsIf(const std::string& folder, const std::function<bool(std::string_view)>& is_name) {
   const char* path = folder.empty() ? "." : folder.c_str();
   const int dir_fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return 0;
@@ -46,7 +51,8 @@ int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std:
   const uid_t me = geteuid();
   int removed = 0;
   while (const dirent* entry = readdir(dir)) {
-    if (!IsLeftoverName(entry->d_name, names)) continue;
+    const std::string_view name = LeftoverOf(entry->d_name);
+    if (name.empty() || !is_name(name)) continue;
     struct stat info;
     if (fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     // A second link is no reason to keep it: the unpack keeps an older file

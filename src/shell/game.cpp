@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/music.h"
+#include "platform/plain_file.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
 #include "platform/sound.h"
@@ -14,7 +15,9 @@
 #include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "shell/render_frame.h"
+#include "shell/replay_record.h"
 #include "shell/scenes.h"
+#include "shell/settings_file.h"
 #include "world/play.h"
 
 namespace shell {
@@ -35,8 +38,17 @@ void ReleaseVideo() {
   platform::ShutdownVideo();
 }
 
+// What a run killed while it saved left: the new files of option.cfg and
+// settings.cfg beside their names, and of a replay in the replay folder
+// (plain files of the player's of exactly the new file's pattern, nothing else).
+void RemoveLeftoverSaves() {
+  platform::RemoveLeftoverReplacements(".", {kOptionFile, kSettingsFile});
+  platform::RemoveLeftoverReplacementsIf(kReplayFolder, IsReplayFileName);
+}
+
 bool StartUp(Game& game, const GameServices& services) {
   const bool unpacked = services.archive != nullptr ? UnpackArchive(services.archive) : UnpackArchive();
+  RemoveLeftoverSaves();
   if (platform::IsStopRequested()) {
     // Stopped by a signal during the unpack: what it wrote goes as after a
     // failed unpack, with the line on standard error but no box to click.

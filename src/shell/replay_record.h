@@ -20,6 +20,8 @@ enum class ReplaySaving {
   kFile,    // the first play into one file (krv-sim --record)
 };
 constexpr int kKeptReplays = 100;
+// The game's folder of replays, in the folder it runs in.
+constexpr const char* kReplayFolder = "replays";
 
 // `path`: the folder (kFolder) or the file (kFile).
 void SetReplaySaving(ReplaySaving saving, std::string path);

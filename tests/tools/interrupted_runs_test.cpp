@@ -216,6 +216,58 @@ TEST_F(InterruptedRuns, StartAfterAKillAmongTheRenamesReplacesTheFileKeptAside) 
   EXPECT_EQ(ListDir(game_.path()), With(before_, "option.cfg"));
 }
 
+// A kill while option.cfg, settings.cfg or a replay was saved leaves its
+// hidden new file; the next start removes exactly those, in the game's
+// folder and in replays/.
+TEST_F(InterruptedRuns, StartRemovesTheNewFilesOfSavesAKilledRunLeft) {
+  enum Kind { kFile, kFolder, kLink };
+  struct Case {
+    const char* folder;  // "" for the game's folder
+    const char* name;
+    Kind kind;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"", ".option.cfg.a1B2c3", kFile, true},
+      {"", ".settings.cfg.Zz9900", kFile, true},
+      {"replays", ".2026-12-18_21-04-33_stage1_0123450.krvr.abc123", kFile, true},
+      {"replays", ".2026-12-18_21-04-33_stage3_0000000-2.krvr.XyZ789", kFile, true},
+      // Look-alikes: wrong length or characters, not hidden, not a plain
+      // file, another name's pattern, or the right pattern in the other folder.
+      {"", ".option.cfg.a1B2c", kFile, false},
+      {"", ".option.cfg.a1B2c34", kFile, false},
+      {"", ".settings.cfg.ab-def", kFile, false},
+      {"", "option.cfg.abcdef", kFile, false},
+      {"", ".option.cfg.Dir123", kFolder, false},
+      {"", ".settings.cfg.Lnk123", kLink, false},
+      {"", ".notes.txt.abc123", kFile, false},
+      {"", ".option.cfg2.abc123", kFile, false},
+      {"", ".2026-12-18_21-04-33_stage1_0123450.krvr.abc123", kFile, false},
+      {"replays", ".option.cfg.abc123", kFile, false},
+      {"replays", ".settings.cfg.abc123", kFile, false},
+      {"replays", ".2026-12-18_21-04-33_stage1_0123450.krvr.abc12", kFile, false},
+      {"replays", ".2026-12-18_21-04-33_stage1_012345.krvr.abc123", kFile, false},
+      {"replays", ".not-a-replay.krvr.abc123", kFile, false},
+      {"replays", ".2026-12-18_21-04-33_stage1_0123450.krvr.Dir123", kFolder, false},
+      {"replays", ".2026-12-18_21-04-33_stage1_0123450.krvr.Lnk123", kLink, false},
+      {"replays", "2026-12-18_21-04-33_stage1_0123450.krvr", kFile, false},
+  };
+  fs::create_directory(game_.path() / "replays");
+  for (const Case& c : cases) {
+    const fs::path path = game_.path() / c.folder / c.name;
+    if (c.kind == kFile) WriteFile(path, "left");
+    if (c.kind == kFolder) fs::create_directory(path);
+    if (c.kind == kLink) fs::create_symlink(game_.path() / "notes.txt", path);
+  }
+  const krv_test::ProcessResult r = RunProcess(SimArgs(3), game_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const Case& c : cases) {
+    const fs::path path = game_.path() / c.folder / c.name;
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.removed) << path;
+  }
+  EXPECT_EQ(ReadFile(game_ / "notes.txt").value_or(""), "the player's own file");
+}
+
 TEST_F(InterruptedRuns, StopSignalDuringPlayEndsWithTheFullShutDown) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE("signal " + std::to_string(sig));

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     services.before_pass = [&game] { shell::BeginWatchingReplay(*game); };
   }
   // Every play started from the menu is kept in replays/ in the game's folder.
-  shell::SetReplaySaving(shell::ReplaySaving::kFolder, "replays");
+  shell::SetReplaySaving(shell::ReplaySaving::kFolder, shell::kReplayFolder);
   if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 0;
 
   // What the player changed during the run is kept: the mode Alt+Enter left,
