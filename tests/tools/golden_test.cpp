@@ -107,9 +107,12 @@ TEST(GoldenFiles, EachRunHasItsHashesAndNoHashesAreLeftOver) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(kGoldenDir, ec)) {
     const fs::path p = e.path();
-    if (p.extension() == ".hashes") EXPECT_TRUE(fs::exists(fs::path(p).replace_extension(".input"))) << p;
-    if (p.extension() == ".input" && !Updating())
+    if (p.extension() == ".hashes") {
+      EXPECT_TRUE(fs::exists(fs::path(p).replace_extension(".input"))) << p;
+    }
+    if (p.extension() == ".input" && !Updating()) {
       EXPECT_TRUE(fs::exists(fs::path(p).replace_extension(".hashes"))) << p;
+    }
   }
 }
 
