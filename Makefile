@@ -13,7 +13,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs, and the ones only the tests need.
 BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libx11-dev \
-             libepoxy-dev libpng-dev libfreetype-dev libvorbis-dev \
+             libepoxy-dev libpng-dev zlib1g-dev libfreetype-dev libvorbis-dev \
              libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
              libcairo2-dev fonts-league-spartan \
              abcmidi libfluidsynth-dev libebur128-dev fluid-soundfont-gm dpkg-dev file

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <type_traits>
 
+#include <zlib.h>
+
 #include "platform/plain_file.h"
 #include "world/dump.h"
+#include "world/fnv.h"
 #include "world/invariants.h"
 
 #ifndef KRV_VERSION
@@ -14,20 +17,6 @@
 
 namespace shell {
 namespace {
-
-// FNV-1a, 64-bit, over the bytes of values (little-endian).
-struct Fnv {
-  uint64_t h = 14695981039346656037ull;
-  void Bytes(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) {
-      h ^= (v >> (8 * i)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  }
-  void Text(std::string_view s) {
-    for (const char c : s) Bytes(static_cast<uint8_t>(c), 1);
-  }
-};
 
 // The world flattened field by field into 32-bit values, in the order of
 // world::ForEachWorldField. A one-byte field (bool, uint8) is written as one
@@ -213,18 +202,8 @@ class Reader {
 };
 
 uint32_t Crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (const char ch : bytes) c = table[(c ^ static_cast<uint8_t>(ch)) & 0xffu] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 // The frame's rows as the world would read them if nothing changed: the
@@ -611,7 +590,7 @@ bool UnpackInputRows(uint32_t packed, platform::InputState& input) {
 // frames of a recorded play.
 WorldPartHashes HashWorldParts(const world::World& w) {
   std::array<uint64_t, world::kWorldParts> h;
-  h.fill(14695981039346656037ull);
+  h.fill(world::Fnv1a{}.h);
   world::ForEachWorldField(w, [&h](int part, const auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
     uint32_t v;
@@ -620,7 +599,7 @@ WorldPartHashes HashWorldParts(const world::World& w) {
     } else {
       v = FieldBits(field);
     }
-    h[part] = (h[part] ^ v) * 1099511628211ull;
+    h[part] = (h[part] ^ v) * world::Fnv1a::kPrime;
   });
   WorldPartHashes out{};
   for (int i = 0; i < world::kWorldParts; ++i) {
@@ -751,7 +730,7 @@ std::string SealReplayBytes(std::string bytes) {
 }
 
 uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes) {
-  Fnv h;
+  world::Fnv1a h;
   h.Text("krv-rules");
   h.Bytes(kRulesRevision, 4);
   h.Bytes(static_cast<uint32_t>(stage), 4);

@@ -7,19 +7,13 @@
 
 #include "json/json_writer.h"
 #include "world/fields.h"
+#include "world/fnv.h"
 
 namespace world {
 namespace {
 
-// FNV-1a, 64-bit, fed one field at a time.
-struct Hasher {
-  uint64_t h = 14695981039346656037ull;
-  void Bytes(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) {
-      h ^= (v >> (8 * i)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  }
+// The world's hash, fed one field at a time.
+struct Hasher : Fnv1a {
   void operator()(bool v) { Bytes(v ? 1 : 0, 1); }
   void operator()(uint8_t v) { Bytes(v, 1); }
   void operator()(int32_t v) { Bytes(static_cast<uint32_t>(v), 4); }
