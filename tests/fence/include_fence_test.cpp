@@ -1,5 +1,15 @@
+// Two fences keep the layers of src/ apart.
+//
+// The layers, bottom to top: platform and json; world; script and render;
+// screens; replay; shell; sim. A file may include its own folder's headers
+// and those of the layers below; an include that runs up the order, or
+// sideways into another folder of its own layer (script and render), is
+// reported with its file and line.
+//
 // SDL and GL stay behind the platform's SDL form files (platform/*_sdl.*) and
-// the GL device's files (render/gl_*). Two checks keep them there:
+// the GL device's files (render/gl_*).
+//
+// Two checks keep both:
 //  - every source and header under src/ is read for its includes (any
 //    spelling: quotes or brackets, extra spaces, comments between the words,
 //    continued lines, include_next, __has_include, a path through "..");
@@ -8,7 +18,8 @@
 //    macro name cannot be read and is refused outside the two sets;
 //  - what the compiler really opened for each object of this build (its
 //    dependency files) holds no SDL, GL, EGL, GLX, GLES, KHR or epoxy header
-//    for a source outside the two sets, whatever flags or tricks brought it in.
+//    for a source outside the two sets, and no header of a layer above the
+//    source's or beside it, whatever flags or tricks brought it in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -68,15 +79,22 @@ bool IsSdlOrGlHeader(const std::string& spelled) {
 
 // The text with comments blanked out (string and character literals kept, so
 // a comment marker inside one is not taken for a comment) and continued
-// lines joined.
+// lines joined. Every line keeps its number: the breaks a joined line took
+// out follow its end.
 std::string WithoutComments(const std::string& text) {
   std::string joined;
+  int taken_out = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
       ++i;
+      ++taken_out;
       continue;
     }
     joined += text[i];
+    if (text[i] == '\n') {
+      joined.append(static_cast<size_t>(taken_out), '\n');
+      taken_out = 0;
+    }
   }
   std::string out;
   enum { Code, Line, Block, Str, Chr } state = Code;
@@ -132,6 +150,7 @@ struct Include {
   std::string target;  // as written, without the brackets or quotes
   bool quoted = false;
   bool through_macro = false;
+  int line = 0;  // from 1
 };
 
 std::vector<Include> ReadIncludes(const std::string& text) {
@@ -140,11 +159,12 @@ std::vector<Include> ReadIncludes(const std::string& text) {
   std::vector<Include> includes;
   std::stringstream lines(WithoutComments(text));
   std::string line;
-  while (std::getline(lines, line)) {
+  for (int number = 1; std::getline(lines, line); ++number) {
     std::smatch m;
     if (std::regex_search(line, m, kDirective)) {
       const std::string rest = m[2];
       Include include;
+      include.line = number;
       const size_t close = rest.empty() ? std::string::npos : rest.find(rest[0] == '<' ? '>' : '"', 1);
       if ((rest[0] == '<' || rest[0] == '"') && close != std::string::npos) {
         include.target = rest.substr(1, close - 1);
@@ -156,7 +176,7 @@ std::vector<Include> ReadIncludes(const std::string& text) {
       includes.push_back(include);
     }
     for (auto it = std::sregex_iterator(line.begin(), line.end(), kHasInclude); it != std::sregex_iterator(); ++it) {
-      includes.push_back({.target = (*it)[3], .quoted = (*it)[2] == "\""});
+      includes.push_back({.target = (*it)[3], .quoted = (*it)[2] == "\"", .line = number});
     }
   }
   return includes;
@@ -169,14 +189,20 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-// Every include of an SDL or GL header that a file outside the two sets makes,
-// directly or through the project's headers, as "file: header (via other)".
-std::vector<std::string> SourceBreaches(const fs::path& src) {
-  struct File {
-    std::vector<std::string> project;  // project files it includes, relative to src/
-    std::vector<std::string> outside;  // SDL or GL headers it includes
-    std::vector<std::string> macros;   // includes through a macro name
-  };
+// A project file that another includes: its path under src/ and the line.
+struct ProjectInclude {
+  std::string path;
+  int line = 0;
+};
+
+struct File {
+  std::vector<ProjectInclude> project;  // project files it includes
+  std::vector<std::string> outside;     // SDL or GL headers it includes
+  std::vector<std::string> macros;      // includes through a macro name
+};
+
+// Every file under src/ by its path there, with what it includes.
+std::map<std::string, File> ReadTree(const fs::path& src) {
   std::map<std::string, File> files;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
@@ -199,14 +225,20 @@ std::vector<std::string> SourceBreaches(const fs::path& src) {
         const fs::path canonical = fs::weakly_canonical(candidate);
         const std::string inside = fs::relative(canonical, fs::weakly_canonical(src)).generic_string();
         if (inside.rfind("..", 0) == 0) continue;
-        file.project.push_back(inside);
+        file.project.push_back({inside, include.line});
         found = true;
         break;
       }
       if (!found && IsSdlOrGlHeader(include.target)) file.outside.push_back(include.target);
     }
   }
+  return files;
+}
 
+// Every include of an SDL or GL header that a file outside the two sets makes,
+// directly or through the project's headers, as "file: header (via other)".
+std::vector<std::string> SourceBreaches(const fs::path& src) {
+  std::map<std::string, File> files = ReadTree(src);
   std::vector<std::string> breaches;
   for (const auto& [name, file] : files) {
     if (MaySeeSdlAndGl(name)) continue;
@@ -216,7 +248,8 @@ std::vector<std::string> SourceBreaches(const fs::path& src) {
     for (const std::string& header : file.outside) breaches.push_back(name + ": " + header);
     // Headers of the two sets reached from here bring their SDL and GL along.
     std::set<std::string> seen = {name};
-    std::vector<std::string> pending = file.project;
+    std::vector<std::string> pending;
+    for (const ProjectInclude& include : file.project) pending.push_back(include.path);
     while (!pending.empty()) {
       const std::string next = pending.back();
       pending.pop_back();
@@ -226,7 +259,50 @@ std::vector<std::string> SourceBreaches(const fs::path& src) {
       for (const std::string& header : reached.outside) {
         breaches.push_back(name + ": " + header + " (via " + next + ")");
       }
-      pending.insert(pending.end(), reached.project.begin(), reached.project.end());
+      for (const ProjectInclude& include : reached.project) pending.push_back(include.path);
+    }
+  }
+  return breaches;
+}
+
+// The layer of a folder under src/, from 0 at the bottom; -1 for a folder
+// the order does not name (a new folder is given its place here).
+int LayerOf(const std::string& folder) {
+  static const std::map<std::string, int> kLayers = {
+      {"platform", 0}, {"json", 0},    {"world", 1}, {"script", 2}, {"render", 2},
+      {"screens", 3},  {"replay", 4}, {"shell", 5}, {"sim", 6},
+  };
+  const auto it = kLayers.find(folder);
+  return it == kLayers.end() ? -1 : it->second;
+}
+
+// The first folder of a path under src/; "" for a file directly in src/.
+std::string FolderOf(const std::string& relative) {
+  const size_t slash = relative.find('/');
+  return slash == std::string::npos ? "" : relative.substr(0, slash);
+}
+
+// Why `from` may not include `to` (paths under src/), or "" when it may.
+std::string LayerFault(const std::string& from, const std::string& to) {
+  const std::string a = FolderOf(from);
+  const std::string b = FolderOf(to);
+  if (a.empty() || a == b) return "";
+  if (LayerOf(a) < 0) return "src/" + a + "/ has no place in the layer order";
+  if (LayerOf(b) < 0) return "src/" + b + "/ has no place in the layer order";
+  if (LayerOf(b) > LayerOf(a)) return "a layer above";
+  if (LayerOf(b) == LayerOf(a)) return "beside it in the same layer";
+  return "";
+}
+
+// Every include in src/ that runs up the layer order or sideways, as
+// "file:line: includes header, reason".
+std::vector<std::string> LayerBreaches(const fs::path& src) {
+  std::vector<std::string> breaches;
+  for (const auto& [name, file] : ReadTree(src)) {
+    for (const ProjectInclude& include : file.project) {
+      const std::string fault = LayerFault(name, include.path);
+      if (!fault.empty())
+        breaches.push_back(name + ":" + std::to_string(include.line) + ": includes " + include.path + ", " + fault);
     }
   }
   return breaches;
@@ -282,11 +358,15 @@ std::vector<std::string> CompiledBreaches(const fs::path& src, const fs::path& b
     if (source.rfind("..", 0) == 0) continue;  // not a game source
     if (!fs::exists(deps.front())) continue;   // left over from a file since removed
     compiled.insert(source);
-    if (MaySeeSdlAndGl(source)) continue;
     for (const fs::path& dep : deps) {
       const std::string in_src = fs::relative(dep, src_canonical).generic_string();
-      if (in_src.rfind("..", 0) != 0) continue;  // the game's own files
-      if (IsSdlOrGlHeader(dep.generic_string())) breaches.push_back(source + ": " + dep.generic_string());
+      if (in_src.rfind("..", 0) != 0) {
+        const std::string fault = LayerFault(source, in_src);
+        if (!fault.empty()) breaches.push_back(source + ": opened " + in_src + ", " + fault);
+        continue;  // the game's own files
+      }
+      if (!MaySeeSdlAndGl(source) && IsSdlOrGlHeader(dep.generic_string()))
+        breaches.push_back(source + ": " + dep.generic_string());
     }
   }
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
@@ -412,12 +492,87 @@ TEST_F(FenceTree, WhatTheCompilerOpenedIsCheckedPerObject) {
       << Joined(breaches);
 }
 
+TEST_F(FenceTree, AnIncludeUpTheLayersOrSidewaysIsCaughtWithItsLine) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* breach;  // "" for none
+  };
+  const Case cases[] = {
+      {"its own folder", "render/a.cpp", "#include \"render/b.h\"\n#include \"b.h\"\n", ""},
+      {"every layer below", "sim/a.cpp",
+       "#include \"shell/b.h\"\n#include \"replay/b.h\"\n#include \"screens/b.h\"\n#include \"render/b.h\"\n"
+       "#include \"script/b.h\"\n#include \"world/b.h\"\n#include \"platform/b.h\"\n#include \"json/b.h\"\n",
+       ""},
+      {"the screens on the drawing and the scripts", "screens/a.cpp",
+       "#include \"render/b.h\"\n#include \"script/b.h\"\n", ""},
+      {"a header outside the game", "world/a.cpp", "#include <vector>\n#include \"missing/b.h\"\n", ""},
+      {"the world on the scripts", "world/a.cpp", "#include <cstdint>\n#include \"script/b.h\"\n",
+       "world/a.cpp:2: includes script/b.h, a layer above"},
+      {"the platform on the world", "platform/a.h", "#pragma once\n\n#include \"world/b.h\"\n",
+       "platform/a.h:3: includes world/b.h, a layer above"},
+      {"the replays on the shell", "replay/a.cpp", "#include \"shell/b.h\"\n",
+       "replay/a.cpp:1: includes shell/b.h, a layer above"},
+      {"the shell on the runner", "shell/entry/a.cpp", "#include \"sim/b.h\"\n",
+       "shell/entry/a.cpp:1: includes sim/b.h, a layer above"},
+      {"the drawing on the scripts", "render/a.cpp", "#include \"script/b.h\"\n",
+       "render/a.cpp:1: includes script/b.h, beside it in the same layer"},
+      {"the scripts on the drawing", "script/a.cpp", "// the cells\n#include \"render/b.h\"\n",
+       "script/a.cpp:2: includes render/b.h, beside it in the same layer"},
+      {"the platform on the writer", "platform/a.cpp", "#include \"json/b.h\"\n",
+       "platform/a.cpp:1: includes json/b.h, beside it in the same layer"},
+      {"through .. from beside the file", "world/a.cpp", "#include \"../screens/b.h\"\n",
+       "world/a.cpp:1: includes screens/b.h, a layer above"},
+      {"after a continued line and a long comment", "world/a.cpp",
+       "#define X \\\n  1\n/* one\n   two */\n#include \"shell/b.h\"\n",
+       "world/a.cpp:5: includes shell/b.h, a layer above"},
+      {"a folder of no layer", "audio/a.cpp", "#include \"world/b.h\"\n",
+       "audio/a.cpp:1: includes world/b.h, src/audio/ has no place in the layer order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "src");
+    for (const char* folder : {"platform", "json", "world", "script", "render", "screens", "replay", "shell", "sim"})
+      Write(std::string("src/") + folder + "/b.h", "#pragma once\n");
+    Write(std::string("src/") + c.file, c.text);
+    const std::vector<std::string> breaches = LayerBreaches(root_ / "src");
+    if (c.breach[0] == '\0') {
+      EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+    } else {
+      EXPECT_EQ(Joined(breaches), std::string(c.breach) + "\n");
+    }
+  }
+}
+
+TEST_F(FenceTree, AHeaderOfALayerAboveThatTheCompilerOpenedIsCaught) {
+  Write("src/world/play.cpp", "int play;\n");
+  Write("src/shell/game.h", "#pragma once\n");
+  Write("src/world/play.h", "#pragma once\n");
+  Write("build/src/CMakeFiles/krv_world.dir/world/play.cpp.o.d",
+        "src/CMakeFiles/krv_world.dir/world/play.cpp.o: \\\n ../../src/world/play.cpp ../../src/world/play.h "
+        "\\\n /usr/include/c++/12/cstdio\n");
+  EXPECT_TRUE(CompiledBreaches(root_ / "src", root_ / "build").empty())
+      << Joined(CompiledBreaches(root_ / "src", root_ / "build"));
+
+  Write("build/src/CMakeFiles/krv_world.dir/world/play.cpp.o.d",
+        "src/CMakeFiles/krv_world.dir/world/play.cpp.o: \\\n ../../src/world/play.cpp ../../src/world/play.h "
+        "\\\n ../../src/shell/game.h\n");
+  EXPECT_EQ(Joined(CompiledBreaches(root_ / "src", root_ / "build")),
+            "world/play.cpp: opened shell/game.h, a layer above\n");
+}
+
+TEST(Fence, NoIncludeInTheGameRunsUpTheLayers) {
+  const std::vector<std::string> breaches = LayerBreaches(fs::path(KRV_SOURCE_DIR) / "src");
+  EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+}
+
 TEST(Fence, NoSdlOrGlIncludeOutsideTheTwoSetsInTheGame) {
   const std::vector<std::string> breaches = SourceBreaches(fs::path(KRV_SOURCE_DIR) / "src");
   EXPECT_TRUE(breaches.empty()) << Joined(breaches);
 }
 
-TEST(Fence, NoObjectOutsideTheTwoSetsWasCompiledWithSdlOrGl) {
+TEST(Fence, NoObjectOpenedSdlOrGlOutsideTheTwoSetsNorAHeaderOfALayerAbove) {
   const std::vector<std::string> breaches =
       CompiledBreaches(fs::path(KRV_SOURCE_DIR) / "src", fs::path(KRV_BINARY_DIR));
   EXPECT_TRUE(breaches.empty()) << Joined(breaches);
