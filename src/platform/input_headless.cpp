@@ -74,8 +74,6 @@ void SetKey(Key key, bool down) {
   if (ValidKey(key)) g_machine.keys[static_cast<int>(key)] = down ? 1 : 0;
 }
 
-bool IsKeyDown(Key key) { return ValidKey(key) && g_machine.keys[static_cast<int>(key)] != 0; }
-
 void ReleaseAllKeys() { g_machine.keys.fill(0); }
 
 void AttachJoystick(int slot, bool attached) {

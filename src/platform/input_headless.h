@@ -11,7 +11,6 @@ extern const InputForm kInputForm;
 // The headless keyboard has exactly the game's keys.
 using Key = platform::Key;
 void SetKey(Key key, bool down);
-bool IsKeyDown(Key key);
 void ReleaseAllKeys();
 // Attach (or detach) a joystick in a slot. Attaching is seen at the next
 // poll (or start), as a pad plugged in on the real platform; detaching a

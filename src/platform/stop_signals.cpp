@@ -33,6 +33,5 @@ StopSignals::~StopSignals() {
 }
 
 bool IsStopRequested() { return g_stop != 0; }
-void ClearStopRequest() { g_stop = 0; }
 
 }  // namespace platform

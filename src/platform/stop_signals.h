@@ -20,7 +20,5 @@ class StopSignals {
 
 // True once one of the signals arrived while handlers were installed.
 bool IsStopRequested();
-// Lowers the flag (a new run).
-void ClearStopRequest();
 
 }  // namespace platform
