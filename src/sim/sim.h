@@ -36,6 +36,9 @@ struct SimInputScript {
   std::array<bool, kSimJoysticks> joystick_named{};  // attached from the start
 };
 
+// A count of frames (or of anything else): decimal digits only.
+bool ParseSimCount(std::string_view text, int64_t& value);
+
 // Lines "FRAME KEY...", blank lines and lines starting with '#' ignored.
 // On error, `error` says which line and why.
 bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& error);

@@ -1,6 +1,5 @@
-// Reading krv-sim's command line and input file.
+// Reading krv-sim's input file: which keys are held from which frame on.
 #include <charconv>
-#include <cstring>
 #include <sstream>
 
 #include "sim/sim.h"
@@ -22,26 +21,6 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr int32_t kAxisFull = 32768;
-
-bool ParseCount(std::string_view text, int64_t& value) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && value >= 0;
-}
-
-// A 32-bit unsigned value, in decimal or with 0x in hexadecimal.
-bool ParseU32(std::string_view text, uint32_t& value) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-  return ec == std::errc() && ptr == end;
-}
 
 // "J0.B3", "J1.LEFT" and so on.
 bool ApplyJoystickKey(std::string_view key, SimHeldKeys& held, SimInputScript& script) {
@@ -79,6 +58,13 @@ bool ApplyKey(std::string_view key, SimHeldKeys& held, SimInputScript& script) {
 
 }  // namespace
 
+bool ParseSimCount(std::string_view text, int64_t& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && value >= 0;
+}
+
 bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& error) {
   script = SimInputScript{};
   std::istringstream lines{std::string(text)};
@@ -92,7 +78,7 @@ bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& e
     if (!(words >> word) || word[0] == '#') continue;
     const std::string where = "line " + std::to_string(line_number) + ": ";
     SimInputStep step;
-    if (!ParseCount(word, step.frame)) {
+    if (!ParseSimCount(word, step.frame)) {
       error = where + "expected a frame number, found '" + word + "'";
       return false;
     }
@@ -110,166 +96,6 @@ bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& e
     script.steps.push_back(step);
   }
   return true;
-}
-
-bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
-  options = SimOptions{};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      return true;
-    } else if (arg == "--dir") {
-      if (!value(options.dir)) return false;
-    } else if (arg == "--input") {
-      if (!value(options.input_file)) return false;
-    } else if (arg == "--dump") {
-      if (!value(options.dump_file)) return false;
-    } else if (arg == "--shots") {
-      if (!value(options.shots_dir)) return false;
-    } else if (arg == "--frames" || arg == "--every") {
-      if (!value(text)) return false;
-      int64_t& target = arg == "--frames" ? options.frames : options.every;
-      if (!ParseCount(text, target) || (arg == "--every" && target == 0)) {
-        error = arg + ": not a valid count: '" + text + "'";
-        return false;
-      }
-    } else if (arg == "--shot") {
-      if (!value(text)) return false;
-      std::stringstream list(text);
-      std::string item;
-      while (std::getline(list, item, ',')) {
-        int64_t frame = 0;
-        if (!ParseCount(item, frame)) {
-          error = "--shot: not a frame number: '" + item + "'";
-          return false;
-        }
-        options.shot_frames.push_back(frame);
-      }
-    } else if (arg == "--stage") {
-      if (!value(text)) return false;
-      int64_t stage = 0;
-      if (!ParseCount(text, stage) || stage > 9) {
-        error = "--stage: not a stage number from 0 to 9: '" + text + "'";
-        return false;
-      }
-      options.stage = static_cast<int>(stage);
-    } else if (arg == "--script") {
-      if (!value(options.script_file)) return false;
-    } else if (arg == "--clock" || arg == "--rng") {
-      if (!value(text)) return false;
-      uint32_t& target = arg == "--clock" ? options.clock : options.rng;
-      if (!ParseU32(text, target)) {
-        error = arg + ": not a 32-bit unsigned value: '" + text + "'";
-        return false;
-      }
-      if (arg == "--rng") options.has_rng = true;
-    } else if (arg == "--invulnerable") {
-      options.invulnerable = true;
-    } else if (arg == "--full") {
-      options.full = true;
-    } else if (arg == "--check") {
-      options.check = true;
-    } else if (arg == "--brief") {
-      options.brief = true;
-    } else if (arg == "--hash") {
-      options.hash = true;
-    } else if (arg == "--gl") {
-      options.gl = true;
-    } else if (arg == "--record") {
-      if (!value(options.record_file)) return false;
-    } else if (arg == "--replay") {
-      if (!value(options.replay_file)) return false;
-    } else if (arg == "--verify") {
-      // Every file name up to the next option.
-      while (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.verify_files.push_back(args[++i]);
-      if (options.verify_files.empty()) {
-        error = "--verify needs at least one replay file";
-        return false;
-      }
-    } else {
-      error = "unknown argument '" + arg + "'";
-      return false;
-    }
-  }
-  if (!options.verify_files.empty()) {
-    // Only the folder to unpack the data into may go with it.
-    if (options.frames >= 0 || !options.input_file.empty() || !options.dump_file.empty() || options.stage >= 0 ||
-        !options.record_file.empty() || options.gl) {
-      error = "--verify takes only replay files and --dir";
-      return false;
-    }
-    return true;
-  }
-  if (options.dir.empty()) {
-    error = "--dir DIR is required";
-    return false;
-  }
-  if (options.frames < 0) {
-    error = "--frames N is required";
-    return false;
-  }
-  if (!options.script_file.empty() && options.stage < 0) {
-    error = "--script needs --stage";
-    return false;
-  }
-  if (!options.replay_file.empty() && (options.stage >= 0 || !options.record_file.empty())) {
-    error = "--replay does not go with --stage or --record";
-    return false;
-  }
-  if (!options.record_file.empty() && (options.invulnerable || !options.script_file.empty())) {
-    // Neither is part of a play: a replay of it would not play back.
-    error = "--record does not go with --invulnerable or --script";
-    return false;
-  }
-  if (options.full && options.brief) {
-    error = "--full and --brief do not go together";
-    return false;
-  }
-  if (!options.shot_frames.empty() && (options.shots_dir.empty() || !options.gl)) {
-    error = "--shot needs --gl and --shots DIR";
-    return false;
-  }
-  return true;
-}
-
-const char* SimUsage() {
-  return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
-         "               [--brief | --full] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
-         "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable] [--check]\n"
-         "               [--record REPLAY | --replay REPLAY]\n"
-         "       krv-sim [--dir DIR] --verify REPLAY...\n"
-         "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
-         "  --input FILE  lines 'FRAME KEY...': from that frame on exactly those keys are held\n"
-         "                (LEFT RIGHT UP DOWN Z X C V P ESC, J0.B0..J0.B7, J0.LEFT/RIGHT/UP/DOWN, J1...)\n"
-         "  --dump FILE   one JSON object per line, every K frames and at every scene switch\n"
-         "  --every K     dump every K frames (default 1)\n"
-         "  --brief       tables as counts by type\n"
-         "  --full        every field of every slot of every table, floats exact\n"
-         "  --hash        dump lines hold only the frame and a hash of the world\n"
-         "  --gl          draw with the real OpenGL device (offscreen)\n"
-         "  --shot LIST   save the pictures of those frames as DIR/frame-NNNNNN.png (--shots DIR)\n"
-         "  --stage N     skip the front-end: a play of stage N starts before frame 0\n"
-         "  --script FILE with --stage: FILE in place of the stage's script from data.prs\n"
-         "  --clock MS    the virtual clock's first value (default 0; a play's seed is the clock mod 256)\n"
-         "  --rng STATE   the random generator's state before the play starts (decimal or 0x...)\n"
-         "  --invulnerable after every update an invulnerability timer below 1 is set to 1\n"
-         "  --check       after every update the world's invariants are checked; the first broken\n"
-         "                one ends the run with its frame and field on standard error (exit 1)\n"
-         "  --record REPLAY  write a replay of the run's first play to REPLAY\n"
-         "  --replay REPLAY  watch a replay as the game's --replay does (frame 0 is its first update)\n"
-         "  --verify REPLAY...  play each replay back headless and check its hashes; one line per file\n"
-         "                (the data is unpacked into DIR, or into a new temporary folder without --dir)\n"
-         "Exit status: 0 success, 1 the run failed, 2 bad arguments or input file.\n";
 }
 
 }  // namespace sim
