@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "shell/replay_record.h"
+#include "replay/replay_record.h"
 #include "support/counting_new.h"
 #include "world/bullets.h"
 #include "world/effects.h"
@@ -30,22 +30,22 @@ std::unique_ptr<world::World> FullWorld() {
 
 void BM_RecordFrame(benchmark::State& state) {
   auto w = FullWorld();
-  shell::SetReplaySaving(shell::ReplaySaving::kFile, "/dev/null");
-  shell::BeginRecordingPlay(*w, 1, 1234, 2, 1);
-  shell::NoteStartedPlay(*w);
+  replay::SetReplaySaving(replay::ReplaySaving::kFile, "/dev/null");
+  replay::BeginRecordingPlay(*w, 1, 1234, 2, 1);
+  replay::NoteStartedPlay(*w);
   krv_test::g_allocations_here = 0;
   krv_test::g_counting_here = true;
   int64_t frames = 0;
   for (auto _ : state) {
     w->input.rows[0].held[0] = static_cast<uint8_t>((frames / 30) & 1);  // keys change now and then
-    shell::NoteRecordedPicture();
-    shell::NoteRecordedFrame(*w);
+    replay::NoteRecordedPicture();
+    replay::NoteRecordedFrame(*w);
     benchmark::ClobberMemory();
     // An hour of frames at most, the room taken at the start.
     if (++frames == 216000) {
       state.PauseTiming();
       krv_test::g_counting_here = false;
-      shell::BeginRecordingPlay(*w, 1, 1234, 2, 1);
+      replay::BeginRecordingPlay(*w, 1, 1234, 2, 1);
       frames = 0;
       krv_test::g_counting_here = true;
       state.ResumeTiming();
@@ -54,7 +54,7 @@ void BM_RecordFrame(benchmark::State& state) {
   krv_test::g_counting_here = false;
   state.counters["allocations_per_frame"] =
       benchmark::Counter(double(krv_test::g_allocations_here), benchmark::Counter::kAvgIterations);
-  shell::SetReplaySaving(shell::ReplaySaving::kOff, "");
+  replay::SetReplaySaving(replay::ReplaySaving::kOff, "");
 }
 BENCHMARK(BM_RecordFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 

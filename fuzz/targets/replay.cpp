@@ -9,8 +9,8 @@
 #include "platform/music_headless.h"
 #include "platform/sound_headless.h"
 #include "script/hooks.h"
-#include "shell/replay_file.h"
-#include "shell/replay_play.h"
+#include "replay/replay_file.h"
+#include "replay/replay_play.h"
 #include "world/invariants.h"
 
 namespace {
@@ -31,14 +31,14 @@ const fs::path& ScriptFolder() {
   return dir;
 }
 
-void PlayBack(const shell::Replay& replay) {
+void PlayBack(const replay::Replay& recording) {
   static world::World w;
-  shell::ReplayPlayback playback(replay);
+  replay::ReplayPlayback playback(recording);
   {
     const krv_fuzz::InScratch here(ScriptFolder());
     playback.Start(w);
   }
-  const world::InvariantContext context{.start_lives = replay.start_lives};
+  const world::InvariantContext context{.start_lives = recording.start_lives};
   std::string problem = world::CheckWorldInvariants(w, context);
   krv_fuzz::Require(problem.empty(), "after the start: " + problem);
   while (!playback.Done() && playback.Frame() < kMostFrames) {
@@ -51,7 +51,7 @@ void PlayBack(const shell::Replay& replay) {
   (void)platform::headless::TakeMusicCommands();
 }
 
-bool Same(const shell::Replay& a, const shell::Replay& b) {
+bool Same(const replay::Replay& a, const replay::Replay& b) {
   return a.game_version == b.game_version && a.rules_digest == b.rules_digest && a.stage == b.stage &&
          a.start_lives == b.start_lives && a.pacing_mode == b.pacing_mode && a.two_controllers == b.two_controllers &&
          a.clock == b.clock && a.start_random == b.start_random && a.frames == b.frames &&
@@ -61,22 +61,22 @@ bool Same(const shell::Replay& a, const shell::Replay& b) {
 }
 
 void Read(const std::string& bytes) {
-  static shell::Replay replay;
+  static replay::Replay recording;
   std::string detail;
-  const shell::ReplayError error = shell::ParseReplay(bytes, replay, &detail);
-  if (error != shell::ReplayError::kNone) {
-    krv_fuzz::Require(shell::DescribeReplayError(error)[0] != '?', "an error without a name");
+  const replay::ReplayError error = replay::ParseReplay(bytes, recording, &detail);
+  if (error != replay::ReplayError::kNone) {
+    krv_fuzz::Require(replay::DescribeReplayError(error)[0] != '?', "an error without a name");
     return;
   }
-  krv_fuzz::Require(replay.rows.size() == replay.frames && replay.drawn.size() == replay.frames,
+  krv_fuzz::Require(recording.rows.size() == recording.frames && recording.drawn.size() == recording.frames,
                     "a frame count the lists do not have");
   // What was read, written again, reads back the same (the bytes may differ:
   // a varint can be written longer than need be).
-  static shell::Replay again;
-  krv_fuzz::Require(shell::ParseReplay(shell::EncodeReplay(replay), again) == shell::ReplayError::kNone,
+  static replay::Replay again;
+  krv_fuzz::Require(replay::ParseReplay(replay::EncodeReplay(recording), again) == replay::ReplayError::kNone,
                     "an accepted replay that cannot be read once written again");
-  krv_fuzz::Require(Same(replay, again), "an accepted replay that reads back otherwise once written again");
-  PlayBack(replay);
+  krv_fuzz::Require(Same(recording, again), "an accepted replay that reads back otherwise once written again");
+  PlayBack(recording);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   Read(bytes);
-  const std::string sealed = shell::SealReplayBytes(bytes);
+  const std::string sealed = replay::SealReplayBytes(bytes);
   if (sealed != bytes) Read(sealed);
   return 0;
 }

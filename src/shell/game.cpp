@@ -11,11 +11,12 @@
 #include "platform/stop_signals.h"
 #include "platform/sound.h"
 #include "render/device.h"
+#include "replay/replay_record.h"
+#include "replay/replay_watch.h"
 #include "shell/archive.h"
 #include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "shell/render_frame.h"
-#include "shell/replay_record.h"
 #include "shell/scenes.h"
 #include "shell/settings_file.h"
 #include "world/play.h"
@@ -43,7 +44,7 @@ void ReleaseVideo() {
 // (plain files of the player's of exactly the new file's pattern, nothing else).
 void RemoveLeftoverSaves() {
   platform::RemoveLeftoverReplacements(".", {kOptionFile, kSettingsFile});
-  platform::RemoveLeftoverReplacementsIf(kReplayFolder, IsReplayFileName);
+  platform::RemoveLeftoverReplacementsIf(replay::kReplayFolder, replay::IsReplayFileName);
 }
 
 bool StartUp(Game& game, const GameServices& services) {
@@ -178,6 +179,19 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
 }
 
 bool IsQuitRequested() { return g_quit_requested != 0; }
+
+void BeginWatchingReplay(Game& game) {
+  switch (replay::BeginWatchingReplay()) {
+    case replay::WatchStart::kStarted:
+      StartWatchedPlay(game, replay::WatchedPlayback());
+      break;
+    case replay::WatchStart::kOtherRules:
+      HandleWindowEvent(game, platform::WindowEvent::Close);
+      break;
+    case replay::WatchStart::kNothing:
+      break;
+  }
+}
 
 RunResult RunGame(Game& game, const GameServices& services) {
   const bool only_copy = services.lock_folder != nullptr

@@ -4,13 +4,13 @@
 #include "platform/music.h"
 #include "render/game_scene.h"
 #include "render/textures.h"
+#include "replay/replay_play.h"
+#include "replay/replay_record.h"
+#include "replay/replay_watch.h"
 #include "screens/credits.h"
 #include "screens/menu.h"
 #include "script/hooks.h"
 #include "shell/option_file.h"
-#include "shell/replay_play.h"
-#include "shell/replay_record.h"
-#include "shell/replay_watch.h"
 #include "world/play.h"
 
 namespace shell {
@@ -28,9 +28,9 @@ void ReleaseAllSceneTextures() {
 void StartPlayOfStage(Game& game, int stage, bool record) {
   const uint32_t clock = platform::TimeGetTime();
   const int32_t lives = game.options.start_lives;
-  if (record) BeginRecordingPlay(game.world, stage, clock, lives, game.options.pacing_mode);
+  if (record) replay::BeginRecordingPlay(game.world, stage, clock, lives, game.options.pacing_mode);
   world::StartPlay(game.world, stage, clock, lives);
-  if (record) NoteStartedPlay(game.world);
+  if (record) replay::NoteStartedPlay(game.world);
 }
 
 void SwitchIfAsked(Game& game, SceneId request) {
@@ -54,10 +54,10 @@ void UpdateScene(Game& game) {
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
-    const bool watching = IsWatchingReplay();
+    const bool watching = replay::IsWatchingReplay();
     const world::PlayRequest request =
-        watching ? UpdateWatchedReplay(game.world) : world::UpdatePlay(game.world, nullptr);
-    if (!watching) NoteRecordedFrame(game.world);
+        watching ? replay::UpdateWatchedReplay(game.world) : world::UpdatePlay(game.world, nullptr);
+    if (!watching) replay::NoteRecordedFrame(game.world);
     if (request == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
   }
 }
@@ -66,11 +66,11 @@ void DrawScene(Game& game) {
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits());
   if (game.scene == kSceneMenu) screens::DrawMenu(game.world, game.options);
   if (game.scene == kSceneGame) {
-    if (IsWatchingReplay()) {
-      DrawWatchedReplay(game.world);
+    if (replay::IsWatchingReplay()) {
+      replay::DrawWatchedReplay(game.world);
     } else {
       render::DrawGameScene(game.world, game.options.pacing_mode);
-      NoteRecordedPicture();
+      replay::NoteRecordedPicture();
     }
   }
 }
@@ -89,8 +89,8 @@ void SwitchScene(Game& game, SceneId target) {
       render::LoadGameTextures(game.world.play.stage, TrueColor(game));
       break;
     case kSceneGame:
-      EndRecordingPlay(game.world);
-      EndWatchingReplay();
+      replay::EndRecordingPlay(game.world);
+      replay::EndWatchingReplay();
       screens::LoadCreditTexture(TrueColor(game));
       platform::StopMusic();
       break;
@@ -107,7 +107,7 @@ void StartStageDirectly(Game& game, int stage) {
   game.scene = kSceneGame;
 }
 
-void StartWatchedPlay(Game& game, ReplayPlayback& playback) {
+void StartWatchedPlay(Game& game, replay::ReplayPlayback& playback) {
   ReleaseAllSceneTextures();
   playback.Start(game.world);
   render::LoadGameTextures(game.world.play.stage, TrueColor(game));
@@ -115,16 +115,16 @@ void StartWatchedPlay(Game& game, ReplayPlayback& playback) {
 }
 
 void PauseRunningPlay(Game& game) {
-  if (IsWatchingReplay()) {
-    PauseWatchedReplay();
+  if (replay::IsWatchingReplay()) {
+    replay::PauseWatchedReplay();
     return;
   }
   world::PausePlay(game.world);
-  NoteRecordedOutsidePause();
+  replay::NoteRecordedOutsidePause();
 }
 
 void LeaveRecordedPlay(const Game& game) {
-  if (game.scene == kSceneGame) EndRecordingPlay(game.world);
+  if (game.scene == kSceneGame) replay::EndRecordingPlay(game.world);
 }
 
 void ReleaseScenes() { ReleaseAllSceneTextures(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "replay/replay_play.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
 #include "world/world.h"
@@ -50,8 +51,7 @@ void StartStageDirectly(Game& game, int stage);
 // Straight into the play a replay recorded (the game's --replay): the
 // scene textures released, the world put at the play's start, the game set
 // loaded.
-class ReplayPlayback;
-void StartWatchedPlay(Game& game, ReplayPlayback& playback);
+void StartWatchedPlay(Game& game, replay::ReplayPlayback& playback);
 
 // The window lost the focus during a play: the play pauses as by its pause
 // button (the recording notes it); a replay being watched pauses instead.

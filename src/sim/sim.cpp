@@ -29,8 +29,8 @@
 #include "shell/game.h"
 #include "shell/option_file.h"
 #include "shell/pacing.h"
-#include "shell/replay_record.h"
-#include "shell/replay_watch.h"
+#include "replay/replay_record.h"
+#include "replay/replay_watch.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
 #include "world/invariants.h"
@@ -253,7 +253,7 @@ int RunSim(const SimOptions& options) {
   }
   if (!options.replay_file.empty()) {
     std::string message;
-    if (!shell::LoadReplayToWatch(options.replay_file, message)) {
+    if (!replay::LoadReplayToWatch(options.replay_file, message)) {
       std::fprintf(stderr, "krv-sim: --replay %s\n", message.c_str());
       return 2;
     }
@@ -291,7 +291,7 @@ int RunSim(const SimOptions& options) {
     }
   }
   if (!options.record_file.empty())
-    shell::SetReplaySaving(shell::ReplaySaving::kFile, std::filesystem::absolute(options.record_file, ec).string());
+    replay::SetReplaySaving(replay::ReplaySaving::kFile, std::filesystem::absolute(options.record_file, ec).string());
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "krv-sim: cannot enter %s\n", dir.c_str());
     if (dump) std::fclose(dump);
@@ -334,7 +334,7 @@ int RunSim(const SimOptions& options) {
   if (run.InvariantBroken()) return 1;
   if (run.FramesRun() < options.frames)
     std::fprintf(stderr, "krv-sim: the game quit after %" PRId64 " frames\n", run.FramesRun());
-  if (!options.record_file.empty() && shell::LastSavedReplay().empty()) {
+  if (!options.record_file.empty() && replay::LastSavedReplay().empty()) {
     std::fprintf(stderr, "krv-sim: no play was recorded into %s\n", options.record_file.c_str());
     failed = true;
   }

@@ -4,16 +4,73 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/backend.h"
+#include "platform/music_headless.h"
 #include "platform/plain_file.h"
 #include "platform/single_instance.h"
+#include "platform/sound_headless.h"
+#include "replay/replay_file.h"
+#include "replay/replay_play.h"
 #include "script/hooks.h"
 #include "shell/archive.h"
-#include "shell/replay_play.h"
 #include "sim/sim.h"
 
 namespace sim {
+namespace {
+
+// The headless sound and music keep what was played for the runner to
+// take; a verification wants none of it.
+void DiscardHeadlessLogs() {
+  (void)platform::headless::TakeStartedSounds();
+  (void)platform::headless::TakeMusicCommands();
+}
+
+// The line krv-sim --verify prints for a replay file's contents (after the
+// name and ": "), and whether it matched. The working folder must hold the
+// game's unpacked data; the script hooks must be installed.
+struct VerifyOutcome {
+  bool ok = false;
+  uint32_t frames = 0;  // updates made
+  std::string line;
+};
+
+VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
+  VerifyOutcome out;
+  replay::Replay recording;
+  std::string detail;
+  const replay::ReplayError error = replay::ParseReplay(bytes, recording, &detail);
+  if (error != replay::ReplayError::kNone) {
+    out.line = std::string(replay::DescribeReplayError(error)) + (detail.empty() ? "" : " (" + detail + ")");
+    return out;
+  }
+  if (recording.rules_digest != replay::RulesDigestOfStage(recording.stage)) {
+    out.line = "recorded with other rules (game " + recording.game_version + ", stage " +
+               std::to_string(recording.stage) + "'s script or the game's rules differ from this build's, game " +
+               replay::GameVersion() + ")";
+    return out;
+  }
+  static world::World w;  // too large for the stack of every caller
+  replay::ReplayPlayback playback(recording);
+  playback.Start(w);
+  while (!playback.Done() && playback.FirstMismatch() == nullptr) {
+    (void)playback.Step(w);
+    if (playback.Frame() % 1024 == 0) DiscardHeadlessLogs();
+  }
+  DiscardHeadlessLogs();
+  out.frames = playback.Frame();
+  if (const replay::ReplayMismatch* m = playback.FirstMismatch()) {
+    out.line = "differs at frame " + std::to_string(m->frame) + ", first in " + m->part;
+    return out;
+  }
+  out.ok = true;
+  out.line = "OK (" + std::to_string(recording.frames) + " frames)";
+  return out;
+}
+
+}  // namespace
 
 int VerifyReplays(const SimOptions& options) {
   // The files first, from where krv-sim was started.
@@ -77,7 +134,7 @@ int VerifyReplays(const SimOptions& options) {
       all_ok = false;
       continue;
     }
-    const shell::VerifyOutcome outcome = shell::VerifyReplayBytes(contents[i]);
+    const VerifyOutcome outcome = VerifyReplayBytes(contents[i]);
     std::printf("%s: %s\n", name.c_str(), outcome.line.c_str());
     std::fflush(stdout);
     all_ok = all_ok && outcome.ok;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <iterator>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "json/json_writer.h"
@@ -167,6 +168,16 @@ void WriteEnemies(json::Writer& j, const World& w) {
   j.EndArray();
 }
 
+// A field as the per-part hash takes it: four bytes of its value.
+template <typename T>
+uint32_t PartFieldBits(const T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return v ? 1u : 0u;
+  } else {
+    return static_cast<uint32_t>(v);
+  }
+}
+
 }  // namespace
 
 void AppendWorldJson(const World& w, std::string& out, bool brief) {
@@ -264,6 +275,27 @@ uint64_t HashWorld(const World& w) {
   // w.slots is an index over the tables' type fields, empty between frames:
   // not state of its own.
   return h.h;
+}
+
+WorldPartHashes HashWorldParts(const World& w) {
+  std::array<uint64_t, kWorldParts> h;
+  h.fill(Fnv1a{}.h);
+  ForEachWorldField(w, [&h](int part, const auto& field) {
+    using T = std::remove_cvref_t<decltype(field)>;
+    uint32_t v;
+    if constexpr (std::is_same_v<T, float>) {
+      v = std::bit_cast<uint32_t>(field == 0.0f ? 0.0f : field);  // -0 equals +0
+    } else {
+      v = PartFieldBits(field);
+    }
+    h[part] = (h[part] ^ v) * Fnv1a::kPrime;
+  });
+  WorldPartHashes out{};
+  for (int i = 0; i < kWorldParts; ++i) {
+    const uint64_t v = h[i];
+    out[i] = static_cast<uint8_t>(v ^ (v >> 8) ^ (v >> 24) ^ (v >> 40) ^ (v >> 56));
+  }
+  return out;
 }
 
 }  // namespace world

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 #include "support/files.h"
 #include "support/process.h"
 
@@ -122,17 +122,17 @@ TEST(StoredReplays, AreThePlaysTheirInputsDescribe) {
     const std::string text = ReadFile((kReplayDir / (name + ".input")).string()).value_or("");
     const std::optional<std::string> bytes = ReadFile((kReplayDir / (name + ".krvr")).string());
     ASSERT_TRUE(bytes.has_value()) << name << ".krvr is missing: `make replays` records it";
-    shell::Replay replay;
+    replay::Replay recording;
     std::string detail;
-    ASSERT_EQ(shell::ParseReplay(*bytes, replay, &detail), shell::ReplayError::kNone) << name << ": " << detail;
-    const std::string got = "stage=" + std::to_string(replay.stage) + " end=" + StateName(replay.final_state) +
-                            " pacing=" + std::to_string(replay.pacing_mode) +
-                            " two=" + std::to_string(replay.two_controllers ? 1 : 0);
+    ASSERT_EQ(replay::ParseReplay(*bytes, recording, &detail), replay::ReplayError::kNone) << name << ": " << detail;
+    const std::string got = "stage=" + std::to_string(recording.stage) + " end=" + StateName(recording.final_state) +
+                            " pacing=" + std::to_string(recording.pacing_mode) +
+                            " two=" + std::to_string(recording.two_controllers ? 1 : 0);
     std::string want;
     for (const std::string& w : MarkedWords(text, "# expect:")) want += (want.empty() ? "" : " ") + w;
     EXPECT_EQ(got, want) << name;
     for (const std::string& w : MarkedWords(got, "")) seen[w] += 1;
-    EXPECT_GT(replay.frames, 1000u) << name << ": a play of some length";
+    EXPECT_GT(recording.frames, 1000u) << name << ": a play of some length";
   }
   for (const char* need : {"stage=1", "stage=2", "end=game_over", "end=clear", "pacing=2", "two=1"})
     EXPECT_GT(seen[need], 0) << "no stored replay with " << need;
@@ -146,24 +146,24 @@ class VerifyRun : public testing::Test {
     argv.insert(argv.end(), files.begin(), files.end());
     return RunProcess(argv, work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
   }
-  shell::Replay Stored(const std::string& name) {
-    shell::Replay r;
+  replay::Replay Stored(const std::string& name) {
+    replay::Replay r;
     const std::string bytes = ReadFile((kReplayDir / (name + ".krvr")).string()).value_or("");
-    EXPECT_EQ(shell::ParseReplay(bytes, r), shell::ReplayError::kNone) << name;
+    EXPECT_EQ(replay::ParseReplay(bytes, r), replay::ReplayError::kNone) << name;
     return r;
   }
   TempDir work_;
 };
 
 TEST_F(VerifyRun, SaysWhereAPlayStopsMatchingItsRecording) {
-  shell::Replay r = Stored("stage2_game_over");
+  replay::Replay r = Stored("stage2_game_over");
   ASSERT_GT(r.frames, 400u);
   // Fire let go for one frame: the shots and everything after differ.
   platform::InputState in;
-  ASSERT_TRUE(shell::UnpackInputRows(r.rows[300], in));
+  ASSERT_TRUE(replay::UnpackInputRows(r.rows[300], in));
   in.rows[0].held[0] = 0;
-  r.rows[300] = shell::PackInputRows(in);
-  WriteFile(work_ / "changed.krvr", shell::EncodeReplay(r));
+  r.rows[300] = replay::PackInputRows(in);
+  WriteFile(work_ / "changed.krvr", replay::EncodeReplay(r));
   const auto result = Verify({"changed.krvr"});
   EXPECT_EQ(result.exit_code, 1) << result.err;
   EXPECT_EQ(result.out.rfind("changed.krvr: differs at frame 360, first in ", 0), 0u) << result.out;
@@ -171,10 +171,10 @@ TEST_F(VerifyRun, SaysWhereAPlayStopsMatchingItsRecording) {
 
 TEST_F(VerifyRun, NamesWhatIsWrongWithEachFileAndFailsIfAnyIs) {
   const std::string good = ReadFile((kReplayDir / "stage1_pacing2_left.krvr").string()).value_or("");
-  shell::Replay other = Stored("stage1_pacing2_left");
+  replay::Replay other = Stored("stage1_pacing2_left");
   other.rules_digest += 1;
   WriteFile(work_ / "good.krvr", good);
-  WriteFile(work_ / "other.krvr", shell::EncodeReplay(other));
+  WriteFile(work_ / "other.krvr", replay::EncodeReplay(other));
   WriteFile(work_ / "cut.krvr", good.substr(0, good.size() - 100));
   WriteFile(work_ / "text.krvr", "10 Z\n");
   std::string damaged = good;
@@ -233,7 +233,7 @@ namespace {
 // on a picture that is only taken in most of the runs.
 TEST_F(VerifyRun, WatchingEndsOnTheRecordedWorldAtEitherSpeed) {
   const std::string name = "stage1_clear";
-  const shell::Replay r = Stored(name);
+  const replay::Replay r = Stored(name);
   char end_hash[32];
   std::snprintf(end_hash, sizeof end_hash, "%016llx", static_cast<unsigned long long>(r.checks.back().hash));
   for (const int fast_from : {-1, 0, 1, 2, 3}) {

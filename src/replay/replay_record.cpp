@@ -1,4 +1,4 @@
-#include "shell/replay_record.h"
+#include "replay/replay_record.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include "script/hooks.h"
 #include "world/dump.h"
 
-namespace shell {
+namespace replay {
 namespace {
 
 // Room taken at a play's start: an hour of frames and its hashes.
@@ -140,7 +140,7 @@ void NoteStartedPlay(const world::World& started) {
   c.frame = 0;
   c.has_hash = true;
   c.hash = world::HashWorld(started);
-  c.parts = HashWorldParts(started);
+  c.parts = world::HashWorldParts(started);
   r.replay.checks.push_back(c);
   // What an earlier, longer script left past the end of this one.
   r.replay.script_rest.clear();
@@ -172,7 +172,7 @@ void NoteRecordedFrame(const world::World& w) {
   if (p.frames % kReplayCheckEvery == 0) {
     ReplayCheck c;
     c.frame = p.frames;
-    c.parts = HashWorldParts(w);
+    c.parts = world::HashWorldParts(w);
     p.checks.push_back(c);
   }
   if (p.frames >= kMaxReplayFrames) EndRecordingPlay(w);  // a file can hold no more
@@ -189,7 +189,7 @@ void EndRecordingPlay(const world::World& w) {
   c.frame = p.frames;
   c.has_hash = true;
   c.hash = world::HashWorld(w);
-  c.parts = HashWorldParts(w);
+  c.parts = world::HashWorldParts(w);
   p.checks.push_back(c);
   p.final_score = w.player.score;
   p.final_state = w.play.state;
@@ -258,4 +258,4 @@ void PruneReplayFolder(const std::string& folder, int keep) {
   for (size_t i = 0; i < remove; ++i) unlink((folder + "/" + ours[i]).c_str());
 }
 
-}  // namespace shell
+}  // namespace replay

@@ -1,6 +1,6 @@
 // Recording plays: the file a play leaves, its name, the folder's newest
 // hundred, and a recording that allocates nothing while the play runs.
-#include "shell/replay_record.h"
+#include "replay/replay_record.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/replay_file.h"
-#include "shell/replay_play.h"
+#include "replay/replay_file.h"
+#include "replay/replay_play.h"
 #include "support/counting_new.h"
 #include "support/files.h"
 #include "world/dump.h"
 #include "world/play.h"
 
-namespace shell {
+namespace replay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,7 +122,7 @@ TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
   ASSERT_EQ(r.checks.size(), 4u);  // start, 60, 120, end
   EXPECT_EQ(r.checks[3].frame, 130u);
   EXPECT_EQ(r.checks[3].hash, world::HashWorld(w));
-  EXPECT_EQ(r.checks[3].parts, HashWorldParts(w));
+  EXPECT_EQ(r.checks[3].parts, world::HashWorldParts(w));
   platform::InputState last;
   ASSERT_TRUE(UnpackInputRows(r.rows.back(), last));
   EXPECT_TRUE(last == w.input);
@@ -208,4 +208,4 @@ TEST_F(RecordedPlay, AFrameOfRecordingAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace replay

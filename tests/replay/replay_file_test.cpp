@@ -1,6 +1,6 @@
 // The replay file: what is written reads back the same, and bytes that are
 // not a whole replay of this game are told apart and refused without harm.
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "world/play.h"
 
-namespace shell {
+namespace replay {
 namespace {
 
 // A world with values everywhere a play leaves them: a few hundred frames
@@ -236,7 +236,7 @@ TEST(ReplayFile, AStartWorldNoPlayHoldsIsDamaged) {
 
 TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {
   const world::World a = PlayedWorld();
-  const WorldPartHashes base = HashWorldParts(a);
+  const world::WorldPartHashes base = world::HashWorldParts(a);
   struct Case {
     int part;
     void (*change)(world::World&);
@@ -250,7 +250,7 @@ TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {
   for (const Case& c : cases) {
     world::World b = a;
     c.change(b);
-    const WorldPartHashes h = HashWorldParts(b);
+    const world::WorldPartHashes h = world::HashWorldParts(b);
     for (int p = 0; p < world::kWorldParts; ++p)
       EXPECT_EQ(h[p] != base[p], p == c.part) << world::kWorldPartNames[c.part] << " changed, part " << p;
   }
@@ -258,7 +258,7 @@ TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {
   z.player.bank = -0.0f;
   world::World plus = a;
   plus.player.bank = 0.0f;
-  EXPECT_EQ(HashWorldParts(z), HashWorldParts(plus));  // -0 and +0 are one value
+  EXPECT_EQ(world::HashWorldParts(z), world::HashWorldParts(plus));  // -0 and +0 are one value
 }
 
 TEST(ReplayFile, ChecksComeAtTheStartEverySixtyFramesAndAtTheEnd) {
@@ -275,4 +275,4 @@ TEST(ReplayFile, TheRulesDigestFollowsTheStagesScript) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace replay

@@ -1,22 +1,10 @@
-#include "shell/replay_play.h"
+#include "replay/replay_play.h"
 
-#include "platform/music_headless.h"
-#include "platform/sound_headless.h"
 #include "render/game_scene.h"
 #include "script/hooks.h"
 #include "world/dump.h"
 
-namespace shell {
-namespace {
-
-// The headless sound and music keep what was played for the runner to
-// take; a verification wants none of it.
-void DiscardHeadlessLogs() {
-  (void)platform::headless::TakeStartedSounds();
-  (void)platform::headless::TakeMusicCommands();
-}
-
-}  // namespace
+namespace replay {
 
 void ReplayPlayback::Start(world::World& w) {
   w = replay_.start;
@@ -66,7 +54,7 @@ void ReplayPlayback::Check(const world::World& w) {
   if (next_check_ >= replay_.checks.size() || replay_.checks[next_check_].frame != frame_) return;
   const ReplayCheck& c = replay_.checks[next_check_++];
   if (mismatched_) return;
-  const WorldPartHashes parts = HashWorldParts(w);
+  const world::WorldPartHashes parts = world::HashWorldParts(w);
   for (int i = 0; i < world::kWorldParts; ++i) {
     if (parts[i] != c.parts[i]) {
       mismatched_ = true;
@@ -80,37 +68,4 @@ void ReplayPlayback::Check(const world::World& w) {
   }
 }
 
-VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
-  VerifyOutcome out;
-  Replay replay;
-  std::string detail;
-  const ReplayError error = ParseReplay(bytes, replay, &detail);
-  if (error != ReplayError::kNone) {
-    out.line = std::string(DescribeReplayError(error)) + (detail.empty() ? "" : " (" + detail + ")");
-    return out;
-  }
-  if (replay.rules_digest != RulesDigestOfStage(replay.stage)) {
-    out.line = "recorded with other rules (game " + replay.game_version + ", stage " +
-               std::to_string(replay.stage) + "'s script or the game's rules differ from this build's, game " +
-               GameVersion() + ")";
-    return out;
-  }
-  static world::World w;  // too large for the stack of every caller
-  ReplayPlayback playback(replay);
-  playback.Start(w);
-  while (!playback.Done() && playback.FirstMismatch() == nullptr) {
-    (void)playback.Step(w);
-    if (playback.Frame() % 1024 == 0) DiscardHeadlessLogs();
-  }
-  DiscardHeadlessLogs();
-  out.frames = playback.Frame();
-  if (const ReplayMismatch* m = playback.FirstMismatch()) {
-    out.line = "differs at frame " + std::to_string(m->frame) + ", first in " + m->part;
-    return out;
-  }
-  out.ok = true;
-  out.line = "OK (" + std::to_string(replay.frames) + " frames)";
-  return out;
-}
-
-}  // namespace shell
+}  // namespace replay

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 #include "world/play.h"
 #include "world/world.h"
 
@@ -14,7 +13,7 @@
 // reached. Used by krv-sim --verify (headless, as fast as it goes) and by
 // the game's --replay (in the window, at the game's pace).
 
-namespace shell {
+namespace replay {
 
 struct ReplayMismatch {
   uint32_t frame = 0;  // updates made when the check failed
@@ -57,14 +56,4 @@ class ReplayPlayback {
   ReplayMismatch mismatch_;
 };
 
-// The line krv-sim --verify prints for a replay file's contents (after the
-// name and ": "), and whether it matched. The working folder must hold the
-// game's unpacked data; the script hooks must be installed.
-struct VerifyOutcome {
-  bool ok = false;
-  uint32_t frames = 0;  // updates made
-  std::string line;
-};
-VerifyOutcome VerifyReplayBytes(std::string_view bytes);
-
-}  // namespace shell
+}  // namespace replay

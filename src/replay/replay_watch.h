@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/scenes.h"
+#include "replay/replay_play.h"
 #include "world/play.h"
 #include "world/world.h"
 
@@ -14,14 +14,17 @@
 // held runs four updates per frame, Escape ends the game as always. At the
 // recording's end the game goes on to the credits as after a play.
 
-namespace shell {
+namespace replay {
 
 // Reads the file; false with a message (which problem, and why) when it is
 // not a replay this game can play.
 bool LoadReplayToWatch(const std::string& path, std::string& message);
-// Once, when the game has started: the rules check, then the play. On a
-// rules mismatch the message is printed and the game ends.
-void BeginWatchingReplay(Game& game);
+// Once, when the game has started: the rules check. kStarted: the scene
+// manager goes into the play of WatchedPlayback(); kOtherRules: the message
+// was printed and the game ends.
+enum class WatchStart { kNothing, kStarted, kOtherRules };
+WatchStart BeginWatchingReplay();
+ReplayPlayback& WatchedPlayback();
 
 bool IsWatchingReplay();
 // The scene manager's game update and draw while watching.
@@ -36,4 +39,4 @@ void EndWatchingReplay();
 // Updates per frame while fast-forward is held.
 constexpr int kFastForwardSpeed = 4;
 
-}  // namespace shell
+}  // namespace replay

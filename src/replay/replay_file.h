@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "script/loader.h"
+#include "world/dump.h"
 #include "world/fields.h"
 #include "world/world.h"
 
@@ -23,7 +24,7 @@
 // checked before it is used, and a file of any content gives a Replay or a
 // ReplayError, nothing else.
 
-namespace shell {
+namespace replay {
 
 constexpr char kReplayMagic[8] = {'K', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr uint16_t kReplayFormatVersion = 1;
@@ -37,14 +38,11 @@ constexpr int kReplayCheckEvery = 60;  // frames between two stored hashes
 constexpr uint32_t kMaxReplayFrames = 1u << 22;
 constexpr size_t kMaxGameVersionLength = 64;
 
-// One hash byte per top-level part of the world (world/fields.h).
-using WorldPartHashes = std::array<uint8_t, world::kWorldParts>;
-
 struct ReplayCheck {
   uint32_t frame = 0;   // updates made when it was taken: 0 the start, N the end
   bool has_hash = false;  // the start and the end carry the whole world's hash too
   uint64_t hash = 0;      // world::HashWorld
-  WorldPartHashes parts{};
+  world::WorldPartHashes parts{};
   bool operator==(const ReplayCheck&) const = default;
 };
 
@@ -96,8 +94,6 @@ uint32_t PackInputRows(const platform::InputState& input);
 // False for a value no packing gives (an axis code of 3, bits above 27).
 bool UnpackInputRows(uint32_t packed, platform::InputState& input);
 
-// The per-part hash bytes of a world.
-WorldPartHashes HashWorldParts(const world::World& w);
 // The checks a play of `frames` updates carries, in order.
 std::vector<uint32_t> ReplayCheckFrames(uint32_t frames);
 
@@ -118,4 +114,4 @@ std::string SealReplayBytes(std::string bytes);
 uint64_t RulesDigestOfStage(int stage);
 uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes);
 
-}  // namespace shell
+}  // namespace replay

@@ -1,4 +1,4 @@
-#include "shell/replay_watch.h"
+#include "replay/replay_watch.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,12 +8,10 @@
 #include "platform/window.h"
 #include "render/game_scene.h"
 #include "render/primitives.h"
-#include "shell/game.h"
-#include "shell/replay_file.h"
-#include "shell/replay_play.h"
-#include "shell/scenes.h"
+#include "replay/replay_file.h"
+#include "replay/replay_play.h"
 
-namespace shell {
+namespace replay {
 namespace {
 
 constexpr int kButtonFast = 0;
@@ -91,9 +89,9 @@ bool LoadReplayToWatch(const std::string& path, std::string& message) {
   return true;
 }
 
-void BeginWatchingReplay(Game& game) {
+WatchStart BeginWatchingReplay() {
   Watch& watch = W();
-  if (!watch.loaded || watch.begun) return;
+  if (!watch.loaded || watch.begun) return WatchStart::kNothing;
   watch.begun = true;
   const Replay& r = watch.replay;
   if (r.rules_digest != RulesDigestOfStage(r.stage)) {
@@ -101,14 +99,15 @@ void BeginWatchingReplay(Game& game) {
                  "project-krv: the replay was recorded with other rules (game %s; stage %d's script or the "
                  "game's rules differ in this game, %s), so it cannot be played back\n",
                  r.game_version.c_str(), static_cast<int>(r.stage), GameVersion());
-    HandleWindowEvent(game, platform::WindowEvent::Close);
-    return;
+    return WatchStart::kOtherRules;
   }
   watch.playback = std::make_unique<ReplayPlayback>(watch.replay);
   watch.watching = true;
   watch.paused = false;
-  StartWatchedPlay(game, *watch.playback);
+  return WatchStart::kStarted;
 }
+
+ReplayPlayback& WatchedPlayback() { return *W().playback; }
 
 bool IsWatchingReplay() { return W().watching; }
 
@@ -166,4 +165,4 @@ void EndWatchingReplay() {
   }
 }
 
-}  // namespace shell
+}  // namespace replay

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 #include "world/world.h"
 
 // Recording plays. The scene manager tells the recorder when a play starts
@@ -12,7 +12,7 @@
 // allocated during the first hour of a play) and writes the file once, when
 // the play ends.
 
-namespace shell {
+namespace replay {
 
 enum class ReplaySaving {
   kOff,     // nothing is recorded
@@ -56,4 +56,4 @@ bool IsReplayFileName(std::string_view name);
 // game wrote (a replay's name, a plain file, beginning with the magic word).
 void PruneReplayFolder(const std::string& folder, int keep);
 
-}  // namespace shell
+}  // namespace replay

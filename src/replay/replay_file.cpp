@@ -1,4 +1,4 @@
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 
 #include <bit>
 #include <cmath>
@@ -15,7 +15,7 @@
 #define KRV_VERSION "0"
 #endif
 
-namespace shell {
+namespace replay {
 namespace {
 
 // The world flattened field by field into 32-bit values, in the order of
@@ -588,27 +588,6 @@ bool UnpackInputRows(uint32_t packed, platform::InputState& input) {
 // FNV-1a taking a whole field (as its 32-bit value) per step instead of a
 // byte: a tenth of the work over a full world, which is hashed every 60
 // frames of a recorded play.
-WorldPartHashes HashWorldParts(const world::World& w) {
-  std::array<uint64_t, world::kWorldParts> h;
-  h.fill(world::Fnv1a{}.h);
-  world::ForEachWorldField(w, [&h](int part, const auto& field) {
-    using T = std::remove_cvref_t<decltype(field)>;
-    uint32_t v;
-    if constexpr (std::is_same_v<T, float>) {
-      v = std::bit_cast<uint32_t>(field == 0.0f ? 0.0f : field);  // -0 equals +0
-    } else {
-      v = FieldBits(field);
-    }
-    h[part] = (h[part] ^ v) * world::Fnv1a::kPrime;
-  });
-  WorldPartHashes out{};
-  for (int i = 0; i < world::kWorldParts; ++i) {
-    const uint64_t v = h[i];
-    out[i] = static_cast<uint8_t>(v ^ (v >> 8) ^ (v >> 24) ^ (v >> 40) ^ (v >> 56));
-  }
-  return out;
-}
-
 std::vector<uint32_t> ReplayCheckFrames(uint32_t frames) {
   std::vector<uint32_t> out;
   out.push_back(0);
@@ -747,4 +726,4 @@ uint64_t RulesDigestOfStage(int stage) {
   return RulesDigestOfScript(stage, bytes);
 }
 
-}  // namespace shell
+}  // namespace replay
