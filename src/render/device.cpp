@@ -1,11 +1,16 @@
 #include "render/device.h"
 
+#include <atomic>
+
 #include "platform/steps.h"
 
 namespace render {
 namespace {
 std::unique_ptr<Device> g_device;
-}
+std::atomic<uint64_t> g_makers{0};
+}  // namespace
+
+uint64_t NewTextureMaker() { return ++g_makers; }
 
 Device* GetDevice() { return g_device.get(); }
 void SetDevice(std::unique_ptr<Device> device) {

@@ -115,8 +115,9 @@ struct Matrix {
 };
 
 // An opaque texture owned by the device that made it. A device that keeps
-// data of its own with its textures tags them with its maker number, so that
-// it knows one of its own without asking for the type (0: untagged).
+// data of its own with its textures tags them with its maker number (from
+// NewTextureMaker), so that it knows one of its own without asking for the
+// type (0: untagged).
 class Texture {
  public:
   explicit Texture(uint64_t maker = 0) : maker_(maker) {}
@@ -175,6 +176,10 @@ class Device {
     return false;
   }
 };
+
+// A maker number no other kind of texture carries: never 0, never given
+// twice in a process.
+uint64_t NewTextureMaker();
 
 constexpr int kBackBufferWidth = platform::kScreenWidth;
 constexpr int kBackBufferHeight = platform::kScreenHeight;

@@ -1,15 +1,8 @@
 #include "render/gl_device.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace render {
-namespace {
-
-std::atomic<uint64_t> g_makers{0};
-
-}  // namespace
-
 namespace {
 bool g_hide_rgb565 = false;
 }  // namespace
@@ -27,7 +20,7 @@ void DrainGlErrors() {
 
 GlDevice::GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context)
     : window_(window), own_window_(own_window), context_(context),
-      link_(std::make_shared<GlLink>(GlLink{this})), maker_(++g_makers) {
+      link_(std::make_shared<GlLink>(GlLink{this})), maker_(NewTextureMaker()) {
   pending_.reserve(kGlStreamVertices);
   scratch_.reserve(std::max<size_t>(kGlMaxPrimitivesPerDraw + 2, kGlMaxOutlineSegments * 4));
 }

@@ -8,6 +8,11 @@
 
 namespace render {
 
+uint64_t RecordedTexture::RecordedMaker() {
+  static const uint64_t maker = NewTextureMaker();
+  return maker;
+}
+
 RecordedTexture::~RecordedTexture() {
   if (auto link = link_.lock()) {
     RecordingDevice* d = link->device;
@@ -96,7 +101,7 @@ void RecordingDevice::SetTexture(uint32_t stage, Texture* texture) {
   if (texture == nullptr) return;
   if (texture != named_texture_) {
     // Only this device's textures are remembered: they say when they go.
-    auto* t = dynamic_cast<RecordedTexture*>(texture);
+    const RecordedTexture* t = RecordedTexture::Of(texture);
     if (t == nullptr || !t->MadeBy(this)) {
       if (t) c.text = t->File();
       return;

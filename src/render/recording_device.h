@@ -45,12 +45,21 @@ struct RecordingLink {
   RecordingDevice* device;
 };
 
+// Every recorded texture, whichever recording device made it (or none),
+// carries the one maker number RecordedMaker().
 class RecordedTexture final : public Texture {
  public:
   RecordedTexture(std::string file, TextureFormat format, int width, int height,
                   std::weak_ptr<RecordingLink> link = {})
-      : file_(std::move(file)), format_(format), width_(width), height_(height),
+      : Texture(RecordedMaker()), file_(std::move(file)), format_(format), width_(width), height_(height),
         link_(std::move(link)) {}
+  // The maker number of recorded textures.
+  static uint64_t RecordedMaker();
+  // The texture as a recorded one; nullptr for another kind or none.
+  static const RecordedTexture* Of(const Texture* texture) {
+    return texture != nullptr && texture->Maker() == RecordedMaker() ? static_cast<const RecordedTexture*>(texture)
+                                                             : nullptr;
+  }
   ~RecordedTexture() override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }

@@ -2,6 +2,7 @@
 // the defaults a reset brings back.
 #include <gtest/gtest.h>
 
+#include "render/dds.h"
 #include "render/recording_device.h"
 
 namespace render {
@@ -81,6 +82,54 @@ TEST(RecordingDevice, DrawsKeepTheirVerticesByFormat) {
   EXPECT_EQ(draws[0]->draw_state.fvf, kFvfScenery);
   ASSERT_EQ(draws[1]->screen_vertices.size(), 5u);
   EXPECT_EQ(draws[1]->screen_vertices[4].x, 7.0f);
+}
+
+// A texture of another kind of device, tagged with its own maker number or
+// with none.
+class OtherTexture final : public Texture {
+ public:
+  explicit OtherTexture(uint64_t maker) : Texture(maker) {}
+  int Width() const override { return 1; }
+  int Height() const override { return 1; }
+};
+
+TEST(RecordingDevice, ABoundTextureIsNamedByItsFileOnlyWhenItIsARecordedOne) {
+  RecordingDevice d;
+  RecordingDevice other;
+  DdsImage image;
+  image.width = 8;
+  image.height = 8;
+  std::unique_ptr<Texture> own = d.CreateTexture("own.dds", &image, kFmtA8R8G8B8);
+  std::unique_ptr<Texture> others = other.CreateTexture("others.dds", &image, kFmtA8R8G8B8);
+  OtherTexture untagged(0);
+  OtherTexture tagged(NewTextureMaker());
+  struct Case {
+    const char* name;
+    Texture* texture;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"its own", own.get(), "own.dds"},
+      {"its own again", own.get(), "own.dds"},
+      {"another recording device's", others.get(), "others.dds"},
+      {"an untagged one of another kind", &untagged, ""},
+      {"a tagged one of another kind", &tagged, ""},
+      {"its own after another", own.get(), "own.dds"},
+      {"none", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d.SetTexture(0, c.texture);
+    ASSERT_EQ(d.Calls().back().kind, CallKind::SetTexture);
+    EXPECT_EQ(d.Calls().back().text, c.text);
+    EXPECT_EQ(RecordedTexture::Of(c.texture) != nullptr, std::string(c.text) != "");
+  }
+  // Its own texture gone, binding the other device's names that one.
+  d.SetTexture(0, own.get());
+  own.reset();
+  EXPECT_EQ(d.Calls().back().kind, CallKind::ReleaseTexture);
+  d.SetTexture(0, others.get());
+  EXPECT_EQ(d.Calls().back().text, "others.dds");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ inline std::vector<Drawn> Describe(const std::vector<const RecordedCall*>& draws
   for (const RecordedCall* c : draws) {
     Drawn d;
     d.call = c;
-    if (auto* t = dynamic_cast<const RecordedTexture*>(c->draw_state.texture)) d.file = t->File();
+    if (const RecordedTexture* t = RecordedTexture::Of(c->draw_state.texture)) d.file = t->File();
     d.src = c->draw_state.src_blend;
     d.dest = c->draw_state.dest_blend;
     d.outline = c->primitive == PrimitiveType::LineStrip;

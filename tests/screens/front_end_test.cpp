@@ -93,7 +93,7 @@ class FrontEndTest : public testing::Test {
       if (d->screen_vertices.size() != 4) continue;
       const render::ScreenVertex& a = d->screen_vertices[0];
       const render::ScreenVertex& c = d->screen_vertices[2];
-      const auto* t = dynamic_cast<const render::RecordedTexture*>(d->draw_state.texture);
+      const render::RecordedTexture* t = render::RecordedTexture::Of(d->draw_state.texture);
       out.push_back({.cx = (a.x + c.x) / 2, .cy = (a.y + c.y) / 2, .w = c.x - a.x, .h = c.y - a.y,
                      .alpha = int(a.diffuse >> 24), .file = t ? t->File() : "", .u = a.u, .v = a.v});
     }
