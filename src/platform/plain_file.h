@@ -70,7 +70,8 @@ class FileReplacement {
 // in `folder` ("" or "." for the working folder), every file named exactly
 // ".NAME.XXXXXX" (six letters or digits, the new file's pattern) for one of
 // `names`, that is a plain file (of any number of links) owned by the user running now, is
-// removed. Nothing else is touched. Returns how many were removed.
+// removed. Nothing else is touched, and a `folder` that is a symbolic link
+// is not looked into. Returns how many were removed.
 int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std::string>& names);
 // The same for every NAME that `is_name` accepts, for names not known ahead
 // (a replay's, say).

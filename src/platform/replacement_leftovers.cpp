@@ -41,7 +41,9 @@ int RemoveLeftoverReplacements(const std::string& folder, const std::vector<std:
 
 int RemoveLeftoverReplacementsIf(const std::string& folder, const std::function<bool(std::string_view)>& is_name) {
   const char* path = folder.empty() ? "." : folder.c_str();
-  const int dir_fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A link at the folder's name is refused, as the saves refuse it: the
+  // clean-up never sweeps a folder the link points to.
+  const int dir_fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir_fd < 0) return 0;
   DIR* dir = fdopendir(dir_fd);
   if (dir == nullptr) {

@@ -63,6 +63,18 @@ TEST(ReplacementLeftovers, TheNameAFileReplacementUsesIsTheOneRemoved) {
   EXPECT_TRUE(ListDir(dir.path()).empty());
 }
 
+TEST(ReplacementLeftovers, AFolderReachedThroughALinkIsNotSwept) {
+  // replays/ as a link to another folder: the saves refuse it, and so does
+  // the clean-up, whatever sits in the folder it points to.
+  TempDir game, elsewhere;
+  WriteFile(elsewhere / ".r.krvr.AbC123", "someone's file");
+  fs::create_directory_symlink(elsewhere.path(), game / "replays");
+  EXPECT_EQ(platform::RemoveLeftoverReplacementsIf(game / "replays", [](std::string_view) { return true; }), 0);
+  EXPECT_EQ(ListDir(elsewhere.path()), std::vector<std::string>{".r.krvr.AbC123"});
+  // The same folder by its own name is swept.
+  EXPECT_EQ(platform::RemoveLeftoverReplacementsIf(elsewhere.path(), [](std::string_view) { return true; }), 1);
+}
+
 TEST(ReplacementLeftovers, AnotherUsersFileStays) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
   TempDir dir;
