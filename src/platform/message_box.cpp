@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/forms.h"
+#include "platform/printable_text.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -14,10 +15,10 @@ void ShowErrorBox(const char* text, const char* caption, const char* detail) {
   std::string cause = detail != nullptr ? detail : "";
   if (cause.empty()) cause = FailureCause();
   // Without a cause the text says it all (a box whose text names the cause).
-  if (cause.empty())
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-  else
-    std::fprintf(stderr, "%s: %s (%s)\n", caption, text, cause.c_str());
+  // Both may quote outside text (a folder's name from the environment, an
+  // entry's name from the archive), so the line is shown escaped.
+  const std::string line = std::string(text) + (cause.empty() ? "" : " (" + cause + ")");
+  std::fprintf(stderr, "%s: %s\n", caption, PrintableText(line).c_str());
   std::fflush(stderr);
   Forms().message_box->show_error_box(text, caption, detail);
 }

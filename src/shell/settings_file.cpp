@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
 
 namespace shell {
 
@@ -72,9 +73,10 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
-void ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_key,
-                   std::vector<std::string>& notes, const char* file) {
+int ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_key,
+                  std::vector<std::string>& notes, const char* file) {
   int number = 0;
+  int unread = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view raw = text.substr(0, end);
@@ -89,14 +91,13 @@ void ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_ke
     } else {
       why = ReadLine(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), settings, is_key);
     }
-    if (!why.empty()) {
-      // The line as it is, cut short and without control characters.
-      std::string shown(line.substr(0, 80));
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      notes.push_back(std::string(file) + " line " + std::to_string(number) + ": " + why + ": " + shown);
-    }
+    if (why.empty()) continue;
+    if (size_t(unread++) >= kSettingsNotesKept) continue;
+    // The line as it is, cut short; the reason may quote a part of it.
+    notes.push_back(std::string(file) + " line " + std::to_string(number) + ": " + platform::PrintableText(why) +
+                    ": " + platform::PrintableText(line.substr(0, 80)));
   }
+  return unread;
 }
 
 std::string FormatSettings(const Settings& s) {
@@ -130,8 +131,11 @@ Settings LoadSettings(KeyNameCheck is_key) {
     return settings;
   }
   std::vector<std::string> notes;
-  ParseSettings(bytes, settings, is_key, notes);
+  const int unread = ParseSettings(bytes, settings, is_key, notes);
   for (const std::string& note : notes) std::fprintf(stderr, "Project-KRV: %s (skipped)\n", note.c_str());
+  if (size_t(unread) > notes.size())
+    std::fprintf(stderr, "Project-KRV: %s: %zu more lines cannot be read (skipped)\n", kSettingsFile,
+                 size_t(unread) - notes.size());
   return settings;
 }
 

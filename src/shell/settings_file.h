@@ -18,7 +18,8 @@
 //   key_extra, key_pause              (key_extra: the fourth button)
 //
 // Read once at start-up: a line that cannot be read is skipped with a note on
-// standard error naming the line, and the rest still counts. Written only
+// standard error naming the line (the first few, then how many more), and
+// the rest still counts. Written only
 // when a setting changed during the run (the window mode by Alt+Enter, the
 // window's size by resizing it), by replacing the file, as option.cfg is.
 
@@ -46,10 +47,13 @@ extern const std::array<const char*, kKeyRoles> kKeyRoleNames;
 // when it passes.
 using KeyNameCheck = bool (*)(const std::string& name);
 
-// Reads `text` over `settings`; each line that cannot be read adds a note
-// "FILE line N: why: the line" to `notes` and changes nothing.
-void ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_key,
-                   std::vector<std::string>& notes, const char* file = kSettingsFile);
+// Reads `text` over `settings`; a line that cannot be read changes nothing.
+// The first kSettingsNotesKept of them each add a note "FILE line N: why:
+// the line" to `notes` (control characters escaped); returns how many lines
+// could not be read in all.
+constexpr size_t kSettingsNotesKept = 5;
+int ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_key,
+                  std::vector<std::string>& notes, const char* file = kSettingsFile);
 
 // The whole file for `settings`, with a comment saying what each line is.
 std::string FormatSettings(const Settings& settings);

@@ -9,7 +9,7 @@ namespace {
 using shell::GameCommand;
 using shell::ParseGameCommand;
 
-TEST(GameCommandLine, ReadsHelpAndVersion) {
+TEST(GameCommandLine, ReadsHelpAndVersionAndHelpWinsOverAnyError) {
   struct Case {
     std::vector<std::string> args;
     bool help, version;
@@ -18,33 +18,59 @@ TEST(GameCommandLine, ReadsHelpAndVersion) {
       {{}, false, false},
       {{"--help"}, true, false},
       {{"-h"}, true, false},
+      {{"--hel"}, true, false},  // any unambiguous start of a long name
       {{"--version"}, false, true},
+      {{"-V"}, false, true},
       {{"--version", "--help"}, true, true},
+      {{"-Vh"}, true, true},
+      // Whatever else is wrong on the line, before or after it, even where
+      // another option would take it as its value.
+      {{"--bogus", "--help"}, true, false},
+      {{"--window=1x1", "-x", "a.krvr", "b.krvr", "--he"}, true, false},
+      {{"--help", "--scale"}, true, false},
+      {{"--scale", "--help"}, true, false},
+      {{"--replay", "-h"}, true, false},
+      // After "--" it is a file's name.
+      {{"--", "--help"}, false, false},
   };
   for (const Case& c : cases) {
     GameCommand command;
     std::string error;
     ASSERT_TRUE(ParseGameCommand(c.args, command, error)) << error;
-    EXPECT_EQ(command.help, c.help);
-    EXPECT_EQ(command.version, c.version);
+    EXPECT_EQ(command.help, c.help) << testing::PrintToString(c.args);
+    if (!command.help) {
+      EXPECT_EQ(command.version, c.version) << testing::PrintToString(c.args);
+    }
   }
 }
 
-TEST(GameCommandLine, ReadsTheWindowAndTheScale) {
+TEST(GameCommandLine, ReadsTheWindowTheScaleAndTheReplay) {
   struct Case {
     std::vector<std::string> args;
     std::optional<bool> windowed;
     int width, height;
     bool whole;
+    std::string replay;
   };
   const Case cases[] = {
-      {{"--window"}, true, 0, 0, false},
-      {{"--window=800x600"}, true, 800, 600, false},
-      {{"--window=800x600", "--fullscreen"}, false, 800, 600, false},
-      {{"--fullscreen", "--window"}, true, 0, 0, false},
-      {{"--scale=integer"}, std::nullopt, 0, 0, true},
-      {{"--scale", "integer"}, std::nullopt, 0, 0, true},
-      {{"--scale=integer", "--scale=fit"}, std::nullopt, 0, 0, false},
+      {{"--window"}, true, 0, 0, false, ""},
+      {{"-w"}, true, 0, 0, false, ""},
+      {{"--window=800x600"}, true, 800, 600, false, ""},
+      {{"--window=800x600", "-w"}, true, 0, 0, false, ""},  // the last one counts, size and all
+      {{"--window=800x600", "--fullscreen"}, false, 0, 0, false, ""},
+      {{"--fullscreen", "--window"}, true, 0, 0, false, ""},
+      {{"-w", "-f"}, false, 0, 0, false, ""},
+      {{"-fw"}, true, 0, 0, false, ""},
+      {{"--scale=integer"}, std::nullopt, 0, 0, true, ""},
+      {{"--scale", "integer"}, std::nullopt, 0, 0, true, ""},
+      {{"--sc=integer", "--scale=fit"}, std::nullopt, 0, 0, false, ""},
+      {{"--replay=a.krvr"}, std::nullopt, 0, 0, false, "a.krvr"},
+      {{"--replay", "a.krvr"}, std::nullopt, 0, 0, false, "a.krvr"},
+      {{"a.krvr"}, std::nullopt, 0, 0, false, "a.krvr"},
+      {{"a.krvr", "-w"}, true, 0, 0, false, "a.krvr"},
+      {{"-w", "--", "-f.krvr"}, true, 0, 0, false, "-f.krvr"},
+      {{"--window", "800x600"}, true, 0, 0, false, "800x600"},  // a size only after '='
+      {{"-"}, std::nullopt, 0, 0, false, "-"},
   };
   for (const Case& c : cases) {
     GameCommand command;
@@ -54,10 +80,12 @@ TEST(GameCommandLine, ReadsTheWindowAndTheScale) {
     EXPECT_EQ(command.window_width, c.width) << c.args[0];
     EXPECT_EQ(command.window_height, c.height) << c.args[0];
     EXPECT_EQ(command.whole_scale, c.whole) << c.args[0];
+    EXPECT_EQ(command.replay, c.replay) << c.args[0];
+    EXPECT_FALSE(command.help);
   }
 }
 
-TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
+TEST(GameCommandLine, RefusesWhatItDoesNotKnowWithTheFirstError) {
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -66,16 +94,28 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--bogus=3"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
-      {{"--"}, "unknown option '--'"},
-      {{"stage1"}, "unexpected argument 'stage1'"},
+      {{"-fx"}, "unknown option '-x'"},
       {{"--help=yes"}, "option '--help' takes no value"},
-      {{"--help", "--helps"}, "unknown option '--helps'"},
-      {{"--window", "800x600"}, "unexpected argument '800x600'"},  // its size only after '='
+      {{"--hel=yes"}, "option '--help' takes no value"},
+      {{"--helps"}, "unknown option '--helps'"},
       {{"--window=big"}, "--window=big: a size is WIDTHxHEIGHT, each from 240 to 16384"},
       {{"--window=100x100"}, "--window=100x100: a size is WIDTHxHEIGHT, each from 240 to 16384"},
       {{"--fullscreen=yes"}, "option '--fullscreen' takes no value"},
       {{"--scale"}, "option '--scale' needs a value"},
+      {{"--replay"}, "option '--replay' needs a value"},
+      {{"--replay="}, "a replay file's name is empty"},
+      {{""}, "a replay file's name is empty"},
       {{"--scale=2"}, "--scale=2: the scale is 'integer' or 'fit'"},
+      {{"a.krvr", "b.krvr"}, "one replay at a time: 'a.krvr' and 'b.krvr'"},
+      {{"--replay=a.krvr", "b.krvr"}, "one replay at a time: 'a.krvr' and 'b.krvr'"},
+      // The first error of several, in the order of the line.
+      {{"--scale=2", "--bogus", "-x"}, "--scale=2: the scale is 'integer' or 'fit'"},
+      {{"-x", "--scale=2"}, "unknown option '-x'"},
+      // Outside text comes back escaped: a newline or an escape sequence
+      // cannot start a line or drive the terminal.
+      {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
+      {{"--window=\x1b[2J"}, "--window=\\x1b[2J: a size is WIDTHxHEIGHT, each from 240 to 16384"},
+      {{"a\n", "b\x1b"}, "one replay at a time: 'a\\n' and 'b\\x1b'"},
   };
   for (const Case& c : cases) {
     GameCommand command;
@@ -85,15 +125,28 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
   }
 }
 
+TEST(GameCommandLine, AParseStartsAfresh) {
+  // getopt_long keeps its place between calls; each parse starts from the
+  // first word, in the middle of a bundle or not.
+  GameCommand first, second;
+  std::string error;
+  EXPECT_FALSE(ParseGameCommand({"-fx", "-V"}, first, error));
+  ASSERT_TRUE(ParseGameCommand({"-V"}, second, error)) << error;
+  EXPECT_TRUE(second.version);
+  EXPECT_FALSE(second.windowed.has_value());
+}
+
 TEST(GameCommandLine, UsageIsOneLineAndHelpNamesEveryOption) {
   const std::string usage = shell::GameUsageLine();
   EXPECT_EQ(usage.rfind("usage: project-krv ", 0), 0u);
   EXPECT_EQ(usage.find('\n'), usage.size() - 1);
   const std::string help = shell::GameHelpText();
-  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--scale"}) {
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--scale", "--replay", "-h,", "-V,",
+                             "-w,", "-f,", "FILE"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--scale", "--replay", "[FILE]"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_EQ(shell::GameVersionText().rfind("project-krv ", 0), 0u);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/input.h"
 #include "support/files.h"
 
@@ -75,11 +77,43 @@ TEST(SettingsFile, SkipsWhatItCannotReadAndNamesTheLine) {
     defaults.effects_volume = 30;
     EXPECT_EQ(s, defaults) << c.line;
   }
-  // Control characters in a bad line are not sent to the terminal.
+}
+
+TEST(SettingsFile, NotesEscapeControlCharactersAndStopAfterAFew) {
+  // Control characters in a bad line, in the part of it the reason quotes
+  // too, reach the terminal escaped.
+  const struct {
+    std::string line, note;
+  } cases[] = {
+      {"window = \x1b[31mred", "window is 'window' or 'fullscreen': window = \\x1b[31mred"},
+      {"key_fire = \x1b]0;x\x07", "no key is named '\\x1b]0;x\\x07': key_fire = \\x1b]0;x\\x07"},
+      {"no\x1b[2Jsetting = 1", "no setting is named 'no\\x1b[2Jsetting': no\\x1b[2Jsetting = 1"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> notes;
+    Parse(c.line + "\n", &notes);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "settings.cfg line 1: " + c.note);
+  }
+  // A file of many bad lines: the first few notes, the count of all, and
+  // the good line among them still read.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += i == 500 ? "music_volume = 7\n" : "bad line\n";
+  Settings s;
   std::vector<std::string> notes;
-  Parse("window = \x1b[31mred\n", &notes);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].find('\x1b'), std::string::npos);
+  EXPECT_EQ(shell::ParseSettings(text, s, platform::IsKeyboardKeyName, notes), 99999);
+  ASSERT_EQ(notes.size(), shell::kSettingsNotesKept);
+  EXPECT_EQ(notes.back(), "settings.cfg line 5: no '=': bad line");
+  EXPECT_EQ(s.music_volume, 7);
+
+  krv_test::InTempDir here;
+  krv_test::WriteFile("settings.cfg", text);
+  testing::internal::CaptureStderr();
+  (void)shell::LoadSettings(platform::IsKeyboardKeyName);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), long(shell::kSettingsNotesKept) + 1) << err.substr(0, 500);
+  EXPECT_NE(err.find("Project-KRV: settings.cfg: 99994 more lines cannot be read (skipped)\n"), std::string::npos)
+      << err.substr(0, 500);
 }
 
 TEST(SettingsFile, WhatItWritesReadsBackTheSame) {
