@@ -39,7 +39,7 @@ void BM_RecordFrame(benchmark::State& state) {
   for (auto _ : state) {
     w->input.rows[0].held[0] = static_cast<uint8_t>((frames / 30) & 1);  // keys change now and then
     replay::NoteRecordedPicture();
-    replay::NoteRecordedFrame(*w);
+    replay::NoteRecordedFrame(w->input, *w);
     benchmark::ClobberMemory();
     // An hour of frames at most, the room taken at the start.
     if (++frames == 216000) {

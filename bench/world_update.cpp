@@ -35,7 +35,7 @@ void BM_UpdatePlayFullTables(benchmark::State& state) {
     *w = *start;  // every frame starts from the full tables
     const long before = krv_test::g_allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
-    (void)world::UpdatePlay(*w, &input);
+    (void)world::UpdatePlay(*w, input);
     const auto t1 = std::chrono::steady_clock::now();
     allocations += krv_test::g_allocations.load(std::memory_order_relaxed) - before;
     ++frames;
@@ -56,7 +56,7 @@ void BM_UpdatePlaySequence(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     const long before = krv_test::g_allocations.load(std::memory_order_relaxed);
-    (void)world::UpdatePlay(*w, &input);
+    (void)world::UpdatePlay(*w, input);
     allocations += krv_test::g_allocations.load(std::memory_order_relaxed) - before;
     ++frames;
     if (frames % 120 == 0) {

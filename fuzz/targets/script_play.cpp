@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < hold && frame < kMostFrames; ++k, ++frame) {
       SetRow(feed.rows[0], row0 & 0x1f, (row0 >> 5) & 3, rest & 3);
       SetRow(feed.rows[1], (rest >> 2) & 0x1f, (rest >> 7) & 1 ? 2 : 0, (row0 >> 7) & 1 ? 1 : 0);
-      const world::PlayRequest request = world::UpdatePlay(w, &feed);
+      const world::PlayRequest request = world::UpdatePlay(w, feed);
       if (invulnerable && w.player.invuln < 1) w.player.invuln = 1;
       problem = world::CheckWorldInvariants(w, context);
       if (!problem.empty()) krv_fuzz::Broken("frame " + std::to_string(frame) + ": " + problem);

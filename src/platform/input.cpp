@@ -144,4 +144,30 @@ std::optional<JoystickState> GetJoystickState(int slot) {
 
 const InputState& GetInputState() { return g_state; }
 
+void ReadInput(InputHandOver& hand) {
+  PollInput();
+  hand.read = g_state;
+  hand.first_joystick = GetJoystickState(0);
+}
+
+const InputState& TakeRows(InputHandOver& hand) {
+  for (size_t r = 0; r < hand.taken.rows.size(); ++r) {
+    InputRow& row = hand.taken.rows[r];
+    const InputRow& read = hand.read.rows[r];
+    row.previous = row.held;
+    row.x = read.x;
+    row.y = read.y;
+    row.held = read.held;
+  }
+  return hand.taken;
+}
+
+InputHandOver HandOverOf(const InputState& rows) {
+  InputHandOver hand;
+  hand.read = rows;
+  hand.taken = rows;
+  for (size_t r = 0; r < rows.rows.size(); ++r) hand.taken.rows[r].held = rows.rows[r].previous;
+  return hand;
+}
+
 }  // namespace platform

@@ -84,6 +84,26 @@ const InputState& GetInputState();
 bool IsKeyboardKeyName(const std::string& name);
 bool SetKeyboardKey(int role, const std::string& name);
 
+// The rows of one logic frame on their way from the devices to whoever reads
+// input (a screen, a play, the replay watcher). The shell reads the devices
+// once per logic frame into `read`; a reader takes them only where its rules
+// poll, and only a take moves `previous`: the rows taken are the ones read
+// with previous the held of the take before, so a press counts at the first
+// take after it went down, however many frames lie between two takes. Plain
+// data, held by the run's owner.
+struct InputHandOver {
+  InputState read;  // this frame's rows as the devices gave them (their previous unused)
+  std::optional<JoystickState> first_joystick;  // joystick 0's raw record at the read
+  InputState taken;  // the rows of the last take
+};
+// The logic frame's one read: every device polled, their rows into `read`.
+void ReadInput(InputHandOver& hand);
+// A take: the rows read, with previous the held of the last take.
+const InputState& TakeRows(InputHandOver& hand);
+// A hand-over whose takes give exactly `rows`, previous included (recorded
+// or scripted rows).
+InputHandOver HandOverOf(const InputState& rows);
+
 // Questions on a copy of the rows. A row other than 0 or 1 and a button
 // other than 0 to 4 are never held.
 bool IsLeft(const InputState& input, int row = 0);

@@ -37,7 +37,7 @@ world::PlayRequest ReplayPlayback::Step(world::World& w) {
   pictured_ = false;
   platform::InputState rows;
   UnpackInputRows(replay_.rows[frame_], rows);  // checked when the file was read
-  const world::PlayRequest request = world::UpdatePlay(w, &rows);
+  const world::PlayRequest request = world::UpdatePlay(w, rows);
   ++frame_;
   Check(w);
   if (request == world::PlayRequest::kLeave && !Done() && !ended_early_) {

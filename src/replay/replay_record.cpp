@@ -161,11 +161,11 @@ void NoteRecordedOutsidePause() {
   if (pauses.empty() || pauses.back() != r.replay.frames) pauses.push_back(r.replay.frames);
 }
 
-void NoteRecordedFrame(const world::World& w) {
+void NoteRecordedFrame(const platform::InputState& rows, const world::World& w) {
   Recorder& r = R();
   if (!r.active) return;
   Replay& p = r.replay;
-  p.rows.push_back(PackInputRows(w.input));
+  p.rows.push_back(PackInputRows(rows));
   p.drawn.push_back(r.pictured ? 1 : 0);
   r.pictured = false;
   p.frames += 1;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/input.h"
 #include "replay/replay_file.h"
 #include "world/world.h"
 
@@ -35,8 +36,9 @@ void NoteStartedPlay(const world::World& started);
 void NoteRecordedOutsidePause();
 // A picture of the play was drawn (before the next update).
 void NoteRecordedPicture();
-// An update of the play is done.
-void NoteRecordedFrame(const world::World& w);
+// An update of the play is done; `rows` are the rows of the frame's take (or
+// of the last take before it, when the frame took none).
+void NoteRecordedFrame(const platform::InputState& rows, const world::World& w);
 // The play is left (its end, the credits, or the game's shut-down): the
 // file is written. Nothing happens when no play is being recorded.
 void EndRecordingPlay(const world::World& w);

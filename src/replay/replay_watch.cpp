@@ -111,11 +111,10 @@ ReplayPlayback& WatchedPlayback() { return *W().playback; }
 
 bool IsWatchingReplay() { return W().watching; }
 
-world::PlayRequest UpdateWatchedReplay(world::World& w) {
+world::PlayRequest UpdateWatchedReplay(world::World& w, platform::InputHandOver& input) {
   Watch& watch = W();
   // The watcher's keys; the world reads the recording.
-  platform::PollInput();
-  const platform::InputState& keys = platform::GetInputState();
+  const platform::InputState& keys = platform::TakeRows(input);
   const platform::InputRow& row = keys.rows[0];
   if (row.held[kButtonPause] != 0 && row.previous[kButtonPause] == 0) {
     watch.paused = !watch.paused;

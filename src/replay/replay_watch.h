@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/input.h"
 #include "replay/replay_play.h"
 #include "world/play.h"
 #include "world/world.h"
@@ -28,7 +29,8 @@ ReplayPlayback& WatchedPlayback();
 
 bool IsWatchingReplay();
 // The scene manager's game update and draw while watching.
-world::PlayRequest UpdateWatchedReplay(world::World& w);
+// The watcher's keys come from `input`; the world takes the recorded rows.
+world::PlayRequest UpdateWatchedReplay(world::World& w, platform::InputHandOver& input);
 void DrawWatchedReplay(world::World& w);
 // The window lost the focus: the watching pauses (the world keeps to the
 // recording).

@@ -29,9 +29,9 @@ CreditPicture GetCreditPicture(int n) {
           .alpha = std::min((240 - n) * 256 / 60, 255)};
 }
 
-SceneId UpdateCredits() {
+SceneId UpdateCredits(platform::InputHandOver& input) {
   FrontEnd& f = GetFrontEnd();
-  PollFrontEndInput(f);
+  TakeFrontEndInput(f, input);
   for (int button = 0; button <= 2; ++button)
     if (platform::IsPressed(f.input, button)) return kSceneMenu;
   return kSceneNone;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input.h"
 #include "screens/front_textures.h"
 #include "screens/scene_id.h"
 
@@ -9,10 +10,10 @@
 
 namespace screens {
 
-// One logic frame: polls the input; a new press of button 0, 1 or 2 asks for
+// One logic frame: takes the input; a new press of button 0, 1 or 2 asks for
 // the menu (kSceneMenu). A button held from before the screen opened does not
 // count.
-SceneId UpdateCredits();
+SceneId UpdateCredits(platform::InputHandOver& input);
 // One drawn frame: counts the frame, then draws the picture, or asks for the
 // menu (and draws nothing) once the 240 frames are over.
 SceneId DrawCredits();

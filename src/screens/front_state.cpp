@@ -11,10 +11,9 @@ FrontEnd g_front;
 FrontEnd& GetFrontEnd() { return g_front; }
 void ResetFrontEnd() { g_front = FrontEnd{}; }
 
-void PollFrontEndInput(FrontEnd& f) {
-  platform::PollInput();
-  f.input = platform::GetInputState();
-  f.first_joystick = platform::GetJoystickState(0);
+void TakeFrontEndInput(FrontEnd& f, platform::InputHandOver& input) {
+  f.input = platform::TakeRows(input);
+  f.first_joystick = input.first_joystick;
 }
 
 void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w) {

@@ -35,9 +35,9 @@ struct FrontEnd {
   int32_t repeat_counter = 0;   // frames since the last step, 0..20 (30 after a switch)
   int32_t main_entry_delay = 0;    // frames since the main menu opened, 0..30
   int32_t option_entry_delay = 0;  // frames since the option screen opened, 0..30
-  // The input of this logic frame, copied right after its one poll
-  // (PollFrontEndInput): the controller rows, and the raw record of joystick
-  // 0, whose buttons the option screen catches.
+  // The input of this logic frame, as the screen took it (TakeFrontEndInput):
+  // the controller rows, and the raw record of joystick 0, whose buttons the
+  // option screen catches.
   platform::InputState input;
   std::optional<platform::JoystickState> first_joystick;
   bool operator==(const FrontEnd&) const = default;
@@ -47,8 +47,8 @@ FrontEnd& GetFrontEnd();
 // Back to the values at program start (for tests).
 void ResetFrontEnd();
 
-// The logic frame's one input poll of a screen, and its copy into `f`.
-void PollFrontEndInput(FrontEnd& f);
+// A screen's take of the logic frame's input, into `f`.
+void TakeFrontEndInput(FrontEnd& f, platform::InputHandOver& input);
 
 // Appends the front end's members to a krv-sim dump line, each with a leading
 // comma: menu_state, menu_cursor, credit_timer, the two entry delays, the

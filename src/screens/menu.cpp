@@ -83,11 +83,12 @@ void DrawMainMenu(const FrontEnd& f) {
   }
 }
 
-SceneId UpdateMenu(world::World& backdrop, Options& options) {
+SceneId UpdateMenu(world::World& backdrop, Options& options, platform::InputHandOver& input) {
   world::SetBackdrop(backdrop);
-  (void)world::UpdatePlay(backdrop, nullptr);  // a backdrop play never asks to leave
+  // A backdrop play never takes input nor asks to leave.
+  (void)world::UpdatePlay(backdrop, input);
   FrontEnd& f = GetFrontEnd();
-  PollFrontEndInput(f);
+  TakeFrontEndInput(f, input);
   switch (f.menu_state) {
     case kMenuTitle:
       UpdateTitle(f);

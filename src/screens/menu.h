@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input.h"
 #include "screens/front_state.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
@@ -10,11 +11,11 @@
 
 namespace screens {
 
-// One logic frame: the backdrop play, the input poll, then the current
+// One logic frame: the backdrop play, the input's take, then the current
 // screen. Returns kSceneGame when the main menu starts a play (GetMenuStage
 // tells which stage); the backdrop world then carries the two-controller
 // choice into the play.
-SceneId UpdateMenu(world::World& backdrop, Options& options);
+SceneId UpdateMenu(world::World& backdrop, Options& options, platform::InputHandOver& input);
 // One drawn frame: the backdrop play's layers, then the current screen.
 void DrawMenu(world::World& backdrop, const Options& options);
 

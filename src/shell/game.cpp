@@ -89,6 +89,8 @@ bool StartUp(Game& game, const GameServices& services) {
     ReleaseVideo();
     return false;
   }
+  // The first take's previous is what the start's own read saw held.
+  game.input.taken = platform::GetInputState();
   platform::ClearFailureCause();
   if (!(services.init_sound ? services.init_sound() : platform::InitSound())) {
     FailStart(kMsgSoundFailed, kCaptionSound);

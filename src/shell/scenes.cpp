@@ -47,17 +47,18 @@ void InitScenes(Game& game) {
 }
 
 void UpdateScene(Game& game) {
-  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits());
+  platform::ReadInput(game.input);
+  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits(game.input));
   if (game.scene == kSceneMenu) {
-    const SceneId request = screens::UpdateMenu(game.world, game.options);
+    const SceneId request = screens::UpdateMenu(game.world, game.options, game.input);
     ApplyJoyButtons(game.options);  // the option screen may have caught a button
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
     const bool watching = replay::IsWatchingReplay();
     const world::PlayRequest request =
-        watching ? replay::UpdateWatchedReplay(game.world) : world::UpdatePlay(game.world, nullptr);
-    if (!watching) replay::NoteRecordedFrame(game.world);
+        watching ? replay::UpdateWatchedReplay(game.world, game.input) : world::UpdatePlay(game.world, game.input);
+    if (!watching) replay::NoteRecordedFrame(game.input.taken, game.world);
     if (request == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/input.h"
 #include "replay/replay_play.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
@@ -20,19 +21,22 @@ using screens::kSceneGame;
 using screens::kSceneMenu;
 
 // What the scenes run on: the one world (the menu's backdrop and every play),
-// the player's settings, and the scene that runs. The game makes one for its
+// the player's settings, the scene that runs, and the logic frame's input on
+// its way from the devices to the scene. The game makes one for its
 // whole run and hands it down; krv-sim and the tests make their own.
 struct Game {
   world::World world;
   screens::Options options;
   SceneId scene = kSceneCredits;
+  platform::InputHandOver input;
 };
 
 // Start-up: the credit screen with its textures (loaded before the options
 // are read, so with the default colour option).
 void InitScenes(Game& game);
 
-// Three tests in the order credits, menu, game, each reading the scene afresh:
+// The devices are read once, then three tests in the order credits, menu,
+// game, each reading the scene afresh:
 // a scene that asks for a switch during its update lets the next scene in
 // that order run its first update in the same frame. A play that ends hands
 // over after its frame; the credits' first update comes in the next frame.

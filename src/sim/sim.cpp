@@ -154,7 +154,7 @@ class SimRun {
         j.BeginObject().Key("frame").Int(frame_).Key("hash").Hex(world::HashWorld(game_.world), 16);
       } else {
         AppendDumpLineStart(line, frame_, scene, sounds, music);
-        AppendInputJson(platform::GetInputState(), line);
+        AppendInputJson(game_.input.taken, line);
         if (options_.full) {
           world::AppendWorldJsonFull(game_.world, line);
         } else {

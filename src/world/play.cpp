@@ -21,18 +21,11 @@ constexpr int kFlashFrames = 60;
 constexpr int kEndTimeout = 600;
 constexpr int kEndSkipAfter = 90;
 
-void Poll(World& w, const platform::InputState* feed) {
-  if (feed == nullptr) {
-    platform::PollInput();
-    w.input = platform::GetInputState();
-  } else {
-    w.input = *feed;
-  }
-}
+void Poll(World& w, platform::InputHandOver& input) { w.input = platform::TakeRows(input); }
 
 // True when the long hold asks to leave the play.
-bool UpdatePaused(World& w, const platform::InputState* feed) {
-  Poll(w, feed);
+bool UpdatePaused(World& w, platform::InputHandOver& input) {
+  Poll(w, input);
   bool any = false;
   bool leave = false;
   for (int button = 0; button < 4; ++button) {
@@ -55,8 +48,8 @@ bool UpdatePaused(World& w, const platform::InputState* feed) {
 }
 
 // True when the end of the play has been shown long enough (or skipped).
-bool UpdateEnding(World& w, const platform::InputState* feed) {
-  Poll(w, feed);
+bool UpdateEnding(World& w, platform::InputHandOver& input) {
+  Poll(w, input);
   if (w.play.state == kStageClear) {
     UpdatePlayer(w);
     UpdateCompanion(w);
@@ -92,10 +85,10 @@ void PausePlay(World& w) {
   w.play.pause_released = 0;
 }
 
-PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
+PlayRequest UpdatePlay(World& w, platform::InputHandOver& input) {
   if (w.play.state == kPaused) {
     // Nothing else moves and the divider holds.
-    return UpdatePaused(w, feed) ? PlayRequest::kLeave : PlayRequest::kNone;
+    return UpdatePaused(w, input) ? PlayRequest::kLeave : PlayRequest::kNone;
   }
   w.play.pause_hold = 0;
 
@@ -116,14 +109,14 @@ PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
     case kPlaying:
       // Contacts are judged on the positions of the previous frame.
       RunCollisions(w);
-      Poll(w, feed);
+      Poll(w, input);
       UpdatePlayer(w);
       UpdateCompanion(w);
       if (IsPressed(w, kButtonPause)) PausePlay(w);
       break;
     case kGameOver:
     case kStageClear:
-      leave = UpdateEnding(w, feed);
+      leave = UpdateEnding(w, input);
       break;
     default:
       break;
@@ -136,6 +129,11 @@ PlayRequest UpdatePlay(World& w, const platform::InputState* feed) {
   if (w.slow.divider > 4) w.slow.divider = 0;
   CloseSlotIndex(w);
   return leave ? PlayRequest::kLeave : PlayRequest::kNone;
+}
+
+PlayRequest UpdatePlay(World& w, const platform::InputState& rows) {
+  platform::InputHandOver input = platform::HandOverOf(rows);
+  return UpdatePlay(w, input);
 }
 
 void SetGameOver(World& w) {

@@ -18,11 +18,15 @@ enum class PlayRequest {
 // Start of a play, in its fixed order. The clock value seeds the generator
 // (modulo 256); start_lives is the lives option.
 void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives);
-// One frame. With feed == nullptr the input is polled from the platform;
-// otherwise each poll of the frame takes the rows given. The world never
+// One frame. The play takes the frame's rows from `input` where its rules
+// poll (paused, playing after the collisions, game over and stage clear; not
+// during the freeze flash nor in the backdrop), into w.input. The world never
 // switches scenes itself: a play that ends says so in the result, and the
 // scene manager carries the switch out after the frame.
-[[nodiscard]] PlayRequest UpdatePlay(World& w, const platform::InputState* feed);
+[[nodiscard]] PlayRequest UpdatePlay(World& w, platform::InputHandOver& input);
+// The same with rows taken whole wherever the frame polls (recorded or
+// scripted rows, previous included).
+[[nodiscard]] PlayRequest UpdatePlay(World& w, const platform::InputState& rows);
 
 // The pause the pause button gives, from outside the play's frame (the game
 // window losing the focus); only acts in the playing state.

@@ -243,6 +243,46 @@ TEST(RealInput, StartsWithoutJoysticks) {
 namespace platform {
 namespace {
 
+// A take gives the rows read with previous the held of the take before,
+// however many reads lie between: a press made between two takes counts at
+// the second, once; a press and release between two takes is never seen.
+TEST(InputHandOver, OnlyATakeMovesPrevious) {
+  InputState down, up;
+  down.rows[0].held[0] = 1;
+  down.rows[1].x = -1;
+  struct Step {
+    const InputState* read;
+    bool take;
+    bool pressed;  // button 0 of row 0 pressed in the rows taken
+  };
+  const Step steps[] = {
+      {&up, true, false},   {&down, false, false}, {&down, false, false},
+      {&down, true, true},  {&down, true, false},  {&up, false, false},
+      {&down, true, false}, {&up, true, false},
+  };
+  InputHandOver hand;
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(n++);
+    hand.read = *step.read;
+    if (!step.take) continue;
+    const InputState& taken = TakeRows(hand);
+    EXPECT_EQ(IsPressed(taken, 0), step.pressed);
+    EXPECT_EQ(taken.rows[0].held, step.read->rows[0].held);
+    EXPECT_EQ(taken.rows[1].x, step.read->rows[1].x);
+  }
+}
+
+// Recorded rows come out of a take exactly as they were stored, previous
+// included, however often they are taken.
+TEST(InputHandOver, AHandOverOfRowsGivesThemWhole) {
+  InputState rows;
+  rows.rows[0] = {.x = 1, .y = -1, .held = {1, 0, 1, 0, 0}, .previous = {1, 1, 0, 0, 1}};
+  rows.rows[1] = {.x = 0, .y = 1, .held = {0, 0, 0, 1, 0}, .previous = {0, 0, 0, 0, 0}};
+  InputHandOver hand = HandOverOf(rows);
+  EXPECT_EQ(TakeRows(hand), rows);
+}
+
 // The real keyboard's roles take keys by SDL's names, as the settings give
 // them; Escape stays Escape.
 TEST(KeyboardKeyNames, NamesAndRolesAreChecked) {

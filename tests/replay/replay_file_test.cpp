@@ -23,7 +23,7 @@ world::World PlayedWorld() {
     in.rows[0].previous = in.rows[0].held;
     in.rows[0].held[0] = 1;
     in.rows[0].y = (f / 40) % 2 ? 1 : -1;
-    (void)world::UpdatePlay(w, &in);
+    (void)world::UpdatePlay(w, in);
   }
   return w;
 }

@@ -89,8 +89,8 @@ class RecordedPlay : public testing::Test {
       in.rows[0].previous = in.rows[0].held;
       in.rows[0].held[0] = 1;
       in.rows[0].x = (f / 50) % 2 ? 1 : -1;
-      (void)world::UpdatePlay(w, &in);
-      NoteRecordedFrame(w);
+      (void)world::UpdatePlay(w, in);
+      NoteRecordedFrame(w.input, w);
     }
   }
   TempDir dir_;
@@ -150,8 +150,8 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
     in.rows[0].previous = in.rows[0].held;
     in.rows[0].held = {1, 0, 0, 0, f == 120 ? uint8_t{1} : uint8_t{0}};  // P again at 120 resumes
     in.rows[0].y = f % 40 < 20 ? 1 : -1;
-    (void)world::UpdatePlay(w, &in);
-    NoteRecordedFrame(w);
+    (void)world::UpdatePlay(w, in);
+    NoteRecordedFrame(w.input, w);
   }
   EndRecordingPlay(w);
   Replay r;
@@ -200,7 +200,7 @@ TEST_F(RecordedPlay, AFrameOfRecordingAllocatesNothing) {
   krv_test::g_counting_here = true;
   for (int f = 0; f < 5000; ++f) {
     NoteRecordedPicture();
-    NoteRecordedFrame(w);
+    NoteRecordedFrame(w.input, w);
   }
   krv_test::g_counting_here = false;
   EXPECT_EQ(krv_test::g_allocations_here, 0);

@@ -48,6 +48,8 @@ class FrontEndTest : public testing::Test {
     platform::headless::AttachJoystick(0, true);
     platform::headless::AttachJoystick(1, true);
     ASSERT_TRUE(platform::InitInput());
+    input_ = {};
+    input_.taken = platform::GetInputState();
     platform::headless::ReleaseAllKeys();
     for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, b);
     ResetFrontEnd();
@@ -76,15 +78,21 @@ class FrontEndTest : public testing::Test {
     for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, b);
   }
 
+  // The logic frame's read of the devices and the screen's take of it.
+  void TakeInput() {
+    platform::ReadInput(input_);
+    TakeFrontEndInput(f(), input_);
+  }
+
   // Holds exactly these keys (and the given buttons of the two joysticks)
-  // and polls, as a frame of the menu does before its screen runs.
+  // and takes the input, as a frame of the menu does before its screen runs.
   void Hold(std::initializer_list<Key> keys, std::initializer_list<int> joy1_buttons = {}) {
     platform::headless::ReleaseAllKeys();
     for (Key k : keys) platform::headless::SetKey(k, true);
     platform::JoystickState j1;
     for (int b : joy1_buttons) j1.buttons[b] = 0x80;
     platform::headless::SetJoystick(1, j1);
-    PollFrontEndInput(f());
+    TakeInput();
   }
 
   std::vector<Quad> Drawn() {
@@ -105,6 +113,7 @@ class FrontEndTest : public testing::Test {
   Options options_;
   world::World world_;
   render::RecordingDevice* device_ = nullptr;
+  platform::InputHandOver input_;
 };
 
 TEST_F(FrontEndTest, TheCreditPictureUnfoldsHoldsAndFoldsAway) {
@@ -151,7 +160,8 @@ TEST_F(FrontEndTest, OnlyANewPressOfButtons0To2EndsTheCredits) {
     Hold({});
     if (c.held_before) Hold({c.key});
     platform::headless::SetKey(c.key, true);
-    EXPECT_EQ(UpdateCredits(), c.want);
+    platform::ReadInput(input_);
+    EXPECT_EQ(UpdateCredits(input_), c.want);
   }
 }
 
@@ -451,7 +461,7 @@ class OptionScreenTest : public FrontEndTest {
     platform::headless::ReleaseAllKeys();
     for (Key k : keys) platform::headless::SetKey(k, true);
     platform::headless::SetKey(Key::Z, true);
-    PollFrontEndInput(f());
+    TakeInput();
     UpdateOptionScreen(f(), options_);
   }
 };
@@ -540,7 +550,7 @@ TEST_F(OptionScreenTest, AJoystickButtonHeldOnAButtonItemIsAssigned) {
     platform::JoystickState j0;
     for (int b : c.held) j0.buttons[b] = 0x80;
     platform::headless::SetJoystick(0, j0);
-    PollFrontEndInput(f());
+    TakeInput();
     UpdateOptionScreen(f(), options_);
     EXPECT_EQ(options_.joy_buttons[c.logical], c.want);
     platform::headless::SetJoystick(0, {});

@@ -320,7 +320,7 @@ class ScriptInPlay : public Interpreter {
         input.rows[0].held[world::kButtonSlow] = 1;
         w().player.gauge = 128;
       }
-      (void)world::UpdatePlay(w(), &input);
+      (void)world::UpdatePlay(w(), input);
       if (world::CountEnemies(w()) > 0) return frame;
     }
     return -1;

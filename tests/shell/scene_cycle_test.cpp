@@ -224,9 +224,9 @@ TEST_F(SceneCycle, AButtonCaughtOnTheOptionScreenIsTheRowsButtonFromTheNextFrame
   shell::UpdateScene(game_);
   EXPECT_EQ(game_.options.joy_buttons[0], 6);
   EXPECT_EQ(platform::GetJoyButton(0), 6);
-  EXPECT_FALSE(platform::IsHeld(platform::GetInputState(), 0));  // this frame's poll came first
+  EXPECT_FALSE(platform::IsHeld(game_.input.taken, 0));  // this frame's read came first
   shell::UpdateScene(game_);
-  EXPECT_TRUE(platform::IsHeld(platform::GetInputState(), 0));
+  EXPECT_TRUE(platform::IsHeld(game_.input.taken, 0));
   platform::headless::SetJoystick(0, {});
   platform::headless::AttachJoystick(0, false);
 }

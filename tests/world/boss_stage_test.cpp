@@ -32,7 +32,7 @@ class BossStage : public world_test::WorldTest {
   // One play frame with nothing held; the craft is kept out of harm's way.
   void Frame() {
     w().player.invuln = 121;
-    (void)world::UpdatePlay(w(), &controller_.Next({}));
+    (void)world::UpdatePlay(w(), controller_.Next({}));
   }
   int BossSlot(int type) {
     for (int i = 0; i < world::kEnemySlots; ++i)

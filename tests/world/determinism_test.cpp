@@ -43,8 +43,8 @@ RunSummary RunRandomPlay(uint32_t input_seed, int frames) {
     if (f % 400 == 0) world::FireLine(*w, 630, 20, 2.4f, world::kBulletBeam);
     if (f % 1500 == 700) world::StartFreezeFlash(*w);
     const bool was_held = w->companion.held;
-    (void)world::UpdatePlay(*w, &controller.Next(held));
-    if (w->play.state == world::kPaused) (void)world::UpdatePlay(*w, &controller.Next({.b4 = true}));
+    (void)world::UpdatePlay(*w, controller.Next(held));
+    if (w->play.state == world::kPaused) (void)world::UpdatePlay(*w, controller.Next({.b4 = true}));
     if (w->play.state != world::kPlaying) break;
     if (was_held && !w->companion.held) ++out.throws;
     if (w->slow.on) ++out.slow_frames;

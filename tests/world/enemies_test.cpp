@@ -139,7 +139,7 @@ TEST_F(EnemiesTest, SpawnsInsideAFrameChooseTheSameSlots) {
     world::UpdateBullets(*copy);
     world::UpdateEffects(*copy);
     for (int k = 0; k < 3; ++k) expected.push_back(world::SpawnEnemy(*copy, 300, 100, -0.5f, 0, world::kHaniwa1));
-    (void)world::UpdatePlay(w(), &controller_.Next({}));
+    (void)world::UpdatePlay(w(), controller_.Next({}));
   }
   world::SetScriptHooks(nullptr, nullptr);
   EXPECT_EQ(g_spawned, expected);

@@ -31,7 +31,7 @@ TEST(WorldInvariants, AWorldAsTheGameMakesItPasses) {
     feed.rows[0].previous = feed.rows[0].held;
     feed.rows[0].held = {uint8_t(f % 90 < 60), uint8_t(f % 300 == 7), uint8_t(f % 200 < 5), 0, 0};
     feed.rows[0].y = (f / 40) % 2 ? 1 : -1;
-    (void)world::UpdatePlay(*w, &feed);
+    (void)world::UpdatePlay(*w, feed);
     ASSERT_EQ(CheckWorldInvariants(*w, {.start_lives = 2}), "") << "frame " << f;
   }
 }

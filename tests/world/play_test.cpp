@@ -30,7 +30,7 @@ class PlayTest : public world_test::WorldTest {
     WorldTest::TearDown();
   }
   void Frame(const Held& row0 = {}) {
-    if (world::UpdatePlay(w(), &controller_.Next(row0)) == world::PlayRequest::kLeave) ++leaves_;
+    if (world::UpdatePlay(w(), controller_.Next(row0)) == world::PlayRequest::kLeave) ++leaves_;
   }
   // The frame (1-based) on which the play first asked to leave, 0 for none.
   int FramesUntilSwitch(int max_frames, const Held& held, int press_b0_on = -1) {
@@ -102,6 +102,34 @@ TEST_F(PlayTest, PauseAfterThePlayerPhaseHoldsEverythingAndTheDivider) {
   Frame({});
   EXPECT_FLOAT_EQ(w().bullets[0].x, 498);
   EXPECT_EQ(w().slow.divider, 2);
+}
+
+// The play takes the frame's rows only where it polls: not during the freeze
+// flash and never in the backdrop, so a pause pressed during the flash counts
+// at the first poll after it, the frame the flash ends.
+TEST_F(PlayTest, RowsAreTakenOnlyWhereThePlayPolls) {
+  platform::InputHandOver input;
+  input.read.rows[0].held[world::kButtonPause] = 1;
+  world::StartFreezeFlash(w());
+  const platform::InputState untaken = input.taken;
+  int frames = 0;
+  while (w().flash.active && frames < 100) {
+    (void)world::UpdatePlay(w(), input);
+    ++frames;
+    if (w().flash.active) {
+      EXPECT_EQ(input.taken, untaken) << frames;
+      EXPECT_EQ(w().play.state, world::kPlaying) << frames;
+    }
+  }
+  EXPECT_EQ(w().play.state, world::kPaused);
+  EXPECT_EQ(w().input, input.taken);
+
+  world::SetBackdrop(w());
+  const platform::InputState before = input.taken;
+  input.read = {};
+  for (int f = 0; f < 5; ++f) (void)world::UpdatePlay(w(), input);
+  EXPECT_EQ(input.taken, before);
+  EXPECT_EQ(w().input, before);
 }
 
 TEST_F(PlayTest, ContactsAreJudgedBeforeThePlayerMoves) {

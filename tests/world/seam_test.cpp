@@ -45,12 +45,14 @@ TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
   };
   bool fired = false, thrown = false, caught = false, slowed = false;
   float x_after_flight = 0;  // before the throw's random kick
+  platform::InputHandOver input;
   for (const Step& s : steps) {
     platform::headless::ReleaseAllKeys();
     for (Key k : s.keys) platform::headless::SetKey(k, true);
     for (int f = 0; f < s.frames; ++f) {
       const bool held_before = w.companion.held;
-      (void)world::UpdatePlay(w, nullptr);
+      platform::ReadInput(input);
+      (void)world::UpdatePlay(w, input);
       fired = fired || std::any_of(w.bullets.begin(), w.bullets.end(),
                                    [](const world::Bullet& b) { return b.type == world::kBulletShot; });
       thrown = thrown || (held_before && !w.companion.held);

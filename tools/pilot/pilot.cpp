@@ -170,7 +170,7 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
         near = std::max(std::fabs(e.x - px), std::fabs(e.y - py)) - static_cast<float>(e.radius);
         nearest = "enemy " + std::to_string(e.type) + " age " + std::to_string(e.age);
       }
-    (void)world::UpdatePlay(*w, &input);
+    (void)world::UpdatePlay(*w, input);
     fig.frames = frame + 1;
     if (g_trace > 0 && frame < g_trace && frame % 15 == 0) {
       std::printf("%5d p(%d,%d)", frame, static_cast<int>(w->player.x), static_cast<int>(w->player.y));
