@@ -11,6 +11,7 @@
 #include "platform/stop_signals.h"
 #include "platform/sound.h"
 #include "render/device.h"
+#include "render/glyph_atlas.h"
 #include "replay/replay_record.h"
 #include "replay/replay_watch.h"
 #include "shell/archive.h"
@@ -104,6 +105,9 @@ bool StartUp(Game& game, const GameServices& services) {
   LoadOptions(game.options);
   ApplyJoyButtons(game.options);  // after the first scene's textures: those use the default colour
   SetupRenderStates();
+  // The text of the shelf and the rank screen; without it the game goes on
+  // with the digit cells.
+  (void)render::LoadGlyphAtlas();
   return true;
 }
 
@@ -112,6 +116,7 @@ void ShutDown(Game& game) {
   RemoveUnpackedFiles();
   platform::SleepMs(1000);
   ReleaseScenes();
+  render::ReleaseGlyphAtlas();
   platform::ReleaseSounds();
   platform::ShutdownSound();
   ReleaseVideo();
