@@ -43,15 +43,13 @@ uint32_t FieldBits(const T& v) {
 template <typename T>
 constexpr bool kOneByte = sizeof(T) == 1;
 
-// The slots of the parts that are tables (world/fields.h's order).
-int SlotsOfPart(int part) {
-  switch (part) {
-    case 7: return world::kBulletSlots;
-    case 8: return world::kEffectSlots;
-    case 9: return world::kEnemySlots;
-    case 10: return world::kScenerySlots;
-    default: return 0;
-  }
+// The slots of a part whose fields may be written as the same as the slot
+// above: the tables of things (bullets, effects, enemies, scenery), whose
+// slots often repeat sizes, speeds and kinds; not the two input rows. 0 for
+// any other part.
+int RepeatingSlotsOfPart(int part) {
+  const world::WorldPart& p = world::kWorldPartTable[part];
+  return p.kind == world::PartKind::kTable && part != world::kPolledInputPart ? p.slots : 0;
 }
 
 void Flatten(const world::World& w, FlatWorld& flat) {
@@ -59,15 +57,15 @@ void Flatten(const world::World& w, FlatWorld& flat) {
   flat.one_byte.clear();
   flat.above.clear();
   std::array<int32_t, world::kWorldParts> first{}, count{};
-  world::ForEachWorldField(w, [&](int part, const auto& field) {
+  world::ForEachWorldField(w, [&](const world::FieldAt& at, const auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
-    if (count[part]++ == 0) first[part] = static_cast<int32_t>(flat.values.size());
+    if (count[at.part]++ == 0) first[at.part] = static_cast<int32_t>(flat.values.size());
     flat.values.push_back(FieldBits(field));
     flat.one_byte.push_back(kOneByte<T> ? 1 : 0);
   });
   flat.above.assign(flat.values.size(), -1);
   for (int part = 0; part < world::kWorldParts; ++part) {
-    const int slots = SlotsOfPart(part);
+    const int slots = RepeatingSlotsOfPart(part);
     if (slots == 0) continue;
     const int32_t stride = count[part] / slots;
     for (int32_t i = first[part] + stride; i < first[part] + count[part]; ++i) flat.above[i] = i - stride;
@@ -96,7 +94,7 @@ constexpr int32_t kIntLimit = 1 << 30;
 bool Unflatten(const std::vector<uint32_t>& values, world::World& w) {
   size_t i = 0;
   bool ok = true;
-  world::ForEachWorldField(w, [&](int, auto& field) {
+  world::ForEachWorldField(w, [&](const world::FieldAt&, auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
     const uint32_t v = values[i++];
     if constexpr (std::is_same_v<T, float>) {

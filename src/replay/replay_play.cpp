@@ -58,7 +58,7 @@ void ReplayPlayback::Check(const world::World& w) {
   for (int i = 0; i < world::kWorldParts; ++i) {
     if (parts[i] != c.parts[i]) {
       mismatched_ = true;
-      mismatch_ = {frame_, world::kWorldPartNames[i]};
+      mismatch_ = {frame_, world::kWorldPartTable[i].name};
       return;
     }
   }

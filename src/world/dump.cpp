@@ -23,91 +23,62 @@ struct Hasher : Fnv1a {
     if (v == 0.0f) v = 0.0f;  // -0 equals +0, so it must hash the same
     Bytes(std::bit_cast<uint32_t>(v), 4);
   }
-  template <typename... T>
-  void Fields(const std::tuple<T...>& t) {
-    std::apply([this](const auto&... f) { ((*this)(f), ...); }, t);
-  }
+  void operator()(const FieldAt&, auto v) { (*this)(v); }
 };
-
-void HashInput(Hasher& h, const platform::InputState& in) {
-  for (const platform::InputRow& row : in.rows) {
-    h(row.x);
-    h(row.y);
-    for (uint8_t b : row.held) h(b);
-    for (uint8_t b : row.previous) h(b);
-  }
-}
-
-template <typename T, size_t N>
-void HashTable(Hasher& h, const std::array<T, N>& table) {
-  for (const T& item : table) h.Fields(FieldsOf(item));
-}
-
-// The full dump's names of each record's fields, in the order of its field
-// list above, named as the game's design tables name them.
-template <typename T>
-constexpr size_t kFieldCount = std::tuple_size_v<decltype(FieldsOf(std::declval<const T&>()))>;
-
-constexpr const char* kBulletNames[] = {"x", "y", "vx", "vy", "damage", "radius", "type", "timer", "target"};
-static_assert(std::size(kBulletNames) == kFieldCount<Bullet>);
-constexpr const char* kEffectNames[] = {"x", "y", "vx", "vy", "size", "type", "life", "initial_life"};
-static_assert(std::size(kEffectNames) == kFieldCount<Effect>);
-constexpr const char* kEnemyNames[] = {"x",           "y",     "vx",         "vy",        "aim_angle",
-                                       "hit_points",  "radius", "type",      "age",       "death_timer",
-                                       "frame",       "frame_tick", "dying_flag", "score_value"};
-static_assert(std::size(kEnemyNames) == kFieldCount<Enemy>);
-constexpr const char* kSceneryNames[] = {"x", "y", "z", "vx", "vy", "vz", "w", "h", "active", "scenery_type"};
-static_assert(std::size(kSceneryNames) == kFieldCount<SceneryObject>);
-constexpr const char* kScrollNames[] = {"x_scroll_target", "x_scroll_step", "z_scroll_target", "z_scroll_step",
-                                        "ease_divider"};
-static_assert(std::size(kScrollNames) == kFieldCount<ScrollState>);
-constexpr const char* kPlayerNames[] = {
-    "x",          "y",          "steer_x",        "steer_y",       "push_x",
-    "push_y",     "hit_radius", "graze_radius",   "lives",         "score",
-    "invulnerability_timer",    "gauge",          "charge",        "charged",
-    "hit_count",  "chain_level", "bank",          "shot_timer",    "charged_shot_counter",
-    "extend_index", "gauge_full_flag", "charge_full_flag", "slow_motion_release_counter"};
-static_assert(std::size(kPlayerNames) == kFieldCount<Player>);
-constexpr const char* kCompanionNames[] = {"x",    "y",    "vx",    "vy",   "radius", "cooldown",
-                                           "face", "held", "spin",  "chain_multiplier", "bounce_count",
-                                           "idle_counter"};
-static_assert(std::size(kCompanionNames) == kFieldCount<Companion>);
-constexpr const char* kPlayNames[] = {"play_state", "stage_number", "end_timer", "pause_hold_counter",
-                                      "pause_released_buttons", "two_controller_mode"};
-static_assert(std::size(kPlayNames) == kFieldCount<PlayContext>);
-constexpr const char* kScriptNames[] = {"cursor", "line_wait_counter", "script_counter"};
-static_assert(std::size(kScriptNames) == kFieldCount<ScriptState>);
-constexpr const char* kBoss1Names[] = {"state",     "step_counter", "rest_length", "last_attack", "rage_flag",
-                                       "cadence_1", "cadence_4",    "spiral_start_angle", "turn_direction",
-                                       "target_x",  "target_y",     "aim_angle_6", "aim_angle_7"};
-static_assert(std::size(kBoss1Names) == kFieldCount<Boss1Work>);
-constexpr const char* kBoss2Names[] = {"state",     "step_counter", "rest_length", "last_attack",   "phase",
-                                       "summon_timer", "cadence_1", "cadence_4",   "parity",        "spiral_angle",
-                                       "target_x",  "target_y",     "aim_angle_2", "aim_angle_6"};
-static_assert(std::size(kBoss2Names) == kFieldCount<Boss2Work>);
 
 void WriteField(json::Writer& j, float v) { j.Float(v); }
 void WriteField(json::Writer& j, bool v) { j.Bool(v); }
 void WriteField(json::Writer& j, int32_t v) { j.Int(v); }
 void WriteField(json::Writer& j, uint8_t v) { j.Int(v); }
+void WriteField(json::Writer& j, uint32_t v) { j.Int(v); }
 
-// One record as an object of all its fields.
-template <typename T, size_t N>
-void WriteRecord(json::Writer& j, const T& record, const char* const (&names)[N]) {
-  static_assert(N == kFieldCount<T>);
-  j.BeginObject();
-  size_t i = 0;
-  std::apply([&](const auto&... field) { ((j.Key(names[i++]), WriteField(j, field)), ...); }, FieldsOf(record));
-  j.EndObject();
-}
+// The full dump, fed one field at a time in the walk's order: a value part
+// as its value, a record as an object of its fields, a table as an array of
+// one such object per slot, an array field as an array.
+class FullDump {
+ public:
+  explicit FullDump(json::Writer& j) : j_(j) {}
+  ~FullDump() { EndPart(); }
 
-// Every slot of a table, free or not, in slot order.
-template <typename T, size_t N, size_t M>
-void WriteTable(json::Writer& j, const std::array<T, N>& table, const char* const (&names)[M]) {
-  j.BeginArray();
-  for (const T& item : table) WriteRecord(j, item, names);
-  j.EndArray();
-}
+  void operator()(const FieldAt& at, auto v) {
+    if (at.part != part_) {
+      EndPart();
+      BeginPart(at.part);
+    }
+    const PartKind kind = kWorldPartTable[part_].kind;
+    if (kind == PartKind::kTable && at.slot != slot_) {
+      if (slot_ >= 0) j_.EndObject();
+      j_.BeginObject();
+      slot_ = at.slot;
+    }
+    if (kind != PartKind::kValue && at.element <= 0) j_.Key(at.name);
+    if (at.element == 0) j_.BeginArray();
+    WriteField(j_, v);
+    if (at.element >= 0 && at.element + 1 == at.elements) j_.EndArray();
+  }
+
+ private:
+  void BeginPart(int part) {
+    part_ = part;
+    slot_ = -1;
+    j_.Key(kWorldPartTable[part].name);
+    if (kWorldPartTable[part].kind == PartKind::kRecord) j_.BeginObject();
+    if (kWorldPartTable[part].kind == PartKind::kTable) j_.BeginArray();
+  }
+  void EndPart() {
+    if (part_ < 0) return;
+    if (kWorldPartTable[part_].kind == PartKind::kRecord) j_.EndObject();
+    if (kWorldPartTable[part_].kind == PartKind::kTable) {
+      if (slot_ >= 0) j_.EndObject();
+      j_.EndArray();
+    }
+    part_ = -1;
+  }
+
+  json::Writer& j_;
+  int part_ = -1;
+  int slot_ = -1;
+};
 
 // Counts by type as {"type":count,...}, types in rising order.
 template <typename T, size_t N>
@@ -226,61 +197,20 @@ void AppendWorldJson(const World& w, std::string& out, bool brief) {
 
 void AppendWorldJsonFull(const World& w, std::string& out) {
   json::Writer j(out, json::Writer::kMembers);
-  WriteRecord(j.Key("play"), w.play, kPlayNames);
-  j.Key("slow_motion").BeginObject().Key("on").Bool(w.slow.on).Key("frame_divider").Int(w.slow.divider).EndObject();
-  j.Key("freeze_flash").BeginObject().Key("active").Bool(w.flash.active).Key("timer").Int(w.flash.timer).EndObject();
-  j.Key("random_state").Int(w.random_state);
-  j.Key("graze_cadence_counter").Int(w.graze_cadence);
-  WriteRecord(j.Key("player"), w.player, kPlayerNames);
-  WriteRecord(j.Key("companion"), w.companion, kCompanionNames);
-  WriteTable(j.Key("bullets"), w.bullets, kBulletNames);
-  WriteTable(j.Key("effects"), w.effects, kEffectNames);
-  WriteTable(j.Key("enemies"), w.enemies, kEnemyNames);
-  WriteTable(j.Key("scenery"), w.scenery, kSceneryNames);
-  WriteRecord(j.Key("scroll"), w.scroll, kScrollNames);
-  WriteRecord(j.Key("script"), w.script, kScriptNames);
-  WriteRecord(j.Key("boss1"), w.boss1, kBoss1Names);
-  WriteRecord(j.Key("boss2"), w.boss2, kBoss2Names);
-  j.Key("polled_input").BeginArray();
-  for (const platform::InputRow& row : w.input.rows) {
-    j.BeginObject().Key("x").Int(row.x).Key("y").Int(row.y).Key("held").BeginArray();
-    for (uint8_t b : row.held) j.Int(b);
-    j.EndArray().Key("previous").BeginArray();
-    for (uint8_t b : row.previous) j.Int(b);
-    j.EndArray().EndObject();
-  }
-  j.EndArray();
+  FullDump dump(j);
+  ForEachWorldField(w, dump);
 }
 
 uint64_t HashWorld(const World& w) {
   Hasher h;
-  h.Fields(FieldsOf(w.play));
-  h(w.slow.on);
-  h(w.slow.divider);
-  h(w.flash.active);
-  h(w.flash.timer);
-  h(w.random_state);
-  h(w.graze_cadence);
-  h.Fields(FieldsOf(w.player));
-  h.Fields(FieldsOf(w.companion));
-  HashTable(h, w.bullets);
-  HashTable(h, w.effects);
-  HashTable(h, w.enemies);
-  HashTable(h, w.scenery);
-  h.Fields(FieldsOf(w.scroll));
-  h.Fields(FieldsOf(w.script));
-  h.Fields(FieldsOf(w.boss1));
-  h.Fields(FieldsOf(w.boss2));
-  HashInput(h, w.input);
-  // w.slots is an index over the tables' type fields, empty between frames:
-  // not state of its own.
+  ForEachWorldField(w, h);
   return h.h;
 }
 
 WorldPartHashes HashWorldParts(const World& w) {
   std::array<uint64_t, kWorldParts> h;
   h.fill(Fnv1a{}.h);
-  ForEachWorldField(w, [&h](int part, const auto& field) {
+  ForEachWorldField(w, [&h](const FieldAt& at, const auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
     uint32_t v;
     if constexpr (std::is_same_v<T, float>) {
@@ -288,7 +218,7 @@ WorldPartHashes HashWorldParts(const World& w) {
     } else {
       v = PartFieldBits(field);
     }
-    h[part] = (h[part] ^ v) * Fnv1a::kPrime;
+    h[at.part] = (h[at.part] ^ v) * Fnv1a::kPrime;
   });
   WorldPartHashes out{};
   for (int i = 0; i < kWorldParts; ++i) {

@@ -241,18 +241,18 @@ TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {
     int part;
     void (*change)(world::World&);
   } cases[] = {
-      {0, [](world::World& w) { w.play.end_timer += 1; }},
-      {3, [](world::World& w) { w.random_state += 1; }},
-      {7, [](world::World& w) { w.bullets[255].timer += 1; }},  // a free slot counts too
-      {10, [](world::World& w) { w.scenery[0].z = 1.5f; }},
-      {15, [](world::World& w) { w.input.rows[1].previous[4] ^= 1; }},
+      {world::kPlayPart, [](world::World& w) { w.play.end_timer += 1; }},
+      {world::kRandomStatePart, [](world::World& w) { w.random_state += 1; }},
+      {world::kBulletsPart, [](world::World& w) { w.bullets[255].timer += 1; }},  // a free slot counts too
+      {world::kSceneryPart, [](world::World& w) { w.scenery[0].z = 1.5f; }},
+      {world::kPolledInputPart, [](world::World& w) { w.input.rows[1].previous[4] ^= 1; }},
   };
   for (const Case& c : cases) {
     world::World b = a;
     c.change(b);
     const world::WorldPartHashes h = world::HashWorldParts(b);
     for (int p = 0; p < world::kWorldParts; ++p)
-      EXPECT_EQ(h[p] != base[p], p == c.part) << world::kWorldPartNames[c.part] << " changed, part " << p;
+      EXPECT_EQ(h[p] != base[p], p == c.part) << world::kWorldPartTable[c.part].name << " changed, part " << p;
   }
   world::World z = a;
   z.player.bank = -0.0f;

@@ -1,8 +1,10 @@
 #include <random>
 #include <string>
+#include <vector>
 
 #include "world/bullets.h"
 #include "world/dump.h"
+#include "world/fields.h"
 #include "world/play.h"
 #include "world_fixture.h"
 
@@ -16,8 +18,8 @@ struct RunSummary {
   int throws = 0, slow_frames = 0, deaths = 0, max_score = 0;
 };
 
-// A play with random input. Enemies stand in the table (they have no
-// behaviour yet) and the test fires at the player from them.
+// A play with random input and no stage script: the enemies are put in the
+// table by hand, and the test fires at the player from fixed points.
 RunSummary RunRandomPlay(uint32_t input_seed, int frames) {
   auto w = std::make_unique<world::World>();
   world::StartPlay(*w, 1, 4242, 3);
@@ -138,6 +140,54 @@ TEST(WorldDumpTest, DumpListsOccupiedSlotsOrCountsByType) {
   EXPECT_NE(brief.find("\"bullets\":{\"2\":1,\"3\":2}"), std::string::npos) << brief;
   EXPECT_NE(brief.find("\"effects\":{}"), std::string::npos) << brief;
   EXPECT_NE(brief.find("\"enemies\":{\"7\":1}"), std::string::npos) << brief;
+}
+
+TEST(WorldDumpTest, FullDumpWritesEveryPartInItsShape) {
+  auto w = std::make_unique<world::World>();
+  w->slow = {.on = true, .divider = 2};
+  w->random_state = 7;
+  w->graze_cadence = 3;
+  w->bullets[255].target = 9;
+  w->input.rows[0].x = -1;
+  w->input.rows[0].held[0] = 1;
+  w->input.rows[1].previous[4] = 1;
+  std::string out;
+  world::AppendWorldJsonFull(*w, out);
+  // Records as objects, value parts as bare values, in the walk's order.
+  EXPECT_EQ(out.rfind(",\"play\":{\"play_state\":2,\"stage_number\":0,", 0), 0u) << out.substr(0, 200);
+  EXPECT_NE(out.find("\"two_controller_mode\":false},\"slow_motion\":{\"on\":true,\"frame_divider\":2},"
+                     "\"freeze_flash\":{\"active\":false,\"timer\":0},\"random_state\":7,"
+                     "\"graze_cadence_counter\":3,\"player\":{\"x\":120,"),
+            std::string::npos);
+  // A table as one object per slot, the last slot closing its array before
+  // the next part.
+  EXPECT_NE(out.find(",\"bullets\":[{\"x\":0,"), std::string::npos);
+  EXPECT_NE(out.find("\"timer\":0,\"target\":9}],\"effects\":[{"), std::string::npos);
+  // Array fields as arrays, the input rows as the last table.
+  const std::string input =
+      ",\"polled_input\":[{\"x\":-1,\"y\":0,\"held\":[1,0,0,0,0],\"previous\":[0,0,0,0,0]},"
+      "{\"x\":0,\"y\":0,\"held\":[0,0,0,0,0],\"previous\":[0,0,0,0,1]}]";
+  ASSERT_GE(out.size(), input.size());
+  EXPECT_EQ(out.substr(out.size() - input.size()), input);
+}
+
+TEST(WorldFieldsTest, TheWalkGoesPartByPartAndSlotBySlot) {
+  const auto w = std::make_unique<world::World>();
+  int part = -1, slot = -1;
+  std::vector<int> slots_seen(world::kWorldParts, 0);
+  world::ForEachWorldField(*w, [&](const world::FieldAt& at, const auto&) {
+    ASSERT_GE(at.part, part) << "parts out of order";
+    if (at.part != part || at.slot != slot) {
+      ASSERT_EQ(at.slot, at.part == part ? slot + 1 : 0) << world::kWorldPartTable[at.part].name;
+      slots_seen[at.part] += 1;
+    }
+    part = at.part;
+    slot = at.slot;
+    ASSERT_NE(at.name, nullptr);
+  });
+  for (int p = 0; p < world::kWorldParts; ++p)
+    EXPECT_EQ(slots_seen[p], world::kWorldPartTable[p].slots) << world::kWorldPartTable[p].name;
+  EXPECT_EQ(part, world::kWorldParts - 1);
 }
 
 }  // namespace
