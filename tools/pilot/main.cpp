@@ -1,7 +1,10 @@
 // krv-pilot: the scripted player's figures for stage scripts.
 //   krv-pilot STAGE FILE [SEEDS]
-// plays FILE as stage STAGE with each style and each seed (0..SEEDS-1, the
-// play's clock value) and prints how long each survives and what it loses.
+// plays FILE as stage STAGE with each style and each seed (clock values 0,
+// 37, 74, ...) and prints how long each survives and what it loses, the
+// reactive player's deaths by section and clears out of the seeds, and
+// whether anything reaches the start point under the chapter banner.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
   platform::UseBackend(platform::Backend::Headless);
   const char* names[] = {"reactive", "still", "weave"};
   for (int s = 0; s < 3; ++s) {
+    int sections[3] = {0, 0, 0}, cleared = 0, closest_beams = -1;
     for (int seed = 0; seed < seeds; ++seed) {
       const pilot::Figures f = pilot::PlayStage(text.str(), stage, static_cast<pilot::Style>(s), 30000,
                                                 static_cast<uint32_t>(seed * 37));
@@ -40,8 +44,29 @@ int main(int argc, char** argv) {
       if (std::getenv("KRV_PILOT_CAUSES") != nullptr)
         for (size_t d = 0; d < f.deaths.size() && d < 12; ++d)
           std::printf("    death at %6.1f s: %s\n", f.deaths[d] / 60.0, f.causes[d].c_str());
+      const int boss = f.boss_frame < 0 ? f.frames : f.boss_frame;
+      sections[0] += f.DeathsBetween(0, std::min(pilot::kFirstMinute, boss));
+      sections[1] += f.DeathsBetween(std::min(pilot::kFirstMinute, boss), boss);
+      sections[2] += f.DeathsBetween(boss, -1);
+      cleared += f.ClearedWith(2);
+      if (f.closest_beam_rows >= 0 && (closest_beams < 0 || f.closest_beam_rows < closest_beams))
+        closest_beams = f.closest_beam_rows;
       if (s > 0) break;  // the blind styles do not depend much on the seed
     }
+    if (s == 0)
+      std::printf("reactive: cleared with 2 spare lives in %d of %d seeds; deaths: %d in the first minute, %d in the middle,"
+                  " %d at the boss; closest two beams before the boss %d px apart\n",
+                  cleared, seeds, sections[0], sections[1], sections[2], closest_beams);
   }
+  int banner_clashes = 0;
+  std::string first_clash;
+  for (uint32_t clock = 0; clock < 256; ++clock)
+    for (bool fire : {false, true}) {
+      const std::string threat = pilot::BannerWindowThreat(text.str(), stage, clock, fire);
+      if (threat.empty()) continue;
+      if (banner_clashes++ == 0) first_clash = "clock " + std::to_string(clock) + (fire ? " firing" : " still") + ", " + threat;
+    }
+  std::printf("under the banner: %s%s\n", banner_clashes == 0 ? "nothing reaches the start point" : "reached in ",
+              banner_clashes == 0 ? "" : (std::to_string(banner_clashes) + " of 512 starts, first " + first_clash).c_str());
   return 0;
 }

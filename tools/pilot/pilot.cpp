@@ -12,6 +12,7 @@
 #include "script/loader.h"
 #include "world/area.h"
 #include "world/bullets.h"
+#include "world/effects.h"
 #include "world/enemy_types.h"
 #include "world/play.h"
 #include "platform/input.h"
@@ -24,7 +25,6 @@ constexpr float kSpeed = 5.0f;      // the craft's steering speed, pixels a fram
 constexpr int kLookAhead = 18;      // frames looked ahead for each move
 constexpr int kMargin = 5;          // extra reach kept from every threat
 constexpr int kLives = 99;          // never reach game over: count every death
-constexpr int kFirstMinute = 60 * 60;
 
 std::string g_script;
 const int g_trace = std::getenv("KRV_PILOT_TRACE") ? std::atoi(std::getenv("KRV_PILOT_TRACE")) : 0;
@@ -200,6 +200,18 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
       for (const world::Bullet& b : w->bullets)
         if (b.type == world::kBulletRound) fig.first_aimed_bullet = frame;
     if (boss && fig.boss_frame < 0) fig.boss_frame = frame;
+    if (fig.boss_frame < 0) {
+      // One beam is a line of segments on one row: rows more than a segment's
+      // height apart belong to different beams.
+      std::vector<float> rows;
+      for (const world::Bullet& b : w->bullets)
+        if (b.type == world::kBulletBeam || b.type == world::kBulletBeamWide) rows.push_back(b.y);
+      std::sort(rows.begin(), rows.end());
+      for (size_t i = 1; i < rows.size(); ++i) {
+        const int gap = static_cast<int>(rows[i] - rows[i - 1]);
+        if (gap >= 4 && (fig.closest_beam_rows < 0 || gap < fig.closest_beam_rows)) fig.closest_beam_rows = gap;
+      }
+    }
     if (frame < kFirstMinute) {
       fig.most_enemies_first_minute = std::max(fig.most_enemies_first_minute, enemies);
       fig.most_bullets_first_minute = std::max(fig.most_bullets_first_minute, bullets);
@@ -213,6 +225,40 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
   }
   world::SetScriptHooks(nullptr, nullptr);
   return fig;
+}
+
+std::string BannerWindowThreat(std::string_view script, int stage, uint32_t clock, bool fire) {
+  g_script.assign(script);
+  world::SetScriptHooks(&LoadText, &script::StepGameScript);
+  auto w = std::make_unique<world::World>();
+  world::StartPlay(*w, stage, clock, kLives);
+  platform::InputState input;
+  std::string found;
+  for (int frame = 0; frame <= kBannerWindowLast && found.empty(); ++frame) {
+    platform::InputRow next;
+    next.held[0] = fire ? 1 : 0;
+    next.previous = input.rows[0].held;
+    input.rows[0] = next;
+    (void)world::UpdatePlay(*w, &input);
+    if (frame < kBannerWindowFirst) continue;
+    const float px = w->player.x, py = w->player.y;
+    const int hit = w->player.hit_radius;
+    auto reaches = [&](float x, float y, int radius) {
+      return std::fabs(x - px) < static_cast<float>(radius + hit) &&
+             std::fabs(y - py) < static_cast<float>(radius + hit + kBannerLane);
+    };
+    for (const world::Bullet& b : w->bullets)
+      if (b.type != 0 && !world::IsPlayerShot(b.type) && reaches(b.x, b.y, b.radius) && found.empty())
+        found = "bullet " + std::to_string(b.type) + " at (" + std::to_string(static_cast<int>(b.x)) + "," +
+                std::to_string(static_cast<int>(b.y)) + ")";
+    for (const world::Enemy& e : w->enemies)
+      if (e.type != 0 && reaches(e.x, e.y, e.radius) && found.empty())
+        found = "enemy " + std::to_string(e.type) + " at (" + std::to_string(static_cast<int>(e.x)) + "," +
+                std::to_string(static_cast<int>(e.y)) + ")";
+    if (!found.empty()) found = "frame " + std::to_string(frame) + ": " + found;
+  }
+  world::SetScriptHooks(nullptr, nullptr);
+  return found;
 }
 
 }  // namespace pilot

@@ -30,6 +30,15 @@ struct Figures {
   int empty_frames_first_minute = 0;  // frames with no enemy and no enemy bullet in the field
   int first_aimed_bullet = -1;    // the first frame with a round (aimed) enemy bullet
   std::vector<int> extends;       // for each death, the extra lives earned by then
+  // The smallest distance between the rows of two enemy beams in the field at
+  // once before the boss comes (-1 when there were never two).
+  int closest_beam_rows = -1;
+  // Lives lost in [from, to) (to < 0: to the end).
+  int DeathsBetween(int from, int to) const {
+    int n = 0;
+    for (int d : deaths) n += d >= from && (to < 0 || d < to);
+    return n;
+  }
   // True when the play would have reached the clear starting with `lives`
   // spare lives (the option's value), extra lives earned by score included.
   bool ClearedWith(int lives) const {
@@ -45,10 +54,23 @@ struct Figures {
   }
 };
 
+constexpr int kFirstMinute = 60 * 60;
+
 // Plays `script` as stage `stage` (1 or 2) with the play's generator seeded
 // from `clock`, for at most max_frames frames. The craft has lives enough
 // never to reach game over, so the figures cover the whole stage; each death
 // is counted. Headless: call platform::UseBackend(Headless) first.
 Figures PlayStage(std::string_view script, int stage, Style style, int max_frames, uint32_t clock = 0);
+
+// The chapter banner crosses the craft's start point a little after the
+// start's invulnerability: from 1.9 s (frame 114) until the banner's picture
+// has passed the craft's column (banner age 175), nothing may reach a craft
+// held at the start point (120, 240), nor come within 40 pixels above or
+// below it. Plays the first frames of `script` with the craft held there
+// (firing or not) and returns what first broke that, or "" when nothing did.
+constexpr int kBannerWindowFirst = 114;
+constexpr int kBannerWindowLast = 175;
+constexpr int kBannerLane = 40;
+std::string BannerWindowThreat(std::string_view script, int stage, uint32_t clock, bool fire);
 
 }  // namespace pilot
