@@ -51,6 +51,14 @@ int main(int argc, char** argv) {
       cleared += f.ClearedWith(2);
       if (f.closest_beam_rows >= 0 && (closest_beams < 0 || f.closest_beam_rows < closest_beams))
         closest_beams = f.closest_beam_rows;
+      if (s == 0 && seed == 0) {
+        std::printf("reactive seed   0: enemy bullets in the field on average, minute by minute before the boss:");
+        for (size_t m = 0; m < f.bullets_by_minute.size(); ++m) {
+          const int frames = std::min(pilot::kFirstMinute, (f.boss_frame < 0 ? f.frames : f.boss_frame) - static_cast<int>(m) * pilot::kFirstMinute);
+          std::printf(" %.1f", frames > 0 ? static_cast<double>(f.bullets_by_minute[m]) / frames : 0.0);
+        }
+        std::printf("\n");
+      }
       if (s > 0) break;  // the blind styles do not depend much on the seed
     }
     if (s == 0)

@@ -28,6 +28,7 @@ constexpr int kLives = 99;          // never reach game over: count every death
 
 std::string g_script;
 const int g_trace = std::getenv("KRV_PILOT_TRACE") ? std::atoi(std::getenv("KRV_PILOT_TRACE")) : 0;
+const bool g_events = std::getenv("KRV_PILOT_EVENTS") != nullptr;
 void LoadText(world::World& w, const char*) { script::LoadScriptBytes(w, script::GameScript(), g_script); }
 
 struct Move {
@@ -170,8 +171,19 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
         near = std::max(std::fabs(e.x - px), std::fabs(e.y - py)) - static_cast<float>(e.radius);
         nearest = "enemy " + std::to_string(e.type) + " age " + std::to_string(e.age);
       }
+    const int cursor_before = w->script.cursor;
     (void)world::UpdatePlay(*w, input);
     fig.frames = frame + 1;
+    if (g_events && w->script.cursor != cursor_before) {
+      // The event line the step was waiting on ran, and so did the lines of
+      // delay 0 or 1 after it, up to the first command (which may jump).
+      for (int c = cursor_before; c < script::kScriptLines - 1; ++c) {
+        const script::ScriptLine& l = script::GameScript().lines[static_cast<size_t>(c)];
+        if (l.texts[0][0] == '\\' || (c > cursor_before && l.numbers[0] > 1)) break;
+        if (l.texts[0][0] != '\0' && l.texts[0][0] != '@')
+          std::printf("%7.2f s  line %3d  %s:%d:%d\n", frame / 60.0, c, l.texts[0].data(), l.numbers[1], l.numbers[2]);
+      }
+    }
     if (g_trace > 0 && frame < g_trace && frame % 15 == 0) {
       std::printf("%5d p(%d,%d)", frame, static_cast<int>(w->player.x), static_cast<int>(w->player.y));
       for (const world::Enemy& e : w->enemies)
@@ -201,6 +213,9 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
         if (b.type == world::kBulletRound) fig.first_aimed_bullet = frame;
     if (boss && fig.boss_frame < 0) fig.boss_frame = frame;
     if (fig.boss_frame < 0) {
+      const size_t minute = static_cast<size_t>(frame / kFirstMinute);
+      if (fig.bullets_by_minute.size() <= minute) fig.bullets_by_minute.resize(minute + 1, 0);
+      fig.bullets_by_minute[minute] += bullets;
       // One beam is a line of segments on one row: rows more than a segment's
       // height apart belong to different beams.
       std::vector<float> rows;
@@ -239,7 +254,7 @@ std::string BannerWindowThreat(std::string_view script, int stage, uint32_t cloc
     next.held[0] = fire ? 1 : 0;
     next.previous = input.rows[0].held;
     input.rows[0] = next;
-    (void)world::UpdatePlay(*w, &input);
+    (void)world::UpdatePlay(*w, input);
     if (frame < kBannerWindowFirst) continue;
     const float px = w->player.x, py = w->player.y;
     const int hit = w->player.hit_radius;

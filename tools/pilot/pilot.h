@@ -33,6 +33,9 @@ struct Figures {
   // The smallest distance between the rows of two enemy beams in the field at
   // once before the boss comes (-1 when there were never two).
   int closest_beam_rows = -1;
+  // Enemy bullets in the field summed over the frames before the boss, by
+  // minute: how the stage builds towards its boss.
+  std::vector<long> bullets_by_minute;
   // Lives lost in [from, to) (to < 0: to the end).
   int DeathsBetween(int from, int to) const {
     int n = 0;
