@@ -30,22 +30,24 @@ std::unique_ptr<world::World> FullWorld() {
 
 void BM_RecordFrame(benchmark::State& state) {
   auto w = FullWorld();
-  replay::SetReplaySaving(replay::ReplaySaving::kFile, "/dev/null");
-  replay::BeginRecordingPlay(*w, 1, 1234, 2, 1);
-  replay::NoteStartedPlay(*w);
+  auto owned = std::make_unique<replay::Recorder>();  // holds a world: too big for the stack
+  replay::Recorder& recorder = *owned;
+  recorder.SetSaving(replay::ReplaySaving::kFile, "/dev/null");
+  recorder.Begin(*w, 1, 1234, 2, 1);
+  recorder.NoteStarted(*w);
   krv_test::g_allocations_here = 0;
   krv_test::g_counting_here = true;
   int64_t frames = 0;
   for (auto _ : state) {
     w->input.rows[0].held[0] = static_cast<uint8_t>((frames / 30) & 1);  // keys change now and then
-    replay::NoteRecordedPicture();
-    replay::NoteRecordedFrame(w->input, *w);
+    recorder.NotePicture();
+    recorder.NoteFrame(w->input, *w);
     benchmark::ClobberMemory();
     // An hour of frames at most, the room taken at the start.
     if (++frames == 216000) {
       state.PauseTiming();
       krv_test::g_counting_here = false;
-      replay::BeginRecordingPlay(*w, 1, 1234, 2, 1);
+      recorder.Begin(*w, 1, 1234, 2, 1);
       frames = 0;
       krv_test::g_counting_here = true;
       state.ResumeTiming();
@@ -54,7 +56,6 @@ void BM_RecordFrame(benchmark::State& state) {
   krv_test::g_counting_here = false;
   state.counters["allocations_per_frame"] =
       benchmark::Counter(double(krv_test::g_allocations_here), benchmark::Counter::kAvgIterations);
-  replay::SetReplaySaving(replay::ReplaySaving::kOff, "");
 }
 BENCHMARK(BM_RecordFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -23,20 +23,6 @@ namespace {
 // Room taken at a play's start: an hour of frames and its hashes.
 constexpr size_t kReservedFrames = 60 * 60 * 60;
 
-struct Recorder {
-  ReplaySaving saving = ReplaySaving::kOff;
-  std::string path;
-  bool active = false;
-  bool pictured = false;  // a picture was drawn since the last update
-  Replay replay;
-  std::string last_saved;
-};
-
-Recorder& R() {
-  static Recorder recorder;
-  return recorder;
-}
-
 bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -77,39 +63,17 @@ bool WriteReplayFile(const std::string& path, const std::string& bytes) {
   return true;
 }
 
-void Save(Recorder& r, const std::string& bytes) {
-  r.last_saved.clear();
-  if (r.saving == ReplaySaving::kFile) {
-    if (WriteReplayFile(r.path, bytes)) r.last_saved = r.path;
-    r.saving = ReplaySaving::kOff;  // the first play only
-    return;
-  }
-  if (!EnsureFolder(r.path)) return;
-  const std::string name = ReplayFileName(static_cast<int64_t>(std::time(nullptr)), r.replay.stage,
-                                          r.replay.final_score);
-  std::string path = r.path + "/" + name;
-  // Two plays ended within one second keep both files.
-  for (int n = 2; Exists(path) && n < 1000; ++n) {
-    std::string numbered = name;
-    numbered.insert(numbered.size() - 5, "-" + std::to_string(n));
-    path = r.path + "/" + numbered;
-  }
-  if (WriteReplayFile(path, bytes)) r.last_saved = path;
-  PruneReplayFolder(r.path, kKeptReplays);
-}
-
 }  // namespace
 
-void SetReplaySaving(ReplaySaving saving, std::string path) {
-  R().saving = saving;
-  R().path = std::move(path);
+void Recorder::SetSaving(ReplaySaving saving, std::string path) {
+  saving_ = saving;
+  path_ = std::move(path);
 }
 
-void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode) {
-  Recorder& r = R();
-  r.active = r.saving != ReplaySaving::kOff;
-  if (!r.active) return;
-  Replay& p = r.replay;
+void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode) {
+  active_ = saving_ != ReplaySaving::kOff;
+  if (!active_) return;
+  Replay& p = replay_;
   p.game_version = GameVersion();
   p.rules_digest = RulesDigestOfStage(stage);
   p.stage = stage;
@@ -130,44 +94,39 @@ void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, i
   p.rows.reserve(kReservedFrames);
   p.drawn.reserve(kReservedFrames);
   p.checks.reserve(kReservedFrames / kReplayCheckEvery + 2);
-  r.pictured = false;  // the picture before the first update was the menu's
+  pictured_ = false;  // the picture before the first update was the menu's
 }
 
-void NoteStartedPlay(const world::World& started) {
-  Recorder& r = R();
-  if (!r.active) return;
+void Recorder::NoteStarted(const world::World& started) {
+  if (!active_) return;
   ReplayCheck c;
   c.frame = 0;
   c.has_hash = true;
   c.hash = world::HashWorld(started);
   c.parts = world::HashWorldParts(started);
-  r.replay.checks.push_back(c);
+  replay_.checks.push_back(c);
   // What an earlier, longer script left past the end of this one.
-  r.replay.script_rest.clear();
+  replay_.script_rest.clear();
   const script::ScriptTable& table = script::GameScript();
   for (int slot = 0; slot < script::kScriptLines; ++slot) {
     const script::ScriptLine& line = table.lines[slot];
     if (line.texts[0] != script::ScriptText{} || line == script::ScriptLine{}) continue;
-    r.replay.script_rest.push_back({slot, line});
+    replay_.script_rest.push_back({slot, line});
   }
 }
 
-void NoteRecordedPicture() { R().pictured = true; }
-
-void NoteRecordedOutsidePause() {
-  Recorder& r = R();
-  if (!r.active) return;
-  std::vector<uint32_t>& pauses = r.replay.outside_pauses;
-  if (pauses.empty() || pauses.back() != r.replay.frames) pauses.push_back(r.replay.frames);
+void Recorder::NoteOutsidePause() {
+  if (!active_) return;
+  std::vector<uint32_t>& pauses = replay_.outside_pauses;
+  if (pauses.empty() || pauses.back() != replay_.frames) pauses.push_back(replay_.frames);
 }
 
-void NoteRecordedFrame(const platform::InputState& rows, const world::World& w) {
-  Recorder& r = R();
-  if (!r.active) return;
-  Replay& p = r.replay;
+void Recorder::NoteFrame(const platform::InputState& rows, const world::World& w) {
+  if (!active_) return;
+  Replay& p = replay_;
   p.rows.push_back(PackInputRows(rows));
-  p.drawn.push_back(r.pictured ? 1 : 0);
-  r.pictured = false;
+  p.drawn.push_back(pictured_ ? 1 : 0);
+  pictured_ = false;
   p.frames += 1;
   if (p.frames % kReplayCheckEvery == 0) {
     ReplayCheck c;
@@ -175,14 +134,13 @@ void NoteRecordedFrame(const platform::InputState& rows, const world::World& w) 
     c.parts = world::HashWorldParts(w);
     p.checks.push_back(c);
   }
-  if (p.frames >= kMaxReplayFrames) EndRecordingPlay(w);  // a file can hold no more
+  if (p.frames >= kMaxReplayFrames) End(w);  // a file can hold no more
 }
 
-void EndRecordingPlay(const world::World& w) {
-  Recorder& r = R();
-  if (!r.active) return;
-  r.active = false;
-  Replay& p = r.replay;
+void Recorder::End(const world::World& w) {
+  if (!active_) return;
+  active_ = false;
+  Replay& p = replay_;
   // The end's check takes the place of a periodic one at the same frame.
   if (p.checks.size() > 1 && p.checks.back().frame == p.frames) p.checks.pop_back();
   ReplayCheck c;
@@ -193,12 +151,29 @@ void EndRecordingPlay(const world::World& w) {
   p.checks.push_back(c);
   p.final_score = w.player.score;
   p.final_state = w.play.state;
-  Save(r, EncodeReplay(p));
+  Save(EncodeReplay(p));
 }
 
-bool IsRecordingPlay() { return R().active; }
-
-const std::string& LastSavedReplay() { return R().last_saved; }
+void Recorder::Save(const std::string& bytes) {
+  last_saved_.clear();
+  if (saving_ == ReplaySaving::kFile) {
+    if (WriteReplayFile(path_, bytes)) last_saved_ = path_;
+    saving_ = ReplaySaving::kOff;  // the first play only
+    return;
+  }
+  if (!EnsureFolder(path_)) return;
+  const std::string name = ReplayFileName(static_cast<int64_t>(std::time(nullptr)), replay_.stage,
+                                          replay_.final_score);
+  std::string path = path_ + "/" + name;
+  // Two plays ended within one second keep both files.
+  for (int n = 2; Exists(path) && n < 1000; ++n) {
+    std::string numbered = name;
+    numbered.insert(numbered.size() - 5, "-" + std::to_string(n));
+    path = path_ + "/" + numbered;
+  }
+  if (WriteReplayFile(path, bytes)) last_saved_ = path;
+  PruneReplayFolder(path_, kKeptReplays);
+}
 
 std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score) {
   const time_t t = static_cast<time_t>(unix_seconds);

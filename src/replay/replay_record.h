@@ -6,12 +6,12 @@
 #include "replay/replay_file.h"
 #include "world/world.h"
 
-// Recording plays. The scene manager tells the recorder when a play starts
+// Recording plays. The live play tells its recorder when a play starts
 // (with the world just before its start), when a picture of it was drawn,
 // when each update is done and when the play is left; the recorder keeps the
 // rows and the drawn pictures in memory taken at the start (nothing is
 // allocated during the first hour of a play) and writes the file once, when
-// the play ends.
+// the play ends. One recorder belongs to a run.
 
 namespace replay {
 
@@ -24,28 +24,41 @@ constexpr int kKeptReplays = 100;
 // The game's folder of replays, in the folder it runs in.
 constexpr const char* kReplayFolder = "replays";
 
-// `path`: the folder (kFolder) or the file (kFile).
-void SetReplaySaving(ReplaySaving saving, std::string path);
+class Recorder {
+ public:
+  // `path`: the folder (kFolder) or the file (kFile).
+  void SetSaving(ReplaySaving saving, std::string path);
 
-// The play's start: call BeginRecordingPlay with the world just before
-// StartPlay and StartPlay's arguments, then NoteStartedPlay right after it.
-void BeginRecordingPlay(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
-void NoteStartedPlay(const world::World& started);
-// The play was paused from outside its input (world::PausePlay when the
-// window lost the focus), before the next update.
-void NoteRecordedOutsidePause();
-// A picture of the play was drawn (before the next update).
-void NoteRecordedPicture();
-// An update of the play is done; `rows` are the rows of the frame's take (or
-// of the last take before it, when the frame took none).
-void NoteRecordedFrame(const platform::InputState& rows, const world::World& w);
-// The play is left (its end, the credits, or the game's shut-down): the
-// file is written. Nothing happens when no play is being recorded.
-void EndRecordingPlay(const world::World& w);
-bool IsRecordingPlay();
+  // The play's start: Begin with the world just before StartPlay and
+  // StartPlay's arguments, then NoteStarted right after it.
+  void Begin(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
+  void NoteStarted(const world::World& started);
+  // The play was paused from outside its input (world::PausePlay when the
+  // window lost the focus), before the next update.
+  void NoteOutsidePause();
+  // A picture of the play was drawn (before the next update).
+  void NotePicture() { pictured_ = true; }
+  // An update of the play is done; `rows` are the rows of the frame's take
+  // (or of the last take before it, when the frame took none).
+  void NoteFrame(const platform::InputState& rows, const world::World& w);
+  // The play is left (its end, the credits, or the game's shut-down): the
+  // file is written. Nothing happens when no play is being recorded.
+  void End(const world::World& w);
+  bool Recording() const { return active_; }
 
-// Where EndRecordingPlay put the last file ("" when it wrote none).
-const std::string& LastSavedReplay();
+  // Where End put the last file ("" when it wrote none).
+  const std::string& LastSaved() const { return last_saved_; }
+
+ private:
+  void Save(const std::string& bytes);
+
+  ReplaySaving saving_ = ReplaySaving::kOff;
+  std::string path_;
+  bool active_ = false;
+  bool pictured_ = false;  // a picture was drawn since the last update
+  Replay replay_;
+  std::string last_saved_;
+};
 
 // The file name a play gets in the folder: local date and time, stage and
 // the score as shown (ten times the points), e.g.

@@ -13,7 +13,6 @@
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "replay/replay_record.h"
-#include "replay/replay_watch.h"
 #include "shell/archive.h"
 #include "shell/option_file.h"
 #include "shell/pacing.h"
@@ -108,6 +107,9 @@ bool StartUp(Game& game, const GameServices& services) {
   // The text of the shelf and the rank screen; without it the game goes on
   // with the digit cells.
   (void)render::LoadGlyphAtlas();
+  // A replay to watch goes straight into its play (with the colour option
+  // read); one of other rules ends the game at once.
+  if (game.watch.Waiting() && !StartWatchedPlay(game)) g_quit_requested = 1;
   return true;
 }
 
@@ -186,19 +188,6 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
 }
 
 bool IsQuitRequested() { return g_quit_requested != 0; }
-
-void BeginWatchingReplay(Game& game) {
-  switch (replay::BeginWatchingReplay()) {
-    case replay::WatchStart::kStarted:
-      StartWatchedPlay(game, replay::WatchedPlayback());
-      break;
-    case replay::WatchStart::kOtherRules:
-      HandleWindowEvent(game, platform::WindowEvent::Close);
-      break;
-    case replay::WatchStart::kNothing:
-      break;
-  }
-}
 
 RunResult RunGame(Game& game, const GameServices& services) {
   const bool only_copy = services.lock_folder != nullptr

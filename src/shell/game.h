@@ -55,10 +55,6 @@ RunResult RunGame(Game& game, const GameServices& services = {});
 void HandleWindowEvent(Game& game, platform::WindowEvent event);
 bool IsQuitRequested();
 
-// Once, when the game has started with a replay to watch: into its play,
-// or the game ends when the replay's rules are not this game's.
-void BeginWatchingReplay(Game& game);
-
 // The start-up failure texts (UTF-8) and their captions.
 constexpr const char* kMsgUnpackFailed = "Unpackに失敗しますた。";
 constexpr const char* kMsgVideoFailed = "Direct3Dの作成に失敗しました";

@@ -4,9 +4,6 @@
 #include "platform/music.h"
 #include "render/game_scene.h"
 #include "render/textures.h"
-#include "replay/replay_play.h"
-#include "replay/replay_record.h"
-#include "replay/replay_watch.h"
 #include "screens/credits.h"
 #include "screens/menu.h"
 #include "script/hooks.h"
@@ -24,13 +21,50 @@ void ReleaseAllSceneTextures() {
   screens::ReleaseTitleTextures();
 }
 
-// A play the player starts is recorded (the menu's backdrop is not).
-void StartPlayOfStage(Game& game, int stage, bool record) {
-  const uint32_t clock = platform::TimeGetTime();
-  const int32_t lives = game.options.start_lives;
-  if (record) replay::BeginRecordingPlay(game.world, stage, clock, lives, game.options.pacing_mode);
-  world::StartPlay(game.world, stage, clock, lives);
-  if (record) replay::NoteStartedPlay(game.world);
+// A live play of `stage`; one the player starts is recorded (the menu's
+// backdrop is not).
+void StartLivePlay(Game& game, int stage, bool record) {
+  game.live.Start(game.world, stage, platform::TimeGetTime(), game.options.start_lives, game.options.pacing_mode,
+                  record);
+}
+
+// Into the game scene with the play started from `source`: the textures
+// carry the digit of the stage started.
+void EnterPlay(Game& game, replay::PlaySource& source) {
+  render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+  game.play = &source;
+  game.scene = kSceneGame;
+}
+
+void LeaveScene(Game& game) {
+  ReleaseAllSceneTextures();
+  if (game.scene == kSceneGame && game.play != nullptr) {
+    game.play->Leave(game.world);
+    game.play = nullptr;
+    platform::StopMusic();
+  }
+}
+
+void EnterScene(Game& game, SceneId target) {
+  switch (target) {
+    case kSceneCredits:
+      screens::LoadCreditTexture(TrueColor(game));
+      game.scene = kSceneCredits;
+      break;
+    case kSceneMenu:
+      StartLivePlay(game, 0, false);  // the menu's backdrop
+      render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+      screens::LoadTitleTextures(TrueColor(game));
+      game.scene = kSceneMenu;
+      break;
+    case kSceneGame:
+      StartLivePlay(game, screens::GetMenuStage(), true);
+      EnterPlay(game, game.live);
+      break;
+    default:
+      game.scene = target;
+      break;
+  }
 }
 
 void SwitchIfAsked(Game& game, SceneId request) {
@@ -55,77 +89,41 @@ void UpdateScene(Game& game) {
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
-    const bool watching = replay::IsWatchingReplay();
-    const world::PlayRequest request =
-        watching ? replay::UpdateWatchedReplay(game.world, game.input) : world::UpdatePlay(game.world, game.input);
-    if (!watching) replay::NoteRecordedFrame(game.input.taken, game.world);
-    if (request == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
+    if (game.play->Update(game.world, game.input) == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
   }
 }
 
 void DrawScene(Game& game) {
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits());
   if (game.scene == kSceneMenu) screens::DrawMenu(game.world, game.options);
-  if (game.scene == kSceneGame) {
-    if (replay::IsWatchingReplay()) {
-      replay::DrawWatchedReplay(game.world);
-    } else {
-      render::DrawGameScene(game.world, game.options.pacing_mode);
-      replay::NoteRecordedPicture();
-    }
-  }
+  if (game.scene == kSceneGame) game.play->Draw(game.world, game.options.pacing_mode);
 }
 
 void SwitchScene(Game& game, SceneId target) {
-  ReleaseAllSceneTextures();
-  switch (game.scene) {
-    case kSceneCredits:
-      StartPlayOfStage(game, 0, false);  // the menu's backdrop
-      render::LoadGameTextures(game.world.play.stage, TrueColor(game));
-      screens::LoadTitleTextures(TrueColor(game));
-      break;
-    case kSceneMenu:
-      // StartPlay first: the textures carry the digit of the stage started.
-      StartPlayOfStage(game, screens::GetMenuStage(), true);
-      render::LoadGameTextures(game.world.play.stage, TrueColor(game));
-      break;
-    case kSceneGame:
-      replay::EndRecordingPlay(game.world);
-      replay::EndWatchingReplay();
-      screens::LoadCreditTexture(TrueColor(game));
-      platform::StopMusic();
-      break;
-    default:
-      break;
-  }
-  game.scene = target;
+  LeaveScene(game);
+  EnterScene(game, target);
 }
 
 void StartStageDirectly(Game& game, int stage) {
   ReleaseAllSceneTextures();
-  StartPlayOfStage(game, stage, true);
-  render::LoadGameTextures(game.world.play.stage, TrueColor(game));
-  game.scene = kSceneGame;
+  StartLivePlay(game, stage, true);
+  EnterPlay(game, game.live);
 }
 
-void StartWatchedPlay(Game& game, replay::ReplayPlayback& playback) {
+bool StartWatchedPlay(Game& game) {
+  if (!game.watch.Begin()) return false;
   ReleaseAllSceneTextures();
-  playback.Start(game.world);
-  render::LoadGameTextures(game.world.play.stage, TrueColor(game));
-  game.scene = kSceneGame;
+  game.watch.Start(game.world);
+  EnterPlay(game, game.watch);
+  return true;
 }
 
 void PauseRunningPlay(Game& game) {
-  if (replay::IsWatchingReplay()) {
-    replay::PauseWatchedReplay();
-    return;
-  }
-  world::PausePlay(game.world);
-  replay::NoteRecordedOutsidePause();
+  if (game.scene == kSceneGame) game.play->PauseFromOutside(game.world);
 }
 
-void LeaveRecordedPlay(const Game& game) {
-  if (game.scene == kSceneGame) replay::EndRecordingPlay(game.world);
+void LeaveRecordedPlay(Game& game) {
+  if (game.scene == kSceneGame) game.live.recorder.End(game.world);
 }
 
 void ReleaseScenes() { ReleaseAllSceneTextures(); }

@@ -2,7 +2,8 @@
 #include <cstdint>
 
 #include "platform/input.h"
-#include "replay/replay_play.h"
+#include "replay/play_source.h"
+#include "replay/replay_watch.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
 #include "world/world.h"
@@ -21,14 +22,19 @@ using screens::kSceneGame;
 using screens::kSceneMenu;
 
 // What the scenes run on: the one world (the menu's backdrop and every play),
-// the player's settings, the scene that runs, and the logic frame's input on
-// its way from the devices to the scene. The game makes one for its
+// the player's settings, the scene that runs, the logic frame's input on
+// its way from the devices to the scene, and where the running play takes
+// its rows from: the live play (with the run's recorder) or the replay
+// being watched. The game makes one for its
 // whole run and hands it down; krv-sim and the tests make their own.
 struct Game {
   world::World world;
   screens::Options options;
   SceneId scene = kSceneCredits;
   platform::InputHandOver input;
+  replay::LivePlay live;
+  replay::WatchedReplay watch;
+  replay::PlaySource* play = nullptr;  // &live or &watch while the game scene runs
 };
 
 // Start-up: the credit screen with its textures (loaded before the options
@@ -43,26 +49,29 @@ void InitScenes(Game& game);
 void UpdateScene(Game& game);
 void DrawScene(Game& game);
 
-// Releases every scene texture, then starts what the target needs: the
-// backdrop play of stage 0 into the menu, the chosen stage into a play, and
-// the credit screen (music stopped) out of a play.
+// Leaves the scene that runs (every scene texture released; a play left, its
+// recording saved and the music stopped), then enters the target: the
+// credit screen, the menu with the backdrop play of stage 0, or a play of the
+// stage the menu chose.
 void SwitchScene(Game& game, SceneId target);
 
 // Straight into a play of `stage`, past the front-end (krv-sim's --stage):
 // the scene textures released, the play started, the game set loaded.
 void StartStageDirectly(Game& game, int stage);
 
-// Straight into the play a replay recorded (the game's --replay): the
-// scene textures released, the world put at the play's start, the game set
-// loaded.
-void StartWatchedPlay(Game& game, replay::ReplayPlayback& playback);
+// Straight into the play of the replay loaded into game.watch (the game's
+// --replay), once the game has started: the rules checked, the scene
+// textures released, the world put at the play's start, the game set
+// loaded. False when the replay's rules are not this game's (the message is
+// printed; the game ends).
+bool StartWatchedPlay(Game& game);
 
 // The window lost the focus during a play: the play pauses as by its pause
 // button (the recording notes it); a replay being watched pauses instead.
 void PauseRunningPlay(Game& game);
 
 // Shut-down while a play runs: the play being recorded is saved.
-void LeaveRecordedPlay(const Game& game);
+void LeaveRecordedPlay(Game& game);
 
 // Shut-down: every scene texture, before the device goes.
 void ReleaseScenes();

@@ -30,7 +30,6 @@
 #include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "replay/replay_record.h"
-#include "replay/replay_watch.h"
 #include "shell/scenes.h"
 #include "world/dump.h"
 #include "world/invariants.h"
@@ -116,8 +115,6 @@ class SimRun {
     // The first pass starts the play of --stage, at the clock's first value,
     // before the first picture and the first update.
     if (passes_ == 0 && options_.stage >= 0) StartStage();
-    // --replay: into the recorded play, as the game's --replay does.
-    if (passes_ == 0 && !options_.replay_file.empty()) shell::BeginWatchingReplay(game_);
     ++passes_;
     const uint32_t target = start_ + static_cast<uint32_t>(std::ceil(double(passes_) * shell::kFramePeriod));
     if (static_cast<int32_t>(target - platform::TimeGetTime()) > 0) platform::headless::SetClock(target);
@@ -251,9 +248,11 @@ int RunSim(const SimOptions& options) {
       return 2;
     }
   }
+  // The run's game, made here so the dump reads its world and settings.
+  const auto game = std::make_unique<Game>();
   if (!options.replay_file.empty()) {
     std::string message;
-    if (!replay::LoadReplayToWatch(options.replay_file, message)) {
+    if (!game->watch.Load(options.replay_file, message)) {
       std::fprintf(stderr, "krv-sim: --replay %s\n", message.c_str());
       return 2;
     }
@@ -291,7 +290,8 @@ int RunSim(const SimOptions& options) {
     }
   }
   if (!options.record_file.empty())
-    replay::SetReplaySaving(replay::ReplaySaving::kFile, std::filesystem::absolute(options.record_file, ec).string());
+    game->live.recorder.SetSaving(replay::ReplaySaving::kFile,
+                                  std::filesystem::absolute(options.record_file, ec).string());
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "krv-sim: cannot enter %s\n", dir.c_str());
     if (dump) std::fclose(dump);
@@ -299,8 +299,6 @@ int RunSim(const SimOptions& options) {
   }
 
   platform::UseBackend(platform::Backend::Headless);
-  // The run's game, made here so the dump reads its world and settings.
-  const auto game = std::make_unique<Game>();
   SimRun run(*game, options, std::move(script), dump, shots_dir);
   run.Start();
 
@@ -334,7 +332,7 @@ int RunSim(const SimOptions& options) {
   if (run.InvariantBroken()) return 1;
   if (run.FramesRun() < options.frames)
     std::fprintf(stderr, "krv-sim: the game quit after %" PRId64 " frames\n", run.FramesRun());
-  if (!options.record_file.empty() && replay::LastSavedReplay().empty()) {
+  if (!options.record_file.empty() && game->live.recorder.LastSaved().empty()) {
     std::fprintf(stderr, "krv-sim: no play was recorded into %s\n", options.record_file.c_str());
     failed = true;
   }

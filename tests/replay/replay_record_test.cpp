@@ -74,37 +74,36 @@ TEST(ReplayFolder, KeepsTheNewestHundredOfItsOwnFilesAndNothingElseIsTouched) {
 // archive, so the play runs without its script).
 class RecordedPlay : public testing::Test {
  protected:
-  void TearDown() override { SetReplaySaving(ReplaySaving::kOff, ""); }
-
   // Runs `frames` updates of a stage-1 play, a picture before each second
   // one, fire held.
   void Play(world::World& w, int frames) {
     world::World before = w;
-    BeginRecordingPlay(before, 1, 4321, 3, 2);
+    recorder_.Begin(before, 1, 4321, 3, 2);
     world::StartPlay(w, 1, 4321, 3);
-    NoteStartedPlay(w);
+    recorder_.NoteStarted(w);
     platform::InputState in;
     for (int f = 0; f < frames; ++f) {
-      if (f % 2 == 1) NoteRecordedPicture();
+      if (f % 2 == 1) recorder_.NotePicture();
       in.rows[0].previous = in.rows[0].held;
       in.rows[0].held[0] = 1;
       in.rows[0].x = (f / 50) % 2 ? 1 : -1;
       (void)world::UpdatePlay(w, in);
-      NoteRecordedFrame(w.input, w);
+      recorder_.NoteFrame(w.input, w);
     }
   }
   TempDir dir_;
+  Recorder recorder_;
 };
 
 TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
   const std::string path = dir_ / "one.krvr";
-  SetReplaySaving(ReplaySaving::kFile, path);
+  recorder_.SetSaving(ReplaySaving::kFile, path);
   world::World w;
   w.boss1.spiral_angle = 42.5f;  // a working value an earlier fight left
   w.random_state = 777;
   Play(w, 130);
-  EndRecordingPlay(w);
-  EXPECT_EQ(LastSavedReplay(), path);
+  recorder_.End(w);
+  EXPECT_EQ(recorder_.LastSaved(), path);
   Replay r;
   std::string detail;
   ASSERT_EQ(ParseReplay(ReadFile(path).value_or(""), r, &detail), ReplayError::kNone) << detail;
@@ -129,31 +128,31 @@ TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
 
   // Only the first play goes into the file.
   Play(w, 10);
-  EXPECT_FALSE(IsRecordingPlay());
+  EXPECT_FALSE(recorder_.Recording());
 }
 
 // The window losing the focus pauses the play from outside its input; the
 // replay keeps where, and plays it back there.
 TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
   const std::string path = dir_ / "paused.krvr";
-  SetReplaySaving(ReplaySaving::kFile, path);
+  recorder_.SetSaving(ReplaySaving::kFile, path);
   world::World w;
-  BeginRecordingPlay(w, 1, 99, 2, 1);
+  recorder_.Begin(w, 1, 99, 2, 1);
   world::StartPlay(w, 1, 99, 2);
-  NoteStartedPlay(w);
+  recorder_.NoteStarted(w);
   platform::InputState in;
   for (int f = 0; f < 200; ++f) {
     if (f == 50) {
       world::PausePlay(w);
-      NoteRecordedOutsidePause();
+      recorder_.NoteOutsidePause();
     }
     in.rows[0].previous = in.rows[0].held;
     in.rows[0].held = {1, 0, 0, 0, f == 120 ? uint8_t{1} : uint8_t{0}};  // P again at 120 resumes
     in.rows[0].y = f % 40 < 20 ? 1 : -1;
     (void)world::UpdatePlay(w, in);
-    NoteRecordedFrame(w.input, w);
+    recorder_.NoteFrame(w.input, w);
   }
-  EndRecordingPlay(w);
+  recorder_.End(w);
   Replay r;
   ASSERT_EQ(ParseReplay(ReadFile(path).value_or(""), r), ReplayError::kNone);
   EXPECT_EQ(r.outside_pauses, (std::vector<uint32_t>{50}));
@@ -168,13 +167,13 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
 }
 
 TEST_F(RecordedPlay, PlaysGoIntoTheFolderUnderTheirNames) {
-  SetReplaySaving(ReplaySaving::kFolder, dir_ / "replays");
+  recorder_.SetSaving(ReplaySaving::kFolder, dir_ / "replays");
   world::World w;
   Play(w, 20);
   w.player.score = 4242;
-  EndRecordingPlay(w);
+  recorder_.End(w);
   Play(w, 20);
-  EndRecordingPlay(w);  // the same second: both files kept
+  recorder_.End(w);  // the same second: both files kept
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir_.path() / "replays")) names.push_back(e.path().filename());
   ASSERT_EQ(names.size(), 2u);
@@ -184,27 +183,27 @@ TEST_F(RecordedPlay, PlaysGoIntoTheFolderUnderTheirNames) {
 
 TEST_F(RecordedPlay, ASaveThatCannotBeMadeLeavesNothingAndTheGameGoesOn) {
   WriteFile(dir_ / "replays", "a file where the folder would be");
-  SetReplaySaving(ReplaySaving::kFolder, dir_ / "replays");
+  recorder_.SetSaving(ReplaySaving::kFolder, dir_ / "replays");
   world::World w;
   Play(w, 20);
-  EndRecordingPlay(w);
-  EXPECT_EQ(LastSavedReplay(), "");
+  recorder_.End(w);
+  EXPECT_EQ(recorder_.LastSaved(), "");
   EXPECT_EQ(ReadFile(dir_ / "replays").value_or(""), "a file where the folder would be");
 }
 
 TEST_F(RecordedPlay, AFrameOfRecordingAllocatesNothing) {
-  SetReplaySaving(ReplaySaving::kFile, dir_ / "x.krvr");
+  recorder_.SetSaving(ReplaySaving::kFile, dir_ / "x.krvr");
   world::World w;
   Play(w, 10);
   krv_test::g_allocations_here = 0;
   krv_test::g_counting_here = true;
   for (int f = 0; f < 5000; ++f) {
-    NoteRecordedPicture();
-    NoteRecordedFrame(w.input, w);
+    recorder_.NotePicture();
+    recorder_.NoteFrame(w.input, w);
   }
   krv_test::g_counting_here = false;
   EXPECT_EQ(krv_test::g_allocations_here, 0);
-  EndRecordingPlay(w);
+  recorder_.End(w);
 }
 
 }  // namespace

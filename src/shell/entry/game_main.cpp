@@ -17,11 +17,10 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "render/frame_scaler.h"
+#include "replay/replay_record.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/game_folder.h"
-#include "replay/replay_record.h"
-#include "replay/replay_watch.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -95,14 +94,13 @@ int main(int argc, char** argv) {
   if (!command.replay.empty()) {
     // A file that cannot be watched is said before anything starts.
     std::string message;
-    if (!replay::LoadReplayToWatch(command.replay, message)) {
+    if (!game->watch.Load(command.replay, message)) {
       std::fprintf(stderr, "project-krv: %s\n", message.c_str());
       return 1;
     }
-    services.before_pass = [&game] { shell::BeginWatchingReplay(*game); };
   }
   // Every play started from the menu is kept in replays/ in the game's folder.
-  replay::SetReplaySaving(replay::ReplaySaving::kFolder, replay::kReplayFolder);
+  game->live.recorder.SetSaving(replay::ReplaySaving::kFolder, replay::kReplayFolder);
   if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 0;
 
   // What the player changed during the run is kept: the mode Alt+Enter left,

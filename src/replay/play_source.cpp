@@ -1,0 +1,29 @@
+#include "replay/play_source.h"
+
+#include "render/game_scene.h"
+
+namespace replay {
+
+void LivePlay::Start(world::World& w, int stage, uint32_t clock, int start_lives, int pacing_mode, bool record) {
+  if (record) recorder.Begin(w, stage, clock, start_lives, pacing_mode);
+  world::StartPlay(w, stage, clock, start_lives);
+  if (record) recorder.NoteStarted(w);
+}
+
+world::PlayRequest LivePlay::Update(world::World& w, platform::InputHandOver& input) {
+  const world::PlayRequest request = world::UpdatePlay(w, input);
+  recorder.NoteFrame(input.taken, w);
+  return request;
+}
+
+void LivePlay::Draw(world::World& w, int32_t pacing_mode) {
+  render::DrawGameScene(w, pacing_mode);
+  recorder.NotePicture();
+}
+
+void LivePlay::PauseFromOutside(world::World& w) {
+  world::PausePlay(w);
+  recorder.NoteOutsidePause();
+}
+
+}  // namespace replay

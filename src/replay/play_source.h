@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/input.h"
+#include "replay/replay_record.h"
+#include "world/play.h"
+#include "world/world.h"
+
+// Where the game scene's play takes its rows from: the players at the
+// devices (a live play, recorded when the run records plays) or a replay
+// being watched (replay_watch.h). The scene manager starts one or the other
+// as it starts a play and then runs the play's frames through it alone.
+
+namespace replay {
+
+class PlaySource {
+ public:
+  virtual ~PlaySource() = default;
+  // The logic frame of the play: its update (or updates), with the frame's
+  // input as the shell read it.
+  virtual world::PlayRequest Update(world::World& w, platform::InputHandOver& input) = 0;
+  // The frame's picture of the play, at the run's pacing mode.
+  virtual void Draw(world::World& w, int32_t pacing_mode) = 0;
+  // The window lost the focus.
+  virtual void PauseFromOutside(world::World& w) = 0;
+  // The play is left for the credits.
+  virtual void Leave(const world::World& w) = 0;
+};
+
+// A play of the players at the devices; its recorder keeps it when the run
+// records plays.
+class LivePlay final : public PlaySource {
+ public:
+  // StartPlay with the recorder told before and after (when `record`: the
+  // menu's backdrop is not recorded).
+  void Start(world::World& w, int stage, uint32_t clock, int start_lives, int pacing_mode, bool record);
+  world::PlayRequest Update(world::World& w, platform::InputHandOver& input) override;
+  void Draw(world::World& w, int32_t pacing_mode) override;
+  void PauseFromOutside(world::World& w) override;
+  void Leave(const world::World& w) override { recorder.End(w); }
+
+  Recorder recorder;
+};
+
+}  // namespace replay
