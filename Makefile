@@ -1,14 +1,17 @@
 # The two commands a newcomer needs:
 #   make run   build everything and start the game from build/run/
 #   make test  build everything and run the whole test suite (plus a sanitizer build)
-#   make package build a Debian package (build/package/project-krv_VERSION_ARCH.deb)
-#   make package-check  install that package on a clean Debian 12 and start it (root, network)
+#   make package build the Debian packages project-krv and project-krv-data
+#                (build-package/package/*.deb) and check them
+#   make package-check  install both on a clean Debian 12, start the game, purge them (root, network)
 #   make golden  rewrite the golden runs' hashes after a meant change of behaviour
 #   make replays record the stored replays (tests/replays) again after such a change
 # Both install missing Debian packages first (as root, or through sudo).
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+# The packages' build: Debian's games layout and build flags (make package).
+PACKAGE_BUILD ?= build-package
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs, and the ones only the tests need.
@@ -18,8 +21,11 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libx
              libcairo2-dev fonts-league-spartan \
              abcmidi libfluidsynth-dev libebur128-dev fluid-soundfont-gm dpkg-dev file
 TEST_PKGS  = xvfb xauth x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
-             desktop-file-utils appstream man-db strace libxext-dev clang-14 libclang-rt-14-dev
-# and the ones make package-check needs beside those.
+             desktop-file-utils appstream man-db strace libxext-dev clang-14 libclang-rt-14-dev \
+             shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
+# the ones make package needs beside those,
+PACKAGE_PKGS = lintian ccache
+# and the ones make package-check needs beside all of them.
 CHECK_PKGS = debootstrap
 
 # make fuzz: every fuzz target under libFuzzer for FUZZ_SECONDS, FUZZ_JOBS at once.
@@ -59,22 +65,26 @@ build: setup configure
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# The .deb, from the install rules (cmake/install.cmake); its dependencies
-# come from the programs' shared libraries.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The two .debs, project-krv and project-krv-data, from the install rules
+# (cmake/install.cmake) in a build of their own ($(PACKAGE_BUILD)): Debian's
+# games layout, dpkg-buildflags' hardening, only what the packages ship
+# built; then their checks: contents, readelf, lintian --pedantic, and the
+# game started from the unpacked packages (tools/package/).
+package: setup-test
+	@./tools/setup/install-packages.sh $(PACKAGE_PKGS)
+	./tools/package/build-packages.sh $(PACKAGE_BUILD) $(JOBS)
 
-# The package on a clean Debian 12: a minimal bookworm made with debootstrap
-# in a scratch folder, the .deb installed there with apt-get and the game
-# started there under a virtual X server (tools/package/check-clean-install.sh).
+# Both packages on a clean Debian 12: a minimal bookworm made with debootstrap
+# in a scratch folder, the .debs installed there with apt-get, the game
+# started there from /usr/games under a virtual X server, a replay opened
+# through its MIME type, and both purged (tools/package/check-clean-install.sh).
 # Needs root and Debian's archive; a few minutes, so not part of make test.
-# The pictures and the log go to $(BUILD)/package/clean-install/.
+# The pictures and the log go to $(PACKAGE_BUILD)/package/clean-install/.
 package-check: package
-	@./tools/setup/install-packages.sh $(BUILD_PKGS) $(TEST_PKGS) $(CHECK_PKGS)
-	@deb=$$(ls -t $(BUILD)/package/project-krv_*.deb | head -n 1); \
-	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo=sudo; fi; \
+	@./tools/setup/install-packages.sh $(CHECK_PKGS)
+	@if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo=sudo; fi; \
 	  $$sudo env KRV_APT_OPTIONS="$(KRV_APT_OPTIONS)" \
-	    ./tools/package/check-clean-install.sh "$$deb" $(BUILD)/package/clean-install
+	    ./tools/package/check-clean-install.sh $(PACKAGE_BUILD)/package $(PACKAGE_BUILD)/package/clean-install
 
 bench: build
 	@for b in $(BUILD)/bench/krv-bench-*; do echo "== $$b"; $$b; done
@@ -111,4 +121,4 @@ setup-test:
 	@./tools/setup/install-packages.sh $(BUILD_PKGS) $(TEST_PKGS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

@@ -12,7 +12,8 @@
 #include "platform/plain_file.h"
 
 // The data folder as the install rules place it, relative to the folder the
-// program is installed in ("../share/project-krv" for the usual layout).
+// program is installed in; the build's configured layout (cmake/layout.cmake)
+// sets it.
 #ifndef KRV_DATA_FROM_PROGRAM
 #define KRV_DATA_FROM_PROGRAM "../share/project-krv"
 #endif
@@ -41,9 +42,11 @@ std::string GetProgramFolder() {
   return slash == 0 ? "/" : program.substr(0, slash);
 }
 
-std::string FindInstalledArchive(const std::string& program_folder) {
-  if (program_folder.empty()) return "";
-  const std::string path = program_folder + "/" + KRV_DATA_FROM_PROGRAM + "/data.prs";
+const char* const kDataFromProgram = KRV_DATA_FROM_PROGRAM;
+
+std::string FindInstalledArchive(const std::string& program_folder, const char* data_from_program) {
+  if (program_folder.empty() || data_from_program == nullptr) return "";
+  const std::string path = program_folder + "/" + data_from_program + "/data.prs";
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
   return path;

@@ -16,10 +16,16 @@ namespace shell {
 // resolved); "" when it cannot be found.
 std::string GetProgramFolder();
 
+// The data folder relative to the program's folder in the layout this build
+// installs ("../share/project-krv" for bin/ and share/, or
+// "../share/games/project-krv" for Debian's games/ and share/games/).
+extern const char* const kDataFromProgram;
+
 // The installed data.prs for a program in `program_folder`: the data folder
-// at the installed layout's place relative to it, when a plain file named
-// data.prs is there; "" otherwise (the program runs from the build).
-std::string FindInstalledArchive(const std::string& program_folder);
+// at `data_from_program` relative to it, when a plain file named data.prs is
+// there; "" otherwise (the program runs from the build).
+std::string FindInstalledArchive(const std::string& program_folder,
+                                 const char* data_from_program = kDataFromProgram);
 
 // The player's folder for the game: $XDG_DATA_HOME/project-krv when that is
 // an absolute path, else HOME/.local/share/project-krv (HOME from the

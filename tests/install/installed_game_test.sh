@@ -9,11 +9,11 @@
 # there at the end). Alt+Enter turns it into a window, and the next start
 # comes up in the window.
 #
-#   installed_game_test.sh BUILD_DIR [--package | PACKAGE.deb]
+#   installed_game_test.sh BUILD_DIR [PACKAGE.deb...]
 #
-# With a package the root is the package unpacked (dpkg -x) instead; with
-# --package the package is first made from the build as make package makes
-# it, and its dependencies must name the libraries the game needs.
+# With packages the root is those packages unpacked together (dpkg -x), as
+# make package checks them. The program is where the build's layout puts it
+# (usr/bin, or usr/games for Debian's games layout).
 #
 # Needs xvfb-run, xdotool, xwininfo, ImageMagick, the two validators and man;
 # exit status 77 (skipped) without them (make test installs them all).
@@ -29,25 +29,21 @@ trap '[ -n "${KRV_KEEP:-}" ] || rm -rf "$work"' EXIT
 prefix=$work/root/usr
 fail() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"; exit 1; }
 
-package=${2:-}
-if [ "$package" = --package ]; then
-  command -v cpack >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2>&1 ||
-    { echo "skipped: cpack or dpkg-shlibdeps missing"; exit 77; }
-  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack"; }
-  package=$(ls "$work"/package/project-krv_*.deb)
-  depends=$(dpkg-deb -f "$package" Depends)
-  echo "Depends: $depends"
-  for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libstdc++6 libc6 libgl1; do
-    echo "$depends" | grep -q "\(^\|, \)$lib\( \|,\|$\)" || fail "the package does not depend on $lib"
+shift
+layout=$(sed -n 's/^KRV_INSTALL_LAYOUT:[A-Z]*=//p' "$build/CMakeCache.txt")
+case "$layout" in
+  games) program_dir=games ;;
+  *) program_dir=bin ;;
+esac
+if [ $# -gt 0 ]; then
+  for package in "$@"; do
+    dpkg -x "$package" "$work/root" || fail "dpkg -x $package"
   done
-fi
-if [ -n "$package" ]; then
-  dpkg -x "$package" "$work/root" || fail "dpkg -x $package"
 else
   cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 fi
-[ -x "$prefix/bin/project-krv" ] || fail "no bin/project-krv under the prefix"
+[ -x "$prefix/$program_dir/project-krv" ] || fail "no $program_dir/project-krv under the prefix"
+[ $# -gt 0 ] || [ -x "$prefix/bin/krv-pack" ] || fail "no bin/krv-pack under the prefix"
 
 # What the desktop reads of it.
 share=$prefix/share
@@ -58,7 +54,16 @@ for size in 16 22 24 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x$size/apps/project-krv.png
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size-pixel icon"
 done
-for page in man6/project-krv.6 man1/krv-pack.1; do
+# The scalable icon: an SVG picture, square.
+svg=$share/icons/hicolor/scalable/apps/project-krv.svg
+python3 -c 'import sys, xml.etree.ElementTree as e; r = e.parse(sys.argv[1]).getroot()
+box = r.get("viewBox", "").split()
+sys.exit(r.tag != "{http://www.w3.org/2000/svg}svg" or len(box) != 4 or box[2] != box[3])' "$svg" ||
+  fail "no square SVG icon at $svg"
+# The developers' tool comes with a plain install, not with the packages.
+pages=man6/project-krv.6
+[ $# -gt 0 ] || pages="$pages man1/krv-pack.1"
+for page in $pages; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/$page.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
@@ -120,7 +125,7 @@ finish second
 INSIDE
 
 env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
-  KRV_START="$work/start" KRV_GAME="$prefix/bin/project-krv" KRV_WORK="$work" \
+  KRV_START="$work/start" KRV_GAME="$prefix/$program_dir/project-krv" KRV_WORK="$work" \
   xvfb-run -a -s "-screen 0 800x600x24" sh "$work/inside.sh" > "$work/inside.log" 2>&1
 cat "$work/inside.log"
 
@@ -151,7 +156,7 @@ own=$work/home/.local/share/project-krv
 grep -q '^window = window$' "$own/settings.cfg" || fail "settings.cfg does not keep the window"
 # The command line of the installed command: help and version exit 0, an
 # unknown option gives one line of usage on standard error and exit 2.
-game=$prefix/bin/project-krv
+game=$prefix/$program_dir/project-krv
 "$game" --help > "$work/help.out" 2>&1 || fail "--help did not exit 0"
 grep -q '^usage: project-krv ' "$work/help.out" || fail "--help shows no usage"
 [ "$("$game" --version)" = "project-krv $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
@@ -168,7 +173,7 @@ status=$?
 mkdir -p "$work/home2/.local/share"
 : > "$work/home2/.local/share/project-krv"
 env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home2" SDL_AUDIODRIVER=dummy \
-  sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/bin/project-krv" > "$work/bad.out" 2> "$work/bad.err"
+  sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/$program_dir/project-krv" > "$work/bad.out" 2> "$work/bad.err"
 status=$?
 [ $status = 0 ] || fail "a failed start ended with status $status"
 grep -q "folder $work/home2/.local/share/project-krv: a plain file is there in its place" "$work/bad.err" ||

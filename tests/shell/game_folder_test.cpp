@@ -92,20 +92,44 @@ TEST(GameFolder, SaysWhyAFolderCannotBeUsed) {
   fs::permissions(home.path() / "ro", fs::perms(0700));
 }
 
+// Both layouts the install rules know, each found from its own program
+// folder and never from the other's.
 TEST(GameFolder, FindsTheArchiveOnlyInTheInstalledLayout) {
-  TempDir root;
-  fs::create_directories(root.path() / "usr/bin");
-  fs::create_directories(root.path() / "usr/share/project-krv");
-  const std::string bin = (root.path() / "usr/bin").string();
-  EXPECT_EQ(shell::FindInstalledArchive(bin), "");  // no archive yet
-  fs::create_directories(root.path() / "usr/share/project-krv/data.prs");
-  EXPECT_EQ(shell::FindInstalledArchive(bin), "");  // a folder is no archive
-  fs::remove(root.path() / "usr/share/project-krv/data.prs");
-  krv_test::WriteFile(root / "usr/share/project-krv/data.prs", "PRS 0\n");
-  EXPECT_EQ(shell::FindInstalledArchive(bin), bin + "/../share/project-krv/data.prs");
-  EXPECT_EQ(shell::FindInstalledArchive(""), "");
-  // The build's own folder is not an installed layout.
-  EXPECT_EQ(shell::FindInstalledArchive(KRV_RUN_DIR), "");
+  struct Layout {
+    const char* name;
+    const char* program;    // the program's folder under the prefix
+    const char* data;       // the data folder under the prefix
+    const char* relative;   // the data folder from the program's
+  };
+  const Layout layouts[] = {
+      {"plain", "usr/bin", "usr/share/project-krv", "../share/project-krv"},
+      {"games", "usr/games", "usr/share/games/project-krv", "../share/games/project-krv"},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    TempDir root;
+    const fs::path data = root.path() / layout.data;
+    fs::create_directories(root.path() / layout.program);
+    fs::create_directories(data);
+    const std::string program = (root.path() / layout.program).string();
+    EXPECT_EQ(shell::FindInstalledArchive(program, layout.relative), "");  // no archive yet
+    fs::create_directories(data / "data.prs");
+    EXPECT_EQ(shell::FindInstalledArchive(program, layout.relative), "");  // a folder is no archive
+    fs::remove(data / "data.prs");
+    krv_test::WriteFile(data / "data.prs", "PRS 0\n");
+    EXPECT_EQ(shell::FindInstalledArchive(program, layout.relative),
+              program + "/" + layout.relative + "/data.prs");
+    EXPECT_EQ(shell::FindInstalledArchive("", layout.relative), "");
+    // The build's own folder is not an installed layout.
+    EXPECT_EQ(shell::FindInstalledArchive(KRV_RUN_DIR, layout.relative), "");
+    // Each layout's data is out of the other's reach.
+    for (const Layout& other : layouts)
+      if (&other != &layout) EXPECT_EQ(shell::FindInstalledArchive(program, other.relative), "") << other.name;
+  }
+  // The game itself looks where this build's layout installs the data.
+  EXPECT_TRUE(std::string(shell::kDataFromProgram) == layouts[0].relative ||
+              std::string(shell::kDataFromProgram) == layouts[1].relative)
+      << shell::kDataFromProgram;
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 //   krv-art --icons ICON_DIR SIZE...
 //
 // With ICON_HEADER it also writes the window icon as a C++ header. With
-// --icons it only draws the same icon at each size as
-// ICON_DIR/SIZExSIZE/apps/project-krv.png, the desktop's icon theme layout.
+// --icons it only draws the desktop icon at each size as
+// ICON_DIR/SIZExSIZE/apps/project-krv.png, and as a scalable picture
+// ICON_DIR/scalable/apps/project-krv.svg: the desktop's icon theme layout.
 //
 // The output is the same bytes on every run: nothing depends on the time,
 // the machine's font configuration or a random seed.
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(dir);
       ok = art::WriteIconPng(size, dir + "/project-krv.png") && ok;
     }
+    const std::string scalable = std::string(argv[2]) + "/scalable/apps";
+    std::filesystem::create_directories(scalable);
+    ok = art::WriteIconSvg(scalable + "/project-krv.svg") && ok;
     return ok ? 0 : 1;
   }
   if (argc != 3 && argc != 4) {

@@ -96,9 +96,7 @@ bool WriteIconHeader(int size, const std::string& path) {
 
 bool WriteIconPng(int size, const std::string& path) {
   Canvas icon(size, size, false);
-  cairo_save(icon.cr());
-  DrawCraft(icon.cr(), size);
-  cairo_restore(icon.cr());
+  if (!DrawIcon(icon.cr(), size)) return false;
   cairo_surface_flush(icon.surface());
   const bool ok = cairo_surface_write_to_png(icon.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
   if (!ok) std::fprintf(stderr, "krv-art: cannot write %s\n", path.c_str());

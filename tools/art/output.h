@@ -23,8 +23,16 @@ bool WriteContactSheet(const Canvas& canvas, render::Sheet sheet, const std::str
 // ARGB8888 words (straight alpha) for the platform's window.
 bool WriteIconHeader(int size, const std::string& path);
 
-// The same craft as a PNG `size` pixels square with alpha, for the desktop's
-// icon theme.
+// The desktop icon (tools/art/paint_icon.cpp) drawn `size` pixels square:
+// the 16, 22 and 24 pixel ones drawn for their size, the others the craft.
+// False (with a message) when the drawing is broken.
+bool DrawIcon(cairo_t* cr, int size);
+
+// The desktop icon as a PNG `size` pixels square with alpha, for the
+// desktop's icon theme.
 bool WriteIconPng(int size, const std::string& path);
+
+// The scalable icon: the same craft drawing as an SVG picture.
+bool WriteIconSvg(const std::string& path);
 
 }  // namespace art
