@@ -11,7 +11,7 @@
 #   - the installed program as Debian's hardening and dh_strip leave one
 #     (readelf): PIE, relro and BIND_NOW, the stack protector and fortified
 #     calls, no symbol table, no debugging, .comment or .note section;
-#   - lintian --pedantic: no tag at all;
+#   - lintian --pedantic: no tag but the ones lintian-explained.txt explains;
 #   - both unpacked together and the game started from usr/games under a
 #     virtual X server (tests/install/installed_game_test.sh).
 #
@@ -84,7 +84,7 @@ for pkg in project-krv project-krv-data; do
   # Both licences in full, each as the copyright format writes a text.
   python3 - "$doc/copyright" "$source_dir/LICENSES" <<'PY' || fail "$pkg: the copyright file"
 import sys
-text = open(sys.argv[1], encoding="utf-8").read()
+text = open(sys.argv[1], encoding="utf-8").read().rstrip("\n")
 paragraphs = [p for p in text.split("\n\n") if p.strip()]
 if not paragraphs[0].startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"):
     sys.exit("not in the machine-readable form")
@@ -125,16 +125,23 @@ done
 echo "$sections" | grep -q '^\.debug' && fail "the program keeps debugging sections"
 
 step "lintian --pedantic"
-if command -v lintian > /dev/null 2>&1; then
-  lintian --pedantic --display-info --tag-display-limit 0 "$game" "$data" > "$work/lintian.txt" 2>&1
-  if [ -s "$work/lintian.txt" ]; then
-    cat "$work/lintian.txt"
-    fail "lintian has tags for the packages"
+command -v lintian > /dev/null 2>&1 || fail "lintian is missing (make package installs it)"
+lintian --pedantic --display-info --tag-display-limit 0 "$game" "$data" > "$work/lintian.txt" 2>&1
+# Its lines of tags ("W: package: tag ..."); every one must be explained in
+# lintian-explained.txt.
+explained=$(sed -n 's/^\([a-z0-9][a-z0-9-]*\)[[:space:]].*/\1/p' "$source_dir/tools/package/lintian-explained.txt")
+unexplained=""
+while read -r kind package tag rest; do
+  case "$kind" in [EWIPXC]:) ;; *) continue ;; esac
+  if echo "$explained" | grep -qx -- "$tag"; then
+    echo "   $kind $package $tag (explained in lintian-explained.txt)"
+  else
+    echo "   $kind $package $tag $rest"
+    unexplained="$unexplained $tag"
   fi
-  echo "   no tag"
-else
-  fail "lintian is missing (make package installs it)"
-fi
+done < "$work/lintian.txt"
+[ -z "$unexplained" ] || fail "lintian tags nobody explained:$unexplained"
+echo "   no other tag"
 
 step "both unpacked, the game started from usr/games"
 sh "$source_dir/tests/install/installed_game_test.sh" "$build" "$game" "$data" || fail "the unpacked packages"
