@@ -1,10 +1,13 @@
 #!/bin/sh
-# The .deb on a clean Debian 12: a minimal bookworm made with debootstrap in a
-# scratch folder, the package installed there with apt-get (which has to find
-# every dependency in Debian's archive), and the installed game started there
-# as a player would start it, under a virtual X server of the host's.
+# The two packages on a clean Debian 12: a minimal bookworm made with
+# debootstrap in a scratch folder, project-krv and project-krv-data installed
+# there with apt-get (which has to find every dependency in Debian's
+# archive), the installed game started there as a player would start it,
+# under a virtual X server of the host's, and both packages purged again.
 #
-#   tools/package/check-clean-install.sh DEB [OUTDIR]     (make package-check)
+#   tools/package/check-clean-install.sh PACKAGE_DIR [OUTDIR]   (make package-check)
+#
+# PACKAGE_DIR holds the two .debs make package built.
 #
 # KRV_APT_OPTIONS adds options to that apt-get install (--no-install-recommends:
 # a machine that takes no recommended packages).
@@ -12,14 +15,18 @@
 # (KRV_DEBIAN_MIRROR, default http://deb.debian.org/debian), and on the host
 # debootstrap, Xvfb, xdotool, xwininfo and ImageMagick. Takes a few minutes,
 # so it is not part of make test. Writes into OUTDIR (default: a folder
-# beside the .deb): credit.png, the credit screen; no-sound.png, the box of a
-# start without a sound device; depends.txt, the package's dependency line;
-# log.txt, everything the steps printed.
+# beside the .debs): credit.png, the credit screen; no-sound.png, the box of a
+# start without a sound device; replay.png, a replay opened from the
+# desktop; depends.txt, the game package's dependency line; log.txt,
+# everything the steps printed.
 #
 # What a player gets is checked in this order, on the machine as apt-get left
 # it (nothing else installed):
-#   - the files: command, data, desktop entry, metainfo, icons, man pages;
-#   - project-krv --version, --help, and every library of both programs;
+#   - the files: the command in /usr/games, the data in /usr/share/games,
+#     desktop entry, metainfo, icons, the replays' type, man page, documents;
+#     the developers' krv-pack nowhere;
+#   - project-krv --version (the project's version, without the Debian
+#     revision), --help, and every library of the program;
 #   - a start with a sound output (ALSA's null device, the player's own
 #     ~/.asoundrc), SDL left to pick its audio driver as on any desktop: the
 #     credit screen, Escape ends it, nothing written where it was started,
@@ -29,13 +36,20 @@
 #     X server has (xfonts-base) and a bare Xvfb has not: they are installed
 #     into the scratch system for this step and served from there;
 #   - a start through a sound server as desktops have (PulseAudio, installed
-#     for this last step, with a null sink): the game's stream plays there.
+#     for this step, with a null sink): the game's stream plays there;
+#   - a replay opened the way a file manager opens it (gio open, with the
+#     desktop's MIME and desktop databases installed for this step): the
+#     game starts with that file and plays it;
+#   - both packages purged: none of their files is left, nor the replays'
+#     type in the MIME database; the player's own folder stays.
 set -u
 
-deb=${1:?usage: check-clean-install.sh DEB [OUTDIR]}
-[ -f "$deb" ] || { echo "no such package: $deb" >&2; exit 2; }
-deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
-out=${2:-$(dirname "$deb")/clean-install}
+packages=${1:?usage: check-clean-install.sh PACKAGE_DIR [OUTDIR]}
+packages=$(cd "$packages" && pwd) || exit 2
+game_deb=$(ls -t "$packages"/project-krv_*.deb 2> /dev/null | head -n 1)
+data_deb=$(ls -t "$packages"/project-krv-data_*_all.deb 2> /dev/null | head -n 1)
+[ -f "$game_deb" ] && [ -f "$data_deb" ] || { echo "no project-krv and project-krv-data packages in $packages" >&2; exit 2; }
+out=${2:-$packages/clean-install}
 mirror=${KRV_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 [ "$(id -u)" = 0 ] || { echo "check-clean-install.sh: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
 for tool in debootstrap chroot Xvfb xdotool xwininfo import convert; do
@@ -43,7 +57,7 @@ for tool in debootstrap chroot Xvfb xdotool xwininfo import convert; do
 done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -f "$out/credit.png" "$out/no-sound.png" "$out/depends.txt"
+rm -f "$out/credit.png" "$out/no-sound.png" "$out/replay.png" "$out/depends.txt"
 
 work=$(mktemp -d /tmp/krv-clean-install.XXXXXX)
 root=$work/root
@@ -100,12 +114,14 @@ inside dpkg-query -W -f '${Package}\n' | LC_ALL=C sort > "$work/before-packages"
 
 # ---- the package -------------------------------------------------------------
 apt_options=${KRV_APT_OPTIONS:-}
-step "apt-get install ${apt_options:+$apt_options }./$(basename "$deb")"
-cp "$deb" "$root/tmp/"
+step "apt-get install ${apt_options:+$apt_options }./$(basename "$game_deb") ./$(basename "$data_deb")"
+cp "$game_deb" "$data_deb" "$root/tmp/"
 # shellcheck disable=SC2086
-inside env DEBIAN_FRONTEND=noninteractive apt-get install -y $apt_options "/tmp/$(basename "$deb")" >> "$log" 2>&1 ||
-  fail "apt-get install (see $log)"
-inside dpkg-query -W -f '${Status}' project-krv | grep -q 'install ok installed' || fail "project-krv is not installed"
+inside env DEBIAN_FRONTEND=noninteractive apt-get install -y $apt_options "/tmp/$(basename "$game_deb")" \
+  "/tmp/$(basename "$data_deb")" >> "$log" 2>&1 || fail "apt-get install (see $log)"
+for p in project-krv project-krv-data; do
+  inside dpkg-query -W -f '${Status}' $p | grep -q 'install ok installed' || fail "$p is not installed"
+done
 inside dpkg-query -W -f '${Depends}\n' project-krv > "$out/depends.txt"
 note "Depends: $(cat "$out/depends.txt")"
 inside dpkg-query -W -f '${Package}\n' | LC_ALL=C sort | comm -13 "$work/before-packages" - > "$out/pulled-in.txt"
@@ -115,13 +131,18 @@ for p in libgl1-mesa-dri libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
 done
 
 step "installed files"
-for f in /usr/bin/project-krv /usr/bin/krv-pack /usr/share/project-krv/data.prs \
-         /usr/share/man/man6/project-krv.6.gz /usr/share/man/man1/krv-pack.1.gz \
-         /usr/share/doc/project-krv/copyright /usr/share/doc/project-krv/changelog.gz; do
+for f in /usr/games/project-krv /usr/share/games/project-krv/data.prs /usr/share/man/man6/project-krv.6.gz \
+         /usr/share/doc/project-krv/copyright /usr/share/doc/project-krv/changelog.Debian.gz \
+         /usr/share/doc/project-krv/README.gz /usr/share/doc/project-krv-data/copyright \
+         /usr/share/doc/project-krv-data/changelog.Debian.gz /usr/share/mime/packages/project-krv.xml \
+         /usr/share/icons/hicolor/scalable/apps/project-krv.svg; do
   [ -s "$root$f" ] || fail "missing $f"
 done
-for f in /usr/bin/project-krv /usr/bin/krv-pack; do [ -x "$root$f" ] || fail "$f is not executable"; done
-for page in /usr/share/man/man6/project-krv.6.gz /usr/share/man/man1/krv-pack.1.gz; do
+[ -x "$root/usr/games/project-krv" ] || fail "/usr/games/project-krv is not executable"
+for f in /usr/bin/project-krv /usr/bin/krv-pack /usr/games/krv-pack /usr/share/man/man1/krv-pack.1.gz; do
+  [ ! -e "$root$f" ] || fail "$f is installed"
+done
+for page in /usr/share/man/man6/project-krv.6.gz; do
   gzip -t "$root$page" || fail "$page is not a gzip file"
   zcat "$root$page" | grep -q '^\.TH ' || fail "$page is no man page"
 done
@@ -136,19 +157,19 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$png" 2> /dev/null)" = "${size}x$size" ] || fail "no $size-pixel icon $icon"
 done
 ls "$root"/usr/share/metainfo/*.metainfo.xml > /dev/null 2>&1 || fail "no metainfo"
-inside dpkg -V project-krv > "$work/verify-before" 2>&1
+inside dpkg -V project-krv project-krv-data > "$work/verify-before" 2>&1
 [ ! -s "$work/verify-before" ] || { cat "$work/verify-before"; fail "dpkg -V project-krv"; }
 
-step "the programs: libraries, --version, --help"
-for f in /usr/bin/project-krv /usr/bin/krv-pack; do
+step "the program: libraries, --version, --help"
+for f in /usr/games/project-krv; do
   inside ldd "$f" > "$work/ldd" 2>&1 || { cat "$work/ldd"; fail "ldd $f"; }
   ! grep -q 'not found' "$work/ldd" || { grep 'not found' "$work/ldd"; fail "$f: libraries not found"; }
 done
 version=$(inside dpkg-query -W -f '${Version}' project-krv)
-got=$(inside project-krv --version) || fail "project-krv --version did not exit 0"
-[ "$got" = "project-krv $version" ] || fail "project-krv --version says '$got', the package is $version"
+got=$(inside /usr/games/project-krv --version) || fail "project-krv --version did not exit 0"
+[ "$got" = "project-krv ${version%-*}" ] || fail "project-krv --version says '$got', the package is $version"
 note "--version: $got"
-inside project-krv --help > "$work/help" 2>&1 || fail "project-krv --help did not exit 0"
+inside /usr/games/project-krv --help > "$work/help" 2>&1 || fail "project-krv --help did not exit 0"
 grep -q '^usage: project-krv' "$work/help" || fail "project-krv --help shows no usage"
 
 # ---- a player starts the game ------------------------------------------------
@@ -190,7 +211,7 @@ stop_x() {
 runtime_dir=/run/user/$uid
 inside sh -c "mkdir -p $runtime_dir && chown $uid:$gid $runtime_dir && chmod 700 $runtime_dir"
 as_player() {
-  chroot --userspec="$uid:$gid" "$root" env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin \
+  chroot --userspec="$uid:$gid" "$root" env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
     XDG_RUNTIME_DIR="$runtime_dir" DISPLAY="${DISPLAY:-}" LANG=C.UTF-8 "$@"
 }
 play() {
@@ -241,7 +262,7 @@ credit_run() {
   own=$root/home/player/.local/share/project-krv
   [ "$(stat -c %a "$own" 2> /dev/null)" = 700 ] || fail "no game folder of mode 0700 at ${own#"$root"}"
   note "the game folder ${own#"$root"} holds: $(ls -A "$own" | tr '\n' ' ')"
-  inside dpkg -V project-krv > "$work/verify-after" 2>&1
+  inside dpkg -V project-krv project-krv-data > "$work/verify-after" 2>&1
   [ ! -s "$work/verify-after" ] || { cat "$work/verify-after"; fail "installed files changed"; }
 }
 
@@ -304,4 +325,61 @@ credit_run pulse stream_check
 kill "$pulse_pid"
 pulse_pid=""
 
-step "all good: the package installs and starts on a clean Debian 12 (pictures in $out)"
+step "a replay opened from the desktop (gio open, through the replays' MIME type)"
+inside env DEBIAN_FRONTEND=noninteractive apt-get install -y shared-mime-info desktop-file-utils libglib2.0-bin \
+  >> "$log" 2>&1 || fail "apt-get install shared-mime-info desktop-file-utils libglib2.0-bin (see $log)"
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/project-krv.xml")
+[ -s "$root/usr/share/mime/$mime_type.xml" ] || fail "the MIME database has no $mime_type after the install"
+found=$(as_player sh -c 'command -v project-krv')
+[ "$found" = /usr/games/project-krv ] || fail "a player's project-krv is '$found', not /usr/games/project-krv"
+replay=$(ls "$(dirname "$0")"/../../tests/replays/*.krvr | head -n 1)
+cp "$replay" "$root/home/player/a play.krvr"
+chown "$uid:$gid" "$root/home/player/a play.krvr"
+got_type=$(as_player gio info -a standard::content-type "/home/player/a play.krvr" | sed -n 's/^ *standard::content-type: //p')
+[ "$got_type" = "$mime_type" ] || fail "the desktop takes the replay for '$got_type'"
+note "the replay is a $got_type for the desktop"
+as_player sh -c 'cd /home/player/start && gio open "/home/player/a play.krvr"' >> "$log" 2>&1 || fail "gio open"
+wid=$(timeout 30 xdotool search --sync --name '^Project-KRV$' 2> /dev/null | head -n 1)
+[ -n "$wid" ] || fail "no game window within 30 s of opening the replay"
+game_pid=$(xdotool getwindowpid "$wid" 2> /dev/null)
+[ -n "$game_pid" ] || fail "no process for the game's window"
+args=$(tr '\0' '\n' < "/proc/$game_pid/cmdline")
+note "started as: $(echo "$args" | tr '\n' ' ')"
+[ "$(echo "$args" | sed -n 2p)" = "/home/player/a play.krvr" ] || fail "the game did not get the replay file"
+sleep 4
+import -window root "$out/replay.png" || fail "no picture of the replay"
+note "the replay: replay.png, brightness (mean, brightest) $(brightness "$out/replay.png")"
+lit "$out/replay.png" || fail "the replay's screen is black"
+xdotool windowfocus --sync "$wid" 2> /dev/null
+xdotool key --window "$wid" Escape
+xdotool key Escape
+i=0
+while kill -0 "$game_pid" 2> /dev/null; do
+  i=$((i + 1))
+  [ $i -gt 150 ] && fail "the game still runs 15 s after Escape"
+  sleep 0.1
+done
+game_pid=""
+note "Escape ended the replay's game"
+
+step "apt-get purge project-krv project-krv-data"
+inside dpkg -L project-krv project-krv-data > "$work/owned" 2>&1 || fail "dpkg -L"
+inside env DEBIAN_FRONTEND=noninteractive apt-get purge -y project-krv project-krv-data >> "$log" 2>&1 ||
+  fail "apt-get purge (see $log)"
+for p in project-krv project-krv-data; do
+  ! inside dpkg-query -W -f '${Status}' $p 2> /dev/null | grep -q 'installed' || fail "$p is still installed"
+done
+left=""
+while read -r f; do
+  [ -d "$root$f" ] && continue   # folders other packages share stay
+  [ -e "$root$f" ] && left="$left $f"
+done < "$work/owned"
+[ -z "$left" ] || fail "files left after the purge:$left"
+for d in /usr/share/games/project-krv /usr/share/doc/project-krv /usr/share/doc/project-krv-data; do
+  [ ! -e "$root$d" ] || fail "$d is left after the purge"
+done
+[ ! -e "$root/usr/share/mime/$mime_type.xml" ] || fail "the MIME database still knows $mime_type"
+[ -d "$root/home/player/.local/share/project-krv" ] || fail "the purge took the player's own folder"
+note "nothing of the packages is left; the player's folder keeps: $(ls -A "$root/home/player/.local/share/project-krv" | tr '\n' ' ')"
+
+step "all good: both packages install, start and purge on a clean Debian 12 (pictures in $out)"
