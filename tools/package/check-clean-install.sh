@@ -233,8 +233,10 @@ wait_end() {
 }
 # The mean and the brightest grey of a picture.
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean] %[fx:maxima]' info:; }
+# Lit, not black: the credits fade in and out, so their brightest lettering is
+# anywhere from 0.55 to 0.65 of white when the picture is taken; black is 0.
 # shellcheck disable=SC2046 # the two numbers are meant to split
-lit() { set -- $(brightness "$1"); awk -v m="$1" -v x="$2" 'BEGIN { exit !(m > 0.01 && x > 0.6) }'; }
+lit() { set -- $(brightness "$1"); awk -v m="$1" -v x="$2" 'BEGIN { exit !(m > 0.005 && x > 0.4) }'; }
 snapshot_home() { (cd "$root/home/player" && find . -printf '%p %y %s %m\n' | LC_ALL=C sort); }
 
 # credit_run NAME [CHECK]: the game started, its credit screen grabbed into
@@ -332,6 +334,9 @@ mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mim
 [ -s "$root/usr/share/mime/$mime_type.xml" ] || fail "the MIME database has no $mime_type after the install"
 found=$(as_player sh -c 'command -v project-krv')
 [ "$found" = /usr/games/project-krv ] || fail "a player's project-krv is '$found', not /usr/games/project-krv"
+# A sound output again (ALSA's null device), the sound server being gone.
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$root/home/player/.asoundrc"
+chown "$uid:$gid" "$root/home/player/.asoundrc"
 replay=$(ls "$(dirname "$0")"/../../tests/replays/*.krvr | head -n 1)
 cp "$replay" "$root/home/player/a play.krvr"
 chown "$uid:$gid" "$root/home/player/a play.krvr"
