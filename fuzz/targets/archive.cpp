@@ -33,8 +33,7 @@ std::map<std::string, Kind> Snapshot(const fs::path& dir) {
     if (lstat(e.path().c_str(), &info) != 0) continue;
     Kind k{info.st_mode & S_IFMT, info.st_ino, ""};
     if (S_ISREG(info.st_mode)) {
-      std::string why;
-      platform::ReadPlainFile(e.path().c_str(), k.bytes, &why);
+      (void)platform::ReadPlainFile(e.path().c_str(), k.bytes);
     }
     out[e.path().filename().string()] = k;
   }

@@ -8,9 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using krv_fuzz::Require;
   render::DdsImage image;
-  std::string why;
-  if (!render::DecodeDds(data, size, image, &why)) {
-    Require(!why.empty(), "a refusal without a reason");
+  if (const platform::Status decoded = render::DecodeDds(data, size, image); !decoded.Ok()) {
+    Require(!decoded.Why().empty(), "a refusal without a reason");
     return 0;
   }
   Require(image.width >= 1 && image.height >= 1 && image.width <= render::kMaxDdsSide &&

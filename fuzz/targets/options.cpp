@@ -16,8 +16,9 @@ using krv_fuzz::Require;
 
 std::string SavedBytes(shell::Options& options) {
   Require(shell::SaveOptions(options), "the save failed");
-  std::string bytes, why;
-  Require(platform::ReadPlainFile(shell::kOptionFile, bytes, &why), "the saved file cannot be read: " + why);
+  std::string bytes;
+  const platform::Status read = platform::ReadPlainFile(shell::kOptionFile, bytes);
+  Require(read.Ok(), "the saved file cannot be read: " + read.Why());
   Require(bytes.size() == size_t(shell::kOptionFileSize), "the saved file is " + std::to_string(bytes.size()) + " bytes");
   return bytes;
 }

@@ -36,8 +36,8 @@ bool OpenMusicPiece(const std::string& file) {
   if (!IsMixerOpen() || file.empty()) return false;
   // Opened here, without waiting on a pipe, and handed to the mixer, which
   // closes it with the piece.
-  std::FILE* f = OpenPlainFileStream(file.c_str());
-  if (f == nullptr) return false;
+  std::FILE* f = nullptr;
+  if (!OpenPlainFileStream(file.c_str(), f).Ok()) return false;
   SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
   if (rw == nullptr) {
     std::fclose(f);

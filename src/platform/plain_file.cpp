@@ -14,10 +14,6 @@
 namespace platform {
 namespace {
 
-void Say(std::string* why, const std::string& text) {
-  if (why != nullptr) *why = text;
-}
-
 std::string ErrnoText(int error) {
   if (error == ENOENT) return "no such file";
   return std::strerror(error);
@@ -35,66 +31,63 @@ const char* DescribeFileType(mode_t mode) {
   return "not a file";
 }
 
-int OpenPlainFileForReading(const char* path, std::string* why) {
-  if (path == nullptr || path[0] == '\0') {
-    Say(why, "no file name");
-    return -1;
-  }
+Status OpenPlainFileForReading(const char* path, int& fd) {
+  fd = -1;
+  if (path == nullptr || path[0] == '\0') return Status::Fail("no file name");
   // Without O_NONBLOCK opening a named pipe waits for a writer; a device
   // could wait for anything.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    Say(why, ErrnoText(errno));
-    return -1;
-  }
+  const int opened = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (opened < 0) return Status::Fail(ErrnoText(errno));
   struct stat info;
-  if (fstat(fd, &info) != 0) {
-    Say(why, ErrnoText(errno));
-    close(fd);
-    return -1;
+  if (fstat(opened, &info) != 0) {
+    const int error = errno;
+    close(opened);
+    return Status::Fail(ErrnoText(error));
   }
   if (!S_ISREG(info.st_mode)) {
-    Say(why, std::string(DescribeFileType(info.st_mode)) + ", not a plain file");
-    close(fd);
-    return -1;
+    close(opened);
+    return Status::Fail(std::string(DescribeFileType(info.st_mode)) + ", not a plain file");
   }
   // A plain file never blocks; reads go on as usual.
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const int flags = fcntl(opened, F_GETFL);
+  if (flags >= 0) fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
   NoteStep("read", path);
-  return fd;
+  fd = opened;
+  return {};
 }
 
-std::FILE* OpenPlainFileStream(const char* path, std::string* why) {
-  const int fd = OpenPlainFileForReading(path, why);
-  if (fd < 0) return nullptr;
-  std::FILE* f = fdopen(fd, "rb");
-  if (f == nullptr) {
-    Say(why, ErrnoText(errno));
+Status OpenPlainFileStream(const char* path, std::FILE*& stream) {
+  stream = nullptr;
+  int fd = -1;
+  if (Status s = OpenPlainFileForReading(path, fd); !s.Ok()) return s;
+  stream = fdopen(fd, "rb");
+  if (stream == nullptr) {
+    const int error = errno;
     close(fd);
+    return Status::Fail(ErrnoText(error));
   }
-  return f;
+  return {};
 }
 
-bool ReadPlainFile(const char* path, std::string& bytes, std::string* why) {
+Status ReadPlainFile(const char* path, std::string& bytes) {
   bytes.clear();
-  const int fd = OpenPlainFileForReading(path, why);
-  if (fd < 0) return false;
+  int fd = -1;
+  if (Status s = OpenPlainFileForReading(path, fd); !s.Ok()) return s;
   char buffer[16384];
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      Say(why, ErrnoText(errno));
+      const int error = errno;
       close(fd);
       bytes.clear();
-      return false;
+      return Status::Fail(ErrnoText(error));
     }
     bytes.append(buffer, size_t(got));
   }
   close(fd);
-  return true;
+  return {};
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept { *this = std::move(other); }
@@ -111,7 +104,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   return *this;
 }
 
-bool FileReplacement::Begin(const std::string& path, std::string* why) {
+Status FileReplacement::Begin(const std::string& path) {
   Abandon();
   path_ = path;
   closed_ = false;
@@ -122,27 +115,21 @@ bool FileReplacement::Begin(const std::string& path, std::string* why) {
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string pattern = folder + "." + name + ".XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Say(why, std::strerror(errno));
-    return false;
-  }
+  if (fd < 0) return Status::Fail(std::strerror(errno));
   temp_ = pattern;
   fchmod(fd, 0644);
   stream_ = fdopen(fd, "wb");
   if (stream_ == nullptr) {
-    Say(why, std::strerror(errno));
+    const int error = errno;
     close(fd);
     Abandon();
-    return false;
+    return Status::Fail(std::strerror(error));
   }
-  return true;
+  return {};
 }
 
-bool FileReplacement::Close(bool sync, std::string* why) {
-  if (stream_ == nullptr) {
-    Say(why, "nothing to close");
-    return false;
-  }
+Status FileReplacement::Close(bool sync) {
+  if (stream_ == nullptr) return Status::Fail("nothing to close");
   bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
   int error = ok ? 0 : errno;
   if (ok && sync && fsync(fileno(stream_)) != 0) {
@@ -155,29 +142,24 @@ bool FileReplacement::Close(bool sync, std::string* why) {
   }
   stream_ = nullptr;
   if (!ok) {
-    Say(why, error != 0 ? std::strerror(error) : "write error");
     Abandon();
-    return false;
+    return Status::Fail(error != 0 ? std::strerror(error) : "write error");
   }
   closed_ = true;
-  return true;
+  return {};
 }
 
-bool FileReplacement::Commit(std::string* why) {
-  if (!closed_ || temp_.empty()) {
-    Say(why, "nothing to commit");
-    return false;
-  }
+Status FileReplacement::Commit() {
+  if (!closed_ || temp_.empty()) return Status::Fail("nothing to commit");
   if (rename(temp_.c_str(), path_.c_str()) != 0) {
     const int error = errno;
-    Say(why, error == EISDIR ? "a folder is in the way" : std::strerror(error));
     Abandon();
-    return false;
+    return Status::Fail(error == EISDIR ? "a folder is in the way" : std::strerror(error));
   }
   temp_.clear();
   closed_ = false;
   NoteStep("write", path_.c_str());
-  return true;
+  return {};
 }
 
 void FileReplacement::Abandon() {

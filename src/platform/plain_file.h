@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 // The game's files live in its working folder under fixed names, and anything
 // may sit at such a name: a folder, a named pipe that would hold the game up
 // until someone opened its other end, a link to a file elsewhere. These
@@ -17,16 +19,15 @@ namespace platform {
 
 // Opens `path` for reading without waiting on it. Anything but a plain file
 // (after symbolic links) is closed again at once and counts as no file.
-// Returns the descriptor, or -1 with `why` (when given) set to a short
-// reason: "no such file", "a named pipe, not a plain file", ...
-int OpenPlainFileForReading(const char* path, std::string* why = nullptr);
+// Gives the descriptor in `fd` (-1 on failure, with a short reason: "no such
+// file", "a named pipe, not a plain file", ...).
+Status OpenPlainFileForReading(const char* path, int& fd);
 
-// The same as a stdio stream in mode "rb"; nullptr when it is no plain file.
-std::FILE* OpenPlainFileStream(const char* path, std::string* why = nullptr);
+// The same as a stdio stream in mode "rb" (nullptr on failure).
+Status OpenPlainFileStream(const char* path, std::FILE*& stream);
 
-// The whole of a plain file; false with `why` when it is none or cannot be
-// read.
-bool ReadPlainFile(const char* path, std::string& bytes, std::string* why = nullptr);
+// The whole of a plain file (empty on failure).
+Status ReadPlainFile(const char* path, std::string& bytes);
 
 // What a file type is, for messages: "a folder", "a named pipe", ...
 const char* DescribeFileType(mode_t mode);
@@ -45,17 +46,20 @@ class FileReplacement {
   FileReplacement& operator=(FileReplacement&& other) noexcept;
 
   // Creates the new file (mode 0644) beside `path`.
-  bool Begin(const std::string& path, std::string* why = nullptr);
+  Status Begin(const std::string& path);
   // Where to write, between Begin and Close.
   std::FILE* stream() const { return stream_; }
   // Flushes and closes the new file (with `sync`, waits until it is on the
-  // disk); false when any write to it failed. The name is not touched yet.
-  bool Close(bool sync, std::string* why = nullptr);
+  // disk); fails when any write to it failed. The name is not touched yet.
+  Status Close(bool sync);
   // Renames the closed new file over the name. On failure the new file is
   // removed and the name is left as it was.
-  bool Commit(std::string* why = nullptr);
+  Status Commit();
   // Close(sync) and Commit in one.
-  bool Finish(bool sync, std::string* why = nullptr) { return Close(sync, why) && Commit(why); }
+  Status Finish(bool sync) {
+    Status closed = Close(sync);
+    return closed.Ok() ? Commit() : closed;
+  }
   // Removes the new file if it was not committed.
   void Abandon();
 

@@ -76,8 +76,9 @@ class Reader {
 uint32_t ReadWaveFile(const char* file, std::vector<uint8_t>& samples, WaveFormat& format) {
   samples.clear();
   if (!file) return 0;
-  File f(OpenPlainFileStream(file));  // a pipe or a folder reads as no file
-  if (!f) return 0;
+  std::FILE* stream = nullptr;
+  if (!OpenPlainFileStream(file, stream).Ok()) return 0;  // a pipe or a folder reads as no file
+  File f(stream);
   Reader in(f.get());
 
   char id[4];

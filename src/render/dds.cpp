@@ -35,10 +35,7 @@ uint32_t Le32(const uint8_t* p) {
 }
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-bool Fail(std::string* error, const char* why) {
-  if (error) *error = why;
-  return false;
-}
+using platform::Status;
 
 // One channel of a masked pixel format: where it sits and how wide it is.
 struct Channel {
@@ -173,8 +170,8 @@ void DecodeMasked(const Layout& layout, const uint8_t* src, DdsImage& image) {
   }
 }
 
-bool ReadLayout(const uint8_t* pf, Layout& layout, bool& has_alpha, std::string* error) {
-  if (Le32(pf) != kPixelFormatSize) return Fail(error, "bad pixel format size");
+Status ReadLayout(const uint8_t* pf, Layout& layout, bool& has_alpha) {
+  if (Le32(pf) != kPixelFormatSize) return Status::Fail("bad pixel format size");
   uint32_t flags = Le32(pf + 4);
   if (flags & kPfFourCc) {
     layout.compressed = true;
@@ -187,14 +184,14 @@ bool ReadLayout(const uint8_t* pf, Layout& layout, bool& has_alpha, std::string*
       layout.bytes_per_block = 16;
       has_alpha = true;
     } else {
-      return Fail(error, "unknown compressed format");
+      return Status::Fail("unknown compressed format");
     }
-    return true;
+    return {};
   }
-  if (!(flags & (kPfRgb | kPfLuminance | kPfAlpha))) return Fail(error, "unknown pixel format");
+  if (!(flags & (kPfRgb | kPfLuminance | kPfAlpha))) return Status::Fail("unknown pixel format");
   uint32_t bit_count = Le32(pf + 12);
   if (bit_count != 8 && bit_count != 16 && bit_count != 24 && bit_count != 32)
-    return Fail(error, "unsupported bit count");
+    return Status::Fail("unsupported bit count");
   layout.bytes_per_pixel = bit_count / 8;
   layout.luminance = (flags & kPfLuminance) && !(flags & kPfRgb);
   bool alpha_only = (flags & kPfAlpha) && !(flags & (kPfRgb | kPfLuminance));
@@ -206,57 +203,57 @@ bool ReadLayout(const uint8_t* pf, Layout& layout, bool& has_alpha, std::string*
   uint32_t masks[4] = {rm, gm, bm, am};
   uint32_t seen = 0;
   for (uint32_t m : masks) {
-    if (m > limit) return Fail(error, "mask outside the pixel");
-    if (m & seen) return Fail(error, "overlapping masks");
+    if (m > limit) return Status::Fail("mask outside the pixel");
+    if (m & seen) return Status::Fail("overlapping masks");
     seen |= m;
   }
-  if (alpha_only ? am == 0 : rm == 0) return Fail(error, "missing colour mask");
+  if (alpha_only ? am == 0 : rm == 0) return Status::Fail("missing colour mask");
   if (!alpha_only && !layout.luminance && (gm == 0 || bm == 0))
-    return Fail(error, "missing colour mask");
+    return Status::Fail("missing colour mask");
   layout.r = MakeChannel(rm);
   layout.g = MakeChannel(gm);
   layout.b = MakeChannel(bm);
   layout.a = MakeChannel(am);
   if (!layout.r.Valid() || !layout.g.Valid() || !layout.b.Valid() || !layout.a.Valid())
-    return Fail(error, "mask with gaps");
+    return Status::Fail("mask with gaps");
   if (alpha_only) {
     // Alpha only: white with the given alpha.
     layout.luminance = true;
   }
   has_alpha = am != 0;
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool DecodeDds(const uint8_t* data, size_t size, DdsImage& image, std::string* error) {
+Status DecodeDds(const uint8_t* data, size_t size, DdsImage& image) {
   image = DdsImage{};
-  if (data == nullptr || size < 4 + kHeaderSize) return Fail(error, "file too short for a header");
-  if (Le32(data) != kMagic) return Fail(error, "not a DDS file");
+  if (data == nullptr || size < 4 + kHeaderSize) return Status::Fail("file too short for a header");
+  if (Le32(data) != kMagic) return Status::Fail("not a DDS file");
   const uint8_t* h = data + 4;
-  if (Le32(h) != kHeaderSize) return Fail(error, "bad header size");
+  if (Le32(h) != kHeaderSize) return Status::Fail("bad header size");
   uint32_t flags = Le32(h + 4);
   uint32_t height = Le32(h + 8);
   uint32_t width = Le32(h + 12);
   uint32_t depth = Le32(h + 20);
   uint32_t mip_count = Le32(h + 24);
   uint32_t caps2 = Le32(h + 108);
-  if (width == 0 || height == 0) return Fail(error, "empty image");
-  if (width > kMaxDdsSide || height > kMaxDdsSide) return Fail(error, "image too large");
+  if (width == 0 || height == 0) return Status::Fail("empty image");
+  if (width > kMaxDdsSide || height > kMaxDdsSide) return Status::Fail("image too large");
   if ((caps2 & (kCaps2CubeMap | kCaps2Volume)) || ((flags & kFlagDepth) && depth > 1))
-    return Fail(error, "cube maps and volumes are not textures of the game");
+    return Status::Fail("cube maps and volumes are not textures of the game");
 
   Layout layout;
   bool has_alpha = false;
-  if (!ReadLayout(h + 72, layout, has_alpha, error)) return false;
+  if (Status s = ReadLayout(h + 72, layout, has_alpha); !s.Ok()) return s;
   if (layout.compressed && layout.four_cc == FourCc('D', 'X', '1', '0'))
-    return Fail(error, "unknown compressed format");
+    return Status::Fail("unknown compressed format");
 
   // Every level the file claims must fit in it.
   uint32_t max_levels = 1;
   for (uint32_t s = width > height ? width : height; s > 1; s /= 2) ++max_levels;
   uint32_t levels = (flags & kFlagMipMapCount) && mip_count > 1 ? mip_count : 1;
-  if (levels > max_levels) return Fail(error, "more mip levels than the size allows");
+  if (levels > max_levels) return Status::Fail("more mip levels than the size allows");
   uint64_t needed = 0;
   for (uint32_t i = 0, w = width, ht = height; i < levels; ++i) {
     needed += LevelBytes(layout, w, ht);
@@ -264,7 +261,7 @@ bool DecodeDds(const uint8_t* data, size_t size, DdsImage& image, std::string* e
     ht = ht > 1 ? ht / 2 : 1;
   }
   size_t offset = 4 + kHeaderSize;
-  if (needed > size - offset) return Fail(error, "file truncated");
+  if (needed > size - offset) return Status::Fail("file truncated");
 
   image.width = int(width);
   image.height = int(height);
@@ -274,14 +271,14 @@ bool DecodeDds(const uint8_t* data, size_t size, DdsImage& image, std::string* e
     DecodeCompressed(layout, data + offset, image);
   else
     DecodeMasked(layout, data + offset, image);
-  return true;
+  return {};
 }
 
-bool ReadDdsFile(const char* path, DdsImage& image, std::string* error) {
+Status ReadDdsFile(const char* path, DdsImage& image) {
   image = DdsImage{};
-  std::string why;
-  std::FILE* f = platform::OpenPlainFileStream(path, &why);  // a pipe or a folder is no texture
-  if (!f) return Fail(error, ("cannot open file: " + why).c_str());
+  std::FILE* f = nullptr;
+  // A pipe or a folder is no texture.
+  if (Status s = platform::OpenPlainFileStream(path, f); !s.Ok()) return Status::Fail("cannot open file: " + s.Why());
   std::vector<uint8_t> bytes;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(f) : -1;
@@ -291,15 +288,15 @@ bool ReadDdsFile(const char* path, DdsImage& image, std::string* error) {
   constexpr long kMaxFileSize = 1l << 30;
   if (ok && size > kMaxFileSize) {
     std::fclose(f);
-    return Fail(error, "file too large");
+    return Status::Fail("file too large");
   }
   if (ok) {
     bytes.resize(size_t(size));
     ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
   }
   std::fclose(f);
-  if (!ok) return Fail(error, "cannot read file");
-  return DecodeDds(bytes.data(), bytes.size(), image, error);
+  if (!ok) return Status::Fail("cannot read file");
+  return DecodeDds(bytes.data(), bytes.size(), image);
 }
 
 }  // namespace render

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 // Reader of DDS texture files: the 128-byte header, uncompressed pixels given
 // by bit masks (RGB with or without alpha in 16, 24 or 32 bits, luminance with
 // or without alpha, alpha only) and the block-compressed DXT1, DXT3 and DXT5.
@@ -29,7 +31,7 @@ struct DdsImage {
 // bound keeps a hostile file from making the loader hold gigabytes.
 constexpr int kMaxDdsSide = 4096;
 
-bool DecodeDds(const uint8_t* data, size_t size, DdsImage& image, std::string* error);
-bool ReadDdsFile(const char* path, DdsImage& image, std::string* error);
+platform::Status DecodeDds(const uint8_t* data, size_t size, DdsImage& image);
+platform::Status ReadDdsFile(const char* path, DdsImage& image);
 
 }  // namespace render

@@ -87,7 +87,7 @@ void LoadTexture(TextureSlot& slot, const char* file, TextureFormat format) {
   // The file is decoded once: its alpha is noted here before the device
   // takes the pixels.
   DdsImage image;
-  const bool decoded = ReadDdsFile(slot.file, image, nullptr);
+  const bool decoded = ReadDdsFile(slot.file, image).Ok();
   if (decoded) NoteShownTexels(slot, image);
   slot.texture = d->CreateTexture(slot.file, decoded ? &image : nullptr, format);
   if (!slot.texture) ForgetShownTexels(slot);

@@ -720,7 +720,7 @@ uint64_t RulesDigestOfStage(int stage) {
   char name[] = "stage0.txt";
   if (stage > 0 && stage <= 9) name[5] = static_cast<char>('0' + stage);
   std::string bytes;
-  if (!platform::ReadPlainFile(name, bytes)) bytes.clear();  // a play without its script
+  if (!platform::ReadPlainFile(name, bytes).Ok()) bytes.clear();  // a play without its script
   return RulesDigestOfScript(stage, bytes);
 }
 

@@ -49,15 +49,14 @@ bool Exists(const std::string& path) {
 
 bool WriteReplayFile(const std::string& path, const std::string& bytes) {
   platform::FileReplacement file;
-  std::string why;
-  if (!file.Begin(path, &why)) {
-    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), why.c_str());
+  if (const platform::Status begun = file.Begin(path); !begun.Ok()) {
+    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), begun.Why().c_str());
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
-  if (!written || !file.Finish(true, &why)) {
-    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(),
-                 why.empty() ? "a write failed" : why.c_str());
+  const platform::Status finished = written ? file.Finish(true) : platform::Status::Fail("a write failed");
+  if (!finished.Ok()) {
+    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), finished.Why().c_str());
     return false;
   }
   return true;

@@ -48,9 +48,9 @@ void DrawReplayMarker(bool paused, bool fast, uint32_t ticks) {
 }  // namespace
 
 bool WatchedReplay::Load(const std::string& path, std::string& message) {
-  std::string bytes, why;
-  if (!platform::ReadPlainFile(path.c_str(), bytes, &why)) {
-    message = path + ": " + why;
+  std::string bytes;
+  if (const platform::Status read = platform::ReadPlainFile(path.c_str(), bytes); !read.Ok()) {
+    message = path + ": " + read.Why();
     return false;
   }
   std::string detail;

@@ -162,8 +162,8 @@ int LoadScript(world::World& w, ScriptTable& table, const char* file_name) {
   ResetInterpreter(w);
   if (file_name == nullptr) return -1;
   // A folder or a named pipe at the name counts as no script.
-  const int fd = platform::OpenPlainFileForReading(file_name);
-  if (fd < 0) return -1;
+  int fd = -1;
+  if (!platform::OpenPlainFileForReading(file_name, fd).Ok()) return -1;
   ByteReader in(fd);
   const int kept = LoadFrom(table, in);
   close(fd);

@@ -23,7 +23,7 @@ namespace {
 ArchiveTable g_table;
 std::string g_failure;
 
-bool CommitReplacement(platform::FileReplacement& file, std::string* why) { return file.Commit(why); }
+platform::Status CommitReplacement(platform::FileReplacement& file) { return file.Commit(); }
 EntryRename g_entry_rename = CommitReplacement;
 
 // The game's programs: an entry of one of these names would replace a program
@@ -315,9 +315,9 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
                      std::FILE* progress, std::string* why) {
   table = ArchiveTable{};
   std::string problem;
-  std::FILE* in = platform::OpenPlainFileStream(archive_path, &problem);
-  if (in == nullptr) {
-    if (why != nullptr) *why = std::string(archive_path) + ": " + problem;
+  std::FILE* in = nullptr;
+  if (const platform::Status opened = platform::OpenPlainFileStream(archive_path, in); !opened.Ok()) {
+    if (why != nullptr) *why = std::string(archive_path) + ": " + opened.Why();
     return false;
   }
   if (!ReadArchiveHeader(in, table, &problem)) {
@@ -338,9 +338,14 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
     if (progress) std::fprintf(progress, "Unpacking %s @ %d\n", entry.name.data(), entry.size);
     const std::string path = PathIn(dir, entry.name.data());
     problem = platform::IsStopRequested() ? kInterrupted : TargetProblem(path);
-    ok = problem.empty() && files[i].Begin(path, &problem);
-    if (ok) problem = CopyBody(in, files[i].stream(), entry.size);
-    ok = ok && problem.empty() && files[i].Close(false, &problem);
+    if (problem.empty()) {
+      if (const platform::Status begun = files[i].Begin(path); !begun.Ok()) problem = begun.Why();
+    }
+    if (problem.empty()) problem = CopyBody(in, files[i].stream(), entry.size);
+    if (problem.empty()) {
+      if (const platform::Status closed = files[i].Close(false); !closed.Ok()) problem = closed.Why();
+    }
+    ok = problem.empty();
     if (!ok) {
       problem = EntryText(entry, problem);
       break;
@@ -369,8 +374,8 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
   }
   for (int32_t i = 0; ok && i < table.count; ++i) {
     ArchiveEntry& entry = table.entries[i];
-    if (!g_entry_rename(files[i], &problem)) {
-      problem = EntryText(entry, problem);
+    if (const platform::Status renamed = g_entry_rename(files[i]); !renamed.Ok()) {
+      problem = EntryText(entry, renamed.Why());
       ok = false;
       const std::string stuck = PutOldBodiesBack(old, table);
       if (!stuck.empty()) problem += "; not put back: " + stuck;

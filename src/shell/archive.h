@@ -78,7 +78,7 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
 // For tests: the call that renames an entry's complete new file over its
 // name (by default FileReplacement::Commit). On failure it must leave the
 // name as it was, as Commit does. nullptr puts the default back.
-using EntryRename = bool (*)(platform::FileReplacement& file, std::string* why);
+using EntryRename = platform::Status (*)(platform::FileReplacement& file);
 void SetEntryRenameForTest(EntryRename rename);
 // For tests: the folder takes no hard links, as a FAT one does.
 void RefuseHardLinksForTest(bool refuse);

@@ -21,8 +21,8 @@ void LoadOptions(Options& options) {
   // Only a plain file is read: a folder of that name is no option file, and
   // a named pipe would hold the game up until someone opened its other end.
   // Both count as no file.
-  std::FILE* f = platform::OpenPlainFileStream(kOptionFile);
-  if (f == nullptr) return;
+  std::FILE* f = nullptr;
+  if (!platform::OpenPlainFileStream(kOptionFile, f).Ok()) return;
   // Bytes are read one at a time; past the end each read gives EOF (-1),
   // which is stored as it is.
   options.true_color = std::fgetc(f) == 0 ? 1 : 0;
@@ -41,7 +41,7 @@ bool SaveOptions(Options& options) {
   struct stat info;
   if (lstat(kOptionFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
   platform::FileReplacement file;
-  if (!file.Begin(kOptionFile)) return false;
+  if (!file.Begin(kOptionFile).Ok()) return false;
   std::FILE* f = file.stream();
   std::fputc(options.true_color == 1 ? 0 : 1, f);
   if (options.start_lives > 255) options.start_lives = 2;
@@ -50,7 +50,7 @@ bool SaveOptions(Options& options) {
   for (const int32_t button : options.joy_buttons) std::fputc(button & 0xFF, f);
   if (options.games_started > 255) options.games_started = 255;
   std::fputc(options.games_started & 0xFF, f);
-  return file.Finish(true);
+  return file.Finish(true).Ok();
 }
 
 }  // namespace shell

@@ -244,9 +244,9 @@ Progress LoadProgress(const char* path) {
     std::fprintf(stderr, "Project-KRV: %s is larger than a progress file can be; it is not read\n", path);
     return progress;
   }
-  std::string bytes, why;
-  if (!platform::ReadPlainFile(path, bytes, &why)) {
-    std::fprintf(stderr, "Project-KRV: %s cannot be read (%s)\n", path, why.c_str());
+  std::string bytes;
+  if (const platform::Status read = platform::ReadPlainFile(path, bytes); !read.Ok()) {
+    std::fprintf(stderr, "Project-KRV: %s cannot be read (%s)\n", path, read.Why().c_str());
     return progress;
   }
   if (bytes.size() > kMaxProgressBytes) {  // it grew since
@@ -270,11 +270,11 @@ platform::Status SaveProgress(const Progress& progress, const char* path) {
     return platform::Status::Fail(std::string(path) + " is " + platform::DescribeFileType(info.st_mode) +
                                   "; the progress is not saved");
   platform::FileReplacement file;
-  std::string why;
-  if (!file.Begin(path, &why)) return platform::Status::Fail(std::string(path) + ": " + why);
+  if (platform::Status s = file.Begin(path); !s.Ok()) return platform::Status::Fail(std::string(path) + ": " + s.Why());
   const std::string text = FormatProgress(progress);
   std::fwrite(text.data(), 1, text.size(), file.stream());
-  if (!file.Finish(true, &why)) return platform::Status::Fail(std::string(path) + ": " + why);
+  if (platform::Status s = file.Finish(true); !s.Ok())
+    return platform::Status::Fail(std::string(path) + ": " + s.Why());
   return {};
 }
 

@@ -122,12 +122,12 @@ std::string FormatSettings(const Settings& s) {
 
 Settings LoadSettings(KeyNameCheck is_key) {
   Settings settings;
-  std::string bytes, why;
-  if (!platform::ReadPlainFile(kSettingsFile, bytes, &why)) {
+  std::string bytes;
+  if (const platform::Status read = platform::ReadPlainFile(kSettingsFile, bytes); !read.Ok()) {
     struct stat info;
     if (lstat(kSettingsFile, &info) == 0)
       std::fprintf(stderr, "Project-KRV: %s cannot be read (%s); the settings are the defaults\n", kSettingsFile,
-                   why.c_str());
+                   read.Why().c_str());
     return settings;
   }
   std::vector<std::string> notes;
@@ -145,10 +145,10 @@ bool SaveSettingsIfChanged(const Settings& loaded, const Settings& now) {
   struct stat info;
   if (lstat(kSettingsFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
   platform::FileReplacement file;
-  if (!file.Begin(kSettingsFile)) return false;
+  if (!file.Begin(kSettingsFile).Ok()) return false;
   const std::string text = FormatSettings(now);
   std::fwrite(text.data(), 1, text.size(), file.stream());
-  return file.Finish(true);
+  return file.Finish(true).Ok();
 }
 
 }  // namespace shell

@@ -78,9 +78,9 @@ namespace {
 // file is read, so a folder or a named pipe is refused at once with a message
 // instead of running on nothing or waiting for a writer.
 bool ReadOptionFile(const char* option, const std::string& path, std::string& text) {
-  std::string why;
-  if (platform::ReadPlainFile(path.c_str(), text, &why)) return true;
-  std::fprintf(stderr, "krv-sim: %s %s: %s\n", option, path.c_str(), why.c_str());
+  const platform::Status read = platform::ReadPlainFile(path.c_str(), text);
+  if (read.Ok()) return true;
+  std::fprintf(stderr, "krv-sim: %s %s: %s\n", option, path.c_str(), read.Why().c_str());
   return false;
 }
 
@@ -96,11 +96,11 @@ void LoadSimScript(world::World& w, const char* file_name) {
 // The --script file must be a plain file that can be read; anything else
 // (missing, a folder, a named pipe, a device) is a bad argument. Each play of
 // the stage reads it again, as the game reads the stage's own file.
-bool IsReadablePlainFile(const std::string& path, std::string& why) {
-  const int fd = platform::OpenPlainFileForReading(path.c_str(), &why);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
+platform::Status CheckReadablePlainFile(const std::string& path) {
+  int fd = -1;
+  platform::Status opened = platform::OpenPlainFileForReading(path.c_str(), fd);
+  if (opened.Ok()) close(fd);
+  return opened;
 }
 
 class SimRun {
@@ -260,9 +260,8 @@ int RunSim(const SimOptions& options) {
   std::error_code ec;
   if (!options.script_file.empty()) {
     // Taken from where krv-sim was started, like the input file.
-    std::string why;
-    if (!IsReadablePlainFile(options.script_file, why)) {
-      std::fprintf(stderr, "krv-sim: --script %s: %s\n", options.script_file.c_str(), why.c_str());
+    if (const platform::Status readable = CheckReadablePlainFile(options.script_file); !readable.Ok()) {
+      std::fprintf(stderr, "krv-sim: --script %s: %s\n", options.script_file.c_str(), readable.Why().c_str());
       return 2;
     }
     g_script_path = std::filesystem::absolute(options.script_file, ec).string();

@@ -77,9 +77,9 @@ int VerifyReplays(const SimOptions& options) {
   std::vector<std::string> contents(options.verify_files.size());
   std::vector<std::string> unreadable(options.verify_files.size());
   for (size_t i = 0; i < options.verify_files.size(); ++i)
-    if (!platform::ReadPlainFile(options.verify_files[i].c_str(), contents[i], &unreadable[i]) &&
-        unreadable[i].empty())
-      unreadable[i] = "cannot be read";
+    if (const platform::Status read = platform::ReadPlainFile(options.verify_files[i].c_str(), contents[i]);
+        !read.Ok())
+      unreadable[i] = read.Why();
 
   // The data goes into --dir, or into a folder of our own beside nothing.
   std::error_code ec;

@@ -80,8 +80,8 @@ bool Shows(const DdsImage& img, bool alpha, int x, int y) {
 
 DdsImage Load(const std::string& file) {
   DdsImage img;
-  std::string error;
-  EXPECT_TRUE(render::ReadDdsFile((kArtDir + "/" + file).c_str(), img, &error)) << file << ": " << error;
+  const platform::Status read = render::ReadDdsFile((kArtDir + "/" + file).c_str(), img);
+  EXPECT_TRUE(read.Ok()) << file << ": " << read.Why();
   return img;
 }
 

@@ -54,7 +54,7 @@ TEST(ReplacementLeftovers, TheNameAFileReplacementUsesIsTheOneRemoved) {
   std::string left;
   {
     platform::FileReplacement f;
-    ASSERT_TRUE(f.Begin(dir / "option.cfg"));
+    ASSERT_TRUE(f.Begin(dir / "option.cfg").Ok());
     ASSERT_EQ(ListDir(dir.path()).size(), 1u);
     left = ListDir(dir.path())[0];
   }

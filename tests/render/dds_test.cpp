@@ -90,8 +90,8 @@ TEST(DdsReader, DecodesEveryKnownPixelFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DdsImage image;
-    std::string error;
-    ASSERT_TRUE(DecodeDds(c.file.data(), c.file.size(), image, &error)) << error;
+    const platform::Status decoded = DecodeDds(c.file.data(), c.file.size(), image);
+    ASSERT_TRUE(decoded.Ok()) << decoded.Why();
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.has_alpha, c.has_alpha);
@@ -112,7 +112,7 @@ TEST(DdsReader, TakesAnySizeAndSkipsTheFilesMipLevels) {
   for (int i = 0; i < 5 * 3 + 2 + 1; ++i) krv_test::dds::Put32(body, 0xFF000000u | uint32_t(i));
   Bytes file = Concat(krv_test::dds::Header(5, 3, krv_test::dds::Argb8888(), 3), body);
   DdsImage image;
-  ASSERT_TRUE(DecodeDds(file.data(), file.size(), image, nullptr));
+  ASSERT_TRUE(DecodeDds(file.data(), file.size(), image).Ok());
   EXPECT_EQ(image.width, 5);
   EXPECT_EQ(image.height, 3);
   EXPECT_EQ(image.rgba[14 * 4 + 2], 14);  // last pixel of the top level
@@ -165,12 +165,12 @@ TEST(DdsReader, RefusesFilesThatDoNotFit) {
     SCOPED_TRACE(c.name);
     Bytes file = ValidFile();
     DdsImage check;
-    ASSERT_TRUE(DecodeDds(file.data(), file.size(), check, nullptr));
+    ASSERT_TRUE(DecodeDds(file.data(), file.size(), check).Ok());
     c.spoil(file);
     DdsImage image;
-    std::string error;
-    EXPECT_FALSE(DecodeDds(file.data(), file.size(), image, &error));
-    EXPECT_FALSE(error.empty());
+    const platform::Status decoded = DecodeDds(file.data(), file.size(), image);
+    EXPECT_FALSE(decoded.Ok());
+    EXPECT_FALSE(decoded.Why().empty());
     EXPECT_TRUE(image.rgba.empty());
   }
 }
@@ -179,10 +179,10 @@ TEST(DdsReader, RefusesEveryTruncationAndSurvivesCorruption) {
   for (const Bytes& whole : {ValidFile(), Concat(krv_test::dds::Header(8, 8, krv_test::dds::FourCc("DXT5"), 4),
                                                  Bytes(4 * 16 + 16 + 16 + 16, 0x33))}) {
     DdsImage image;
-    ASSERT_TRUE(DecodeDds(whole.data(), whole.size(), image, nullptr));
+    ASSERT_TRUE(DecodeDds(whole.data(), whole.size(), image).Ok());
     for (size_t n = 0; n < whole.size(); ++n) {
       Bytes part(whole.begin(), whole.begin() + long(n));
-      EXPECT_FALSE(DecodeDds(part.data(), part.size(), image, nullptr)) << n << " bytes";
+      EXPECT_FALSE(DecodeDds(part.data(), part.size(), image).Ok()) << n << " bytes";
     }
     // Random bytes over the header: refused or decoded, never out of bounds.
     uint32_t seed = 12345;
@@ -194,14 +194,14 @@ TEST(DdsReader, RefusesEveryTruncationAndSurvivesCorruption) {
         seed = seed * 214013 + 2531011;
         f[at] = uint8_t(seed >> 16);
       }
-      if (DecodeDds(f.data(), f.size(), image, nullptr)) {
+      if (DecodeDds(f.data(), f.size(), image).Ok()) {
         EXPECT_EQ(image.rgba.size(), size_t(image.width) * image.height * 4);
       }
     }
   }
   DdsImage image;
-  EXPECT_FALSE(DecodeDds(nullptr, 0, image, nullptr));
-  EXPECT_FALSE(ReadDdsFile("/nonexistent/file.dds", image, nullptr));
+  EXPECT_FALSE(DecodeDds(nullptr, 0, image).Ok());
+  EXPECT_FALSE(ReadDdsFile("/nonexistent/file.dds", image).Ok());
 }
 
 // Files from ImageMagick's DDS writer, in each format it writes.
@@ -251,8 +251,8 @@ TEST_F(ThirdPartyDdsTest, DecodesLikeTheWriterDoes) {
     Bytes want = ReadAll(ref);
     ASSERT_EQ(want.size(), size_t(kW) * kH * 4);
     DdsImage image;
-    std::string error;
-    ASSERT_TRUE(ReadDdsFile(dds.c_str(), image, &error)) << error;
+    const platform::Status read = ReadDdsFile(dds.c_str(), image);
+    ASSERT_TRUE(read.Ok()) << read.Why();
     ASSERT_EQ(image.width, kW);
     ASSERT_EQ(image.height, kH);
     int worst = 0;
@@ -269,7 +269,7 @@ TEST(DdsReader, BoundsTheSideEvenWhenTheFileHoldsThePixels) {
     Bytes body(size_t(width) * 4, 0x40);
     Bytes file = Concat(krv_test::dds::Header(width, 1, krv_test::dds::Argb8888(), 1), body);
     DdsImage image;
-    EXPECT_EQ(DecodeDds(file.data(), file.size(), image, nullptr), width <= kMaxDdsSide);
+    EXPECT_EQ(DecodeDds(file.data(), file.size(), image).Ok(), width <= kMaxDdsSide);
   }
 }
 

@@ -248,13 +248,12 @@ TEST(RemoveUnpackedFiles, AfterAFailureAtTheThirdOfFiveRemovesNothingItDidNotWri
 
 // The rename of the third entry fails, as on a full or failing disk.
 int g_renames = 0;
-bool FailThirdRename(platform::FileReplacement& file, std::string* why) {
+platform::Status FailThirdRename(platform::FileReplacement& file) {
   if (++g_renames == 3) {
     file.Abandon();
-    *why = "Input/output error";
-    return false;
+    return platform::Status::Fail("Input/output error");
   }
-  return file.Commit(why);
+  return file.Commit();
 }
 
 struct FileState {

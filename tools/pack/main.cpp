@@ -71,9 +71,9 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
   // What a killed run left of its new file beside the output goes first.
   const fs::path target(out_path);
   platform::RemoveLeftoverReplacements(target.parent_path().string(), {target.filename().string()});
-  std::string why;
   platform::FileReplacement archive;
-  if (!archive.Begin(out_path, &why)) return Fail("cannot write " + out_path + ": " + why);
+  if (const platform::Status begun = archive.Begin(out_path); !begun.Ok())
+    return Fail("cannot write " + out_path + ": " + begun.Why());
   std::FILE* out = archive.stream();
   bool ok = std::fprintf(out, "%s %s %zu", kHeaderWord, shell::kArchiveTag, inputs.size()) > 0;
   for (const Input& in : inputs) ok = ok && std::fprintf(out, " %s %lld", in.name.c_str(), (long long)in.size) > 0;
@@ -86,9 +86,9 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
       ok = false;
       break;
     }
-    std::FILE* f = platform::OpenPlainFileStream(in.path.c_str(), &why);
-    if (f == nullptr) {
-      error = in.path + ": " + why;
+    std::FILE* f = nullptr;
+    if (const platform::Status opened = platform::OpenPlainFileStream(in.path.c_str(), f); !opened.Ok()) {
+      error = in.path + ": " + opened.Why();
       ok = false;
       break;
     }
@@ -116,14 +116,16 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
     std::fclose(f);
   }
   if (!ok) return Fail(error.empty() ? "cannot write " + out_path + ": " + std::strerror(errno) : error);
-  if (!archive.Finish(true, &why)) return Fail("cannot write " + out_path + ": " + why);
+  if (const platform::Status finished = archive.Finish(true); !finished.Ok())
+    return Fail("cannot write " + out_path + ": " + finished.Why());
   return 0;
 }
 
 int List(const std::string& path) {
+  std::FILE* in = nullptr;
+  if (const platform::Status opened = platform::OpenPlainFileStream(path.c_str(), in); !opened.Ok())
+    return Fail("cannot open " + path + ": " + opened.Why());
   std::string why;
-  std::FILE* in = platform::OpenPlainFileStream(path.c_str(), &why);
-  if (in == nullptr) return Fail("cannot open " + path + ": " + why);
   shell::ArchiveTable table;
   const bool ok = shell::ReadArchiveHeader(in, table, &why);
   int64_t body_start = std::ftell(in);

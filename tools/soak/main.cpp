@@ -254,9 +254,9 @@ class Soak {
     if (plan.options->present) {
       platform::FileReplacement f;
       const std::vector<uint8_t>& bytes = plan.option_bytes;
-      if (!f.Begin(option_path) ||
+      if (!f.Begin(option_path).Ok() ||
           (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.stream()) != bytes.size()) ||
-          !f.Finish(false))
+          !f.Finish(false).Ok())
         return "cannot write option.cfg";
     }
     std::set<std::string> expected = Names(dir_);
@@ -318,8 +318,8 @@ class Soak {
     const std::set<std::string> after = Names(dir_);
     if (after != expected)
       return where + ": the folder holds '" + Join(after) + "', not '" + Join(expected) + "'";
-    std::string bytes, why;
-    if (!platform::ReadPlainFile(option_path.c_str(), bytes, &why) || bytes.size() != size_t(shell::kOptionFileSize))
+    std::string bytes;
+    if (!platform::ReadPlainFile(option_path.c_str(), bytes).Ok() || bytes.size() != size_t(shell::kOptionFileSize))
       return where + ": option.cfg is not the 9 bytes it should be";
     return "";
   }
