@@ -6,6 +6,7 @@
 #include "world/bullets.h"
 #include "world/effects.h"
 #include "world/enemy_types.h"
+#include "world/play.h"
 #include "world/player.h"
 
 namespace world {
@@ -139,7 +140,7 @@ void CheckPlayer(const World& w, const InvariantContext& context, Checker& c) {
 
 void CheckPlay(const World& w, Checker& c) {
   c.Range("play", -1, "state", w.play.state, kPlaying, kPaused);
-  c.Range("play", -1, "stage", w.play.stage, 0, 2);
+  c.Range("play", -1, "stage", w.play.stage, 0, kLastStage);
   // Game over and stage clear leave on the 601st frame at the latest.
   c.Range("play", -1, "end_timer", w.play.end_timer, 0, 601);
   // The pause's long hold leaves on the 61st held frame.

@@ -15,6 +15,11 @@ enum class PlayRequest {
   kLeave,  // the play is over (after game over, stage clear or the pause's long hold): show the credits
 };
 
+// The stages: 0 is the play behind the menu, 1 to kLastStage are the plays a
+// player can start (each with its script stageN.txt in the archive).
+constexpr int kLastStage = 3;
+constexpr bool IsPlayStage(int stage) { return stage >= 1 && stage <= kLastStage; }
+
 // Start of a play, in its fixed order. The clock value seeds the generator
 // (modulo 256); start_lives is the lives option.
 void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives);

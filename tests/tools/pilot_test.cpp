@@ -1,8 +1,9 @@
 // The stages as the scripted player meets them: stage 1 stays clearable by a
-// player who dodges what it sees, a craft that never moves is not doomed at
-// the start, nothing reaches the start point while the chapter banner hides
-// it, a player who only weaves and fires lives through the first minute, and
-// no two beams come close enough to shut the lane between them.
+// player who dodges what it sees, and stage 3, the hardest, in some seeds; a
+// craft that never moves is not doomed at the start, nothing reaches the
+// start point while the chapter banner hides it, a player who only weaves and
+// fires lives through the first minute, and no two beams come close enough to
+// shut the lane between them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,23 @@ TEST(ScriptedPlayer, ClearsStage1WithTheDefaultLives) {
   }
 }
 
+// The third stage is the hardest, with every enemy kind, and a player who
+// dodges what it sees still clears it with the default lives in some seeds.
+TEST(ScriptedPlayer, Stage3BringsEveryEnemyKindAndIsClearedInSomeSeeds) {
+  platform::UseBackend(platform::Backend::Headless);
+  const std::string stage = Stage(3);
+  ASSERT_FALSE(stage.empty());
+  int clears = 0;
+  for (uint32_t clock : {0u, 37u, 74u, 111u, 148u, 185u}) {
+    const pilot::Figures f = pilot::PlayStage(stage, 3, pilot::Style::kReactive, kStageLimit, clock);
+    EXPECT_TRUE(f.cleared) << clock;
+    clears += f.ClearedWith(2);
+    for (int type = 1; type <= 9; ++type) EXPECT_NE(f.enemy_kinds & (1u << type), 0u) << "type " << type << ", seed " << clock;
+    EXPECT_NE(f.enemy_kinds & (1u << 20), 0u) << "the first boss kind, seed " << clock;
+  }
+  EXPECT_GE(clears, 2);
+}
+
 TEST(ScriptedPlayer, StandingStillSurvivesTheStartAndKeepsALifeThroughTheFirstMinute) {
   platform::UseBackend(platform::Backend::Headless);
   const std::string stage = Stage(1);
@@ -49,7 +67,7 @@ TEST(ScriptedPlayer, StandingStillSurvivesTheStartAndKeepsALifeThroughTheFirstMi
 // with fire held and without: nothing comes near it under the banner.
 TEST(ScriptedPlayer, NothingReachesTheStartPointUnderTheChapterBanner) {
   platform::UseBackend(platform::Backend::Headless);
-  for (int n : {1, 2}) {
+  for (int n : {1, 2, 3}) {
     const std::string stage = Stage(n);
     ASSERT_FALSE(stage.empty()) << n;
     for (uint32_t clock = 0; clock < 256; ++clock)
@@ -101,7 +119,7 @@ TEST(ScriptedPlayer, AFixedWeaveKeepsALifeThroughTheFirstMinute) {
 // between them (a beam and the craft reach 20 pixels each side of its row).
 TEST(ScriptedPlayer, NoTwoBeamsCloseOneLane) {
   platform::UseBackend(platform::Backend::Headless);
-  for (int n : {1, 2})
+  for (int n : {1, 2, 3})
     for (uint32_t clock : {0u, 37u}) {
       const pilot::Figures f = pilot::PlayStage(Stage(n), n, pilot::Style::kReactive, kStageLimit, clock);
       if (f.closest_beam_rows >= 0) {

@@ -1,4 +1,4 @@
-// Both stages played through from the archive's own scripts by krv-sim, with
+// The three stages played through from the archive's own scripts by krv-sim, with
 // the craft kept alive and an input that holds fire and sweeps the screen:
 // the boss comes, the stage is cleared within a bound, and the music runs in
 // its order (stage piece, boss piece, silence at the end).
@@ -56,7 +56,7 @@ StageRun Play(int stage, int frames) {
                             work.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   StageRun run;
-  const std::string boss = stage == 1 ? "\"20\":" : "\"21\":";
+  const std::string boss = stage == 2 ? "\"21\":" : "\"20\":";  // stage 3's guardian is the first kind
   const std::string text = ReadFile(work.path() / "run.jsonl").value_or("");
   size_t begin = 0;
   for (int frame = 0; begin < text.size(); ++frame) {
@@ -80,7 +80,7 @@ StageRun Play(int stage, int frames) {
 }
 
 TEST(StagePlay, EachStageBringsItsBossAndIsClearedWithItsMusicInOrder) {
-  for (int stage : {1, 2}) {
+  for (int stage : {1, 2, 3}) {
     const StageRun run = Play(stage, 24000);
     const std::string n = std::to_string(stage);
     // Three to five minutes of stage before the boss.

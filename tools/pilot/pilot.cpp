@@ -204,6 +204,7 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
     for (const world::Enemy& e : w->enemies) {
       if (e.type == 0) continue;
       ++enemies;
+      if (e.type > 0 && e.type < 32) fig.enemy_kinds |= 1u << e.type;
       boss = boss || e.type == world::kBossFirst || e.type == world::kBossSecond;
     }
     for (const world::Bullet& b : w->bullets) bullets += b.type != 0 && !world::IsPlayerShot(b.type);

@@ -33,6 +33,7 @@ struct Figures {
   // The smallest distance between the rows of two enemy beams in the field at
   // once before the boss comes (-1 when there were never two).
   int closest_beam_rows = -1;
+  uint32_t enemy_kinds = 0;  // bit t set when an enemy of type t (1 to 31) came into the field
   // Enemy bullets in the field summed over the frames before the boss, by
   // minute: how the stage builds towards its boss.
   std::vector<long> bullets_by_minute;
@@ -59,7 +60,7 @@ struct Figures {
 
 constexpr int kFirstMinute = 60 * 60;
 
-// Plays `script` as stage `stage` (1 or 2) with the play's generator seeded
+// Plays `script` as stage `stage` (1 to 3) with the play's generator seeded
 // from `clock`, for at most max_frames frames. The craft has lives enough
 // never to reach game over, so the figures cover the whole stage; each death
 // is counted. Headless: call platform::UseBackend(Headless) first.

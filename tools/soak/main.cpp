@@ -46,6 +46,7 @@
 #include "shell/pacing.h"
 #include "shell/scenes.h"
 #include "world/invariants.h"
+#include "world/play.h"
 #include "world/world.h"
 
 namespace {
@@ -209,7 +210,7 @@ struct RunPlan {
 
 struct Totals {
   int64_t frames = 0;
-  std::array<int, 3> stage_plays{};
+  std::array<int, world::kLastStage + 1> stage_plays{};
   int bosses = 0, option_screens = 0, two_controller_plays = 0;
   int runs = 0, plays = 0, pauses = 0, game_overs = 0, clears = 0, slow_frames = 0;
   int max_bullets = 0, max_effects = 0, max_enemies = 0, max_scenery = 0;
@@ -330,7 +331,7 @@ class Soak {
     if (in_play && w.play.state != last_state) {
       if (w.play.state == world::kPlaying && last_state != world::kPaused) {
         ++totals_.plays;
-        if (w.play.stage >= 0 && w.play.stage <= 2) ++totals_.stage_plays[size_t(w.play.stage)];
+        if (w.play.stage >= 0 && w.play.stage <= world::kLastStage) ++totals_.stage_plays[size_t(w.play.stage)];
         if (w.play.two_controllers) ++totals_.two_controller_plays;
       }
       if (w.play.state == world::kPaused) ++totals_.pauses;
@@ -437,11 +438,11 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const Totals& t = soak.totals();
   std::fprintf(stderr,
-               "krv-soak: %" PRId64 " frames in %d runs, %.1f s (%.0f frames/s); %d plays (stage 1: %d, stage 2: %d), "
+               "krv-soak: %" PRId64 " frames in %d runs, %.1f s (%.0f frames/s); %d plays (stage 1: %d, stage 2: %d, stage 3: %d), "
                "%d bosses, %d with two controllers, %d option screens, %d pauses, %d game overs, %d stage clears, %d slow-motion frames; most live slots: "
                "%d bullets, %d effects, %d enemies, %d scenery; best score %" PRId64 "\n",
                t.frames, t.runs, seconds, double(t.frames) / std::max(seconds, 1e-9), t.plays, t.stage_plays[1],
-               t.stage_plays[2], t.bosses, t.two_controller_plays, t.option_screens, t.pauses, t.game_overs, t.clears, t.slow_frames, t.max_bullets, t.max_effects, t.max_enemies, t.max_scenery,
+               t.stage_plays[2], t.stage_plays[3], t.bosses, t.two_controller_plays, t.option_screens, t.pauses, t.game_overs, t.clears, t.slow_frames, t.max_bullets, t.max_effects, t.max_enemies, t.max_scenery,
                t.max_score);
   if (!problem.empty()) {
     std::fprintf(stderr, "krv-soak: %s\nkrv-soak: the folder is kept: %s\n", problem.c_str(), dir.c_str());
