@@ -171,7 +171,16 @@ TextureSlot& SheetSlot(Sheet sheet) {
   return none;
 }
 
-std::string GameTextureFile(GameTexture which, int stage) {
+std::string OwnSceneryFile(int stage) {
+  if (stage < 2 || stage > 9) return "";
+  return "back" + std::string(1, char('0' + stage)) + ".dds";
+}
+
+std::string GameTextureFile(GameTexture which, int stage, bool own_scenery) {
+  if (which == kTexBack && own_scenery) {
+    std::string own = OwnSceneryFile(stage);
+    if (!own.empty()) return own;
+  }
   std::string name = kGameTextures[which].name;
   if (kGameTextures[which].has_stage_digit) {
     // Stage 0, the backdrop play of the menu, shows the pictures of stage 1.
@@ -181,10 +190,10 @@ std::string GameTextureFile(GameTexture which, int stage) {
   return name;
 }
 
-void LoadGameTextures(int stage, bool true_color) {
+void LoadGameTextures(int stage, bool true_color, bool own_scenery) {
   for (int i = 0; i < kGameTextureCount; ++i) {
     const GameTextureEntry& e = kGameTextures[i];
-    std::string file = GameTextureFile(GameTexture(i), stage);
+    std::string file = GameTextureFile(GameTexture(i), stage, own_scenery);
     LoadTexture(g_game[i], file.c_str(), true_color ? e.true_color : e.high_color);
   }
 }

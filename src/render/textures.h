@@ -64,15 +64,24 @@ TextureSlot& SheetSlot(Sheet sheet);
 static_assert(int(Sheet::System) == kTexSystem && int(Sheet::Effect) == kTexEffect &&
               int(Sheet::Chapter) == kTexChapter && int(Sheet::Credit) == kGameTextureCount);
 
+// A stage from 2 on may carry its own scenery sheet, back2.dds for stage 2
+// and so on; its name, or "" for stages 0 and 1 (and any stage without a
+// single digit), whose scenery is always back.dds.
+std::string OwnSceneryFile(int stage);
+
 // The file of a game texture for a play of `stage`: the stage pictures carry
-// the stage digit, where stage 0 (the menu's backdrop play) counts as 1.
-std::string GameTextureFile(GameTexture which, int stage);
+// the stage digit, where stage 0 (the menu's backdrop play) counts as 1. The
+// scenery is the stage's own sheet when `own_scenery` and the stage has a
+// name for one (OwnSceneryFile), else back.dds.
+std::string GameTextureFile(GameTexture which, int stage, bool own_scenery = false);
 
 // Loads the nine textures in order with the stage digit of `stage` (stage 0
 // counts as 1) and the formats chosen by the colour option `true_color`.
 // Formats: 32-bit A8R8G8B8 (R8G8B8 for the effect sheet, the one picture
-// without alpha) when true_color, else A4R4G4B4 (R5G6B5).
-void LoadGameTextures(int stage, bool true_color);
+// without alpha) when true_color, else A4R4G4B4 (R5G6B5). With `own_scenery`
+// (the caller found the stage's own sheet in the game's data) the scenery
+// slot loads it in place of back.dds, in the same place and format.
+void LoadGameTextures(int stage, bool true_color, bool own_scenery = false);
 // Releases the nine slots that hold a texture, in the order system, system2,
 // back, enemy, the three boss pictures, effect, chapter.
 void ReleaseGameTextures();

@@ -7,6 +7,7 @@
 #include "screens/credits.h"
 #include "screens/menu.h"
 #include "script/hooks.h"
+#include "shell/archive.h"
 #include "shell/option_file.h"
 #include "world/play.h"
 
@@ -14,6 +15,22 @@ namespace shell {
 namespace {
 
 bool TrueColor(const Game& game) { return game.options.true_color == 1; }
+
+// True when the data unpacked at start-up held a file of that name.
+bool ArchiveHolds(const std::string& name) {
+  if (name.empty()) return false;
+  const ArchiveTable& table = GetArchiveTable();
+  for (int32_t i = 0; i < table.count; ++i)
+    if (name == table.entries[size_t(i)].name.data()) return true;
+  return false;
+}
+
+// The game texture set of the play just started: a stage whose own scenery
+// sheet came in data.prs flies over it, every other over back.dds.
+void LoadPlayTextures(const Game& game) {
+  const int stage = game.world.play.stage;
+  render::LoadGameTextures(stage, TrueColor(game), ArchiveHolds(render::OwnSceneryFile(stage)));
+}
 
 void ReleaseAllSceneTextures() {
   render::ReleaseGameTextures();
@@ -31,7 +48,7 @@ void StartLivePlay(Game& game, int stage, bool record) {
 // Into the game scene with the play started from `source`: the textures
 // carry the digit of the stage started.
 void EnterPlay(Game& game, replay::PlaySource& source) {
-  render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+  LoadPlayTextures(game);
   game.play = &source;
   game.scene = kSceneGame;
 }
@@ -53,7 +70,7 @@ void EnterScene(Game& game, SceneId target) {
       break;
     case kSceneMenu:
       StartLivePlay(game, 0, false);  // the menu's backdrop
-      render::LoadGameTextures(game.world.play.stage, TrueColor(game));
+      LoadPlayTextures(game);
       screens::LoadTitleTextures(TrueColor(game));
       game.scene = kSceneMenu;
       break;

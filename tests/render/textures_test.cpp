@@ -73,6 +73,36 @@ TEST_F(GameTexturesTest, LoadsNineFilesInOrderWithTheStageDigitAndFormats) {
   }
 }
 
+// The scenery slot takes a stage's own sheet only when the caller found it
+// and only for stages 2 to 9; every other slot keeps its name.
+TEST_F(GameTexturesTest, TheSceneryIsTheStagesOwnSheetWhenAsked) {
+  struct Case {
+    int stage;
+    bool own;
+    const char* scenery;
+  };
+  const Case cases[] = {
+      {0, true, "back.dds"},  {1, true, "back.dds"},   {2, false, "back.dds"}, {2, true, "back2.dds"},
+      {3, true, "back3.dds"}, {9, true, "back9.dds"}, {10, true, "back.dds"}, {-1, true, "back.dds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " own " << c.own);
+    EXPECT_EQ(GameTextureFile(kTexBack, c.stage, c.own), c.scenery);
+    EXPECT_EQ(GameTextureFile(kTexEnemy, c.stage, c.own), "enemy.dds");
+  }
+  device_->SetAcceptAnyTexture(true);
+  for (bool true_color : {true, false}) {
+    device_->ClearCalls();
+    LoadGameTextures(3, true_color, true);
+    auto loads = CallsOf(CallKind::CreateTexture);
+    ASSERT_EQ(loads.size(), 9u);
+    EXPECT_EQ(loads[2]->text, "back3.dds");
+    EXPECT_EQ(loads[2]->value, true_color ? 21u : 26u);
+    EXPECT_EQ(loads[4]->text, "boss3.dds");
+    ReleaseGameTextures();
+  }
+}
+
 TEST_F(GameTexturesTest, ReleasesEffectBeforeChapterAndEmptiesEverySlot) {
   device_->SetAcceptAnyTexture(true);
   LoadGameTextures(2, true);

@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "platform/window_headless.h"
 #include "render/recording_device.h"
+#include "shell/archive.h"
 #include "shell/archive_format.h"
 #include "shell/option_file.h"
 #include "shell/scenes.h"
@@ -460,6 +461,42 @@ TEST_F(SceneSwitch, APlayThatEndsHandsOverToTheCredits) {
   world::SetStageClear(game_.world);
   for (int i = 0; i < 2000 && game_.scene == shell::kSceneGame; ++i) shell::UpdateScene(game_);
   EXPECT_EQ(game_.scene, shell::kSceneCredits);
+}
+
+// A stage's own scenery sheet is loaded when the unpacked data held it, in
+// the scenery's place and format; stages 0 and 1 always fly over back.dds,
+// and a stage whose sheet is missing from the data falls back to it (a file
+// of that name lying in the folder does not count).
+TEST_F(SceneSwitch, AStageFliesOverItsOwnSceneryWhenTheDataHoldsIt) {
+  InTempDir here;
+  WriteFile("data.prs", "pack Early1 3 back1.dds 1 back2.dds 1 back.dds 1 " + Scramble("xyz"));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(shell::UnpackArchive());
+  testing::internal::GetCapturedStdout();
+  WriteFile("back3.dds", "not from the data");
+  struct Case {
+    int stage;
+    bool true_color;
+    std::string scenery;
+  };
+  const Case cases[] = {
+      {0, true, "back.dds:21"}, {1, true, "back.dds:21"},   {2, true, "back2.dds:21"},
+      {2, false, "back2.dds:26"}, {3, true, "back.dds:21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    game_.options.true_color = c.true_color ? 1 : 0;
+    TextureCalls();
+    shell::StartStageDirectly(game_, c.stage);
+    std::vector<std::string> loads;
+    for (const std::string& call : TextureCalls())
+      if (call[0] != '-') loads.push_back(call);
+    ASSERT_EQ(loads.size(), 9u);
+    EXPECT_EQ(loads[2], c.scenery);
+    EXPECT_EQ(loads[4], "boss" + std::to_string(c.stage == 0 ? 1 : c.stage) + ".dds:" + (c.true_color ? "21" : "26"));
+  }
+  shell::ReleaseScenes();
+  shell::RemoveUnpackedFiles();
 }
 
 }  // namespace
