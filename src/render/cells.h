@@ -257,8 +257,10 @@ constexpr std::array<Cell, 8> kBoss2Picture = {{
 }};
 
 // The boss portrait of the freeze band (drawn 256 by 256), by stage: the
-// stage's boss damaged picture. Index 0 is stage 1, 1 stage 2.
-constexpr std::array<Cell, 2> kFreezePortrait = {kBossQuarterBottomLeft, kBossQuarterBottomRight};
+// stage's boss damaged picture. Index 0 is stage 1, 1 stage 2, 2 stage 3,
+// whose boss is of the first kind and has its cells.
+constexpr std::array<Cell, 3> kFreezePortrait = {kBossQuarterBottomLeft, kBossQuarterBottomRight,
+                                                 kBossQuarterBottomLeft};
 
 // The boss picture of the boss caution, 256 by 224 (its top 32 rows unused).
 constexpr Cell kBossCautionPicture = {Sheet::BossC, 0, 32, 256, 224};

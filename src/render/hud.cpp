@@ -136,7 +136,7 @@ void DrawFreezeBand(const world::World& w) {
   };
   DrawColoredQuad(band);
   int stage = w.play.stage;
-  if (stage == 1 || stage == 2)
+  if (stage >= 1 && stage <= int(cells::kFreezePortrait.size()))
     DrawSprite(cells::kFreezePortrait[size_t(stage - 1)], 576.0f + slide, 400, 256, 256);
 }
 

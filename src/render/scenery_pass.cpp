@@ -119,10 +119,19 @@ void DrawSceneryQuad(Device* d, const world::SceneryObject& o, const SceneryLook
   d->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, q, sizeof(SceneryVertex));
 }
 
-void DrawSceneryObject(Device* d, const world::SceneryObject& o) {
+// Stage 3 flies at night: its sky runs from near black to a deep blue at the
+// horizon. Every other stage has the evening sky of the table.
+constexpr SceneryLook kNightSky = {.known = true, .textured = false, .top = 0xFF080A1C, .bottom = 0xFF403C62};
+
+const SceneryLook& LookOf(int kind, int32_t stage) {
+  if (kind == 0 && stage == 3) return kNightSky;
+  return kSceneryLooks[size_t(kind)];
+}
+
+void DrawSceneryObject(Device* d, const world::SceneryObject& o, int32_t stage) {
   if (o.active != 1 && o.active != 2) return;
   if (o.kind < 0 || o.kind >= int(kSceneryLooks.size())) return;
-  const SceneryLook& look = kSceneryLooks[size_t(o.kind)];
+  const SceneryLook& look = LookOf(o.kind, stage);
   if (!look.known) return;
   const TextureSlot& slot = SheetSlot(look.sheet);
   d->SetTexture(0, look.textured ? slot.get() : nullptr);
@@ -142,7 +151,7 @@ void DrawScenery(const world::World& w, int32_t pacing_mode) {
     SetCamera(d, w);
     SetBlendMode(BlendMode::Normal);
     // Slots 2 to 255 are kept far first, so table order paints back to front.
-    for (const world::SceneryObject& o : w.scenery) DrawSceneryObject(d, o);
+    for (const world::SceneryObject& o : w.scenery) DrawSceneryObject(d, o, w.play.stage);
     d->SetVertexShader(kFvfScreen);
   }
   // Slow motion leaves the scenery reddish: the screen times (1, 0.5, 0.5).

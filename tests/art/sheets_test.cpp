@@ -4,6 +4,7 @@
 // gauge's frame closes into a full bar, and a second run writes the same bytes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -34,15 +35,23 @@ std::string StageFile(Sheet sheet, int stage) {
   return name;
 }
 
-// Every file the game loads, the per-stage ones for both stages.
+constexpr int kStages = 3;
+
+// The scenery sheet each stage flies over: stage 1's back.dds, then the
+// stages' own.
+const char* const kSceneryFiles[kStages] = {"back.dds", "back2.dds", "back3.dds"};
+
+// Every file the game loads, the per-stage ones for every stage, and every
+// stage's scenery.
 std::vector<SheetFile> AllFiles() {
   std::vector<SheetFile> out;
   for (int s = 0; s < render::kSheetCount; ++s) {
     Sheet sheet = Sheet(s);
     const render::SheetInfo& info = render::GetSheetInfo(sheet);
     if (info.per_stage) {
-      out.push_back({StageFile(sheet, 1), sheet});
-      out.push_back({StageFile(sheet, 2), sheet});
+      for (int stage = 1; stage <= kStages; ++stage) out.push_back({StageFile(sheet, stage), sheet});
+    } else if (sheet == Sheet::Back) {
+      for (const char* file : kSceneryFiles) out.push_back({file, sheet});
     } else {
       out.push_back({info.file, sheet});
     }
@@ -136,15 +145,72 @@ TEST(ArtSheets, SpritesKeepAClearBorder) {
   for (const Cell& layout : sprites) {
     const Cell c = InFile(layout);
     const render::SheetInfo& info = render::GetSheetInfo(c.sheet);
-    DdsImage img = Load(info.file);
-    ASSERT_EQ(img.width, info.width * info.scale);
-    for (int y = c.top; y < c.top + c.height; ++y)
-      for (int x = c.left; x < c.left + c.width; ++x) {
-        bool edge = x == c.left || y == c.top || x == c.left + c.width - 1 || y == c.top + c.height - 1;
-        if (edge) {
-          EXPECT_FALSE(Shows(img, info.alpha, x, y))
-              << info.file << " cell at " << c.left << "," << c.top << ": texel " << x << "," << y;
+    std::vector<std::string> files = {info.file};
+    if (c.sheet == Sheet::Back) files.assign(std::begin(kSceneryFiles), std::end(kSceneryFiles));
+    for (const std::string& file : files) {
+      DdsImage img = Load(file);
+      ASSERT_EQ(img.width, info.width * info.scale);
+      for (int y = c.top; y < c.top + c.height; ++y)
+        for (int x = c.left; x < c.left + c.width; ++x) {
+          bool edge = x == c.left || y == c.top || x == c.left + c.width - 1 || y == c.top + c.height - 1;
+          if (edge) {
+            EXPECT_FALSE(Shows(img, info.alpha, x, y))
+                << file << " cell at " << c.left << "," << c.top << ": texel " << x << "," << y;
+          }
         }
+    }
+  }
+}
+
+// The mean colour of the texels of a cell that show, over the rows from
+// `from` to `to` (fractions of the cell's height).
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean MeanColour(const DdsImage& img, Cell c, double from = 0, double to = 1) {
+  Mean m;
+  double n = 0;
+  for (int y = c.top + int(c.height * from); y < c.top + int(c.height * to); ++y)
+    for (int x = c.left; x < c.left + c.width; ++x) {
+      const uint8_t* p = Texel(img, x, y);
+      if (p[3] == 0) continue;
+      m.r += p[0], m.g += p[1], m.b += p[2];
+      ++n;
+    }
+  if (n > 0) m = {m.r / n, m.g / n, m.b / n};
+  return m;
+}
+
+// Each stage flies over a place of its own: the ground the play shows (its
+// rows 9 to 32) and both kinds of tree differ in mean colour from every
+// other stage's by more than a tint, and the scenery stays darker than the
+// pale bullet cores it must set off.
+TEST(ArtSheets, EachStagesSceneryHasAPaletteOfItsOwn) {
+  struct Part {
+    const char* name;
+    Cell cell;
+    double from, to;
+  };
+  const Part parts[] = {
+      {"ground", render::cells::kGround, 9.0 / 64, 33.0 / 64},
+      {"round tree", render::cells::kSceneryTree, 0, 1},
+      {"cedar", render::cells::kSceneryCedar, 0, 1},
+  };
+  std::vector<DdsImage> sheets;
+  for (const char* file : kSceneryFiles) sheets.push_back(Load(file));
+  for (const Part& part : parts) {
+    std::vector<Mean> means;
+    for (const DdsImage& img : sheets) {
+      ASSERT_EQ(img.width, 1024);
+      means.push_back(MeanColour(img, InFile(part.cell), part.from, part.to));
+      EXPECT_LT(means.back().r + means.back().g + means.back().b, 3 * 170.0) << part.name;
+    }
+    for (int a = 0; a < kStages; ++a)
+      for (int b = a + 1; b < kStages; ++b) {
+        const double apart = std::abs(means[a].r - means[b].r) + std::abs(means[a].g - means[b].g) +
+                             std::abs(means[a].b - means[b].b);
+        EXPECT_GE(apart, 24.0) << part.name << ": " << kSceneryFiles[a] << " and " << kSceneryFiles[b]
+                               << " are alike";
       }
   }
 }

@@ -651,6 +651,34 @@ TEST_F(SceneTest, SceneryCameraAndQuads) {
   EXPECT_EQ(cloud.v, 385.0f / 512.0f);
 }
 
+// The sky's colours by stage: the evening sky for the menu's backdrop and
+// stages 1 and 2, the night sky for stage 3; the rest of the scenery keeps
+// its colours.
+TEST_F(SceneTest, StageThreeFliesUnderANightSky) {
+  w_.scenery[0] = {.x = 0, .y = -10, .z = 10, .w = 8, .h = 6, .active = 2, .kind = 1};
+  w_.scenery[1] = {.x = 0, .y = 2, .z = 40, .w = 4, .h = 2, .active = 1, .kind = 0};
+  struct Case {
+    int32_t stage;
+    uint32_t top, bottom;
+  };
+  const Case cases[] = {
+      {0, 0xFF463C55, 0xFFFFFCF8}, {1, 0xFF463C55, 0xFFFFFCF8},
+      {2, 0xFF463C55, 0xFFFFFCF8}, {3, 0xFF080A1C, 0xFF403C62},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    w_.play.stage = c.stage;
+    std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1); });
+    ASSERT_GE(d.size(), 2u);
+    ASSERT_TRUE(d[0].scenery && d[1].scenery);
+    for (const SceneryVertex& v : d[0].call->scenery_vertices) EXPECT_EQ(v.diffuse, 0xFFFFFFFFu);
+    const auto& sky = d[1].call->scenery_vertices;
+    ASSERT_EQ(sky.size(), 4u);
+    EXPECT_EQ(d[1].file, "");
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(sky[i].diffuse, i < 2 ? c.top : c.bottom) << i;
+  }
+}
+
 // A tree whose picture shows only in part of its cell is drawn over that
 // part alone, upright or flat, with the texture coordinates of that part;
 // each new load of the sheet is looked at afresh.

@@ -273,7 +273,11 @@ TEST_F(HudTest, FreezeBandSlidesInWithThePortrait) {
     int stage;
     bool portrait;
     Cell cell;
-  } cases[] = {{1, true, cells::kFreezePortrait[0]}, {2, true, cells::kFreezePortrait[1]}, {0, false, {}}};
+  } cases[] = {{1, true, cells::kBossQuarterBottomLeft},
+               {2, true, cells::kBossQuarterBottomRight},
+               {3, true, cells::kBossQuarterBottomLeft},  // the first boss's kind, in stage 3's pictures
+               {0, false, {}},
+               {4, false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     w_.play.stage = c.stage;

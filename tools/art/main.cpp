@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
       {"system.dds", Sheet::System, art::PaintSystem},
       {"system2.dds", Sheet::System2, art::PaintSystem2},
       {"back.dds", Sheet::Back, art::PaintBack},
+      {"back2.dds", Sheet::Back, [](art::Canvas& c) { art::PaintStageBack(c, 2); }},
+      {"back3.dds", Sheet::Back, [](art::Canvas& c) { art::PaintStageBack(c, 3); }},
       {"enemy.dds", Sheet::Enemy, art::PaintEnemy},
       {"effect.dds", Sheet::Effect, art::PaintEffect},
       {"credit.dds", Sheet::Credit, art::PaintCredit},
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
       {"option.dds", Sheet::Option, art::PaintOption},
       {"option2.dds", Sheet::Option2, art::PaintOption2},
   };
-  for (int stage = 1; stage <= 2; ++stage) {
+  for (int stage = 1; stage <= 3; ++stage) {
     outputs.push_back({StageFile(Sheet::Boss, stage), Sheet::Boss,
                        [stage](art::Canvas& c) { art::PaintBoss(c, stage); }});
     outputs.push_back({StageFile(Sheet::BossPlus, stage), Sheet::BossPlus,

@@ -1,5 +1,6 @@
-// The stage sheets: the bosses (boss1.dds, boss1+.dds and stage 2's), their
-// caution pictures (boss1c.dds, boss2c.dds) and the chapter banners.
+// The stage sheets: the bosses (boss1.dds, boss1+.dds and those of stages 2
+// and 3), their caution pictures (boss1c.dds to boss3c.dds) and the chapter
+// banners.
 #include <cmath>
 #include <string>
 
@@ -299,9 +300,194 @@ void MechaPanda(cairo_t* cr, int frame, bool damaged) {
   }
 }
 
-const char* kBossName[3] = {"", "CLAY GUARDIAN", "MECHA PANDA"};
-// Both stages fly over the daylit fields; stage 2 goes farther and faster.
-const char* kChapterTitle[3] = {"", "THE OPEN FIELDS", "THE FAR FIELDS"};
+// Stage 3's boss, of the first boss's kind: a great stone lantern of the
+// night shrine come awake. A curled roof with a jewel on top, a firebox
+// whose windows are two slanted eyes and a barred mouth with the flame
+// behind them, a platform with stone arms braced on it, and a moss-grown
+// shaft. Its two frames make the flame flicker; the damaged look is
+// cracked, a roof tip and a corner knocked off, smoking.
+void StoneLantern(cairo_t* cr, int frame, bool damaged) {
+  const Rgb stone = damaged ? Hex(0x6E7286) : Hex(0x80869A);
+  const Rgb dark_stone = damaged ? Hex(0x4A4E60) : Hex(0x585E72);
+  const Rgb flame = frame == 1 ? Hex(0xFFE890) : Hex(0xFFA838);
+  const Rgb flame_core = frame == 1 ? Hex(0xFFFBE0) : Hex(0xFFE070);
+  const Rgb hollow = Hex(0x140C0A);
+  const Rgb moss = Hex(0x4E6A3E);
+  // The glow of the flame on the stone around the firebox.
+  cairo_pattern_t* g = cairo_pattern_create_radial(64, 62, 6, 64, 62, 46);
+  cairo_pattern_add_color_stop_rgba(g, 0, flame.r, flame.g, flame.b, frame == 1 ? 0.45 : 0.35);
+  cairo_pattern_add_color_stop_rgba(g, 1, flame.r, flame.g, flame.b, 0);
+  // Shaft and base, behind the platform.
+  cairo_move_to(cr, 46, 92);
+  cairo_line_to(cr, 82, 92);
+  cairo_line_to(cr, 86, 112);
+  cairo_line_to(cr, 42, 112);
+  cairo_close_path(cr);
+  FillLit(cr, dark_stone, 3, 0.3, 0.45);
+  cairo_move_to(cr, 22, 124);
+  cairo_line_to(cr, 30, 110);
+  cairo_line_to(cr, 98, 110);
+  cairo_line_to(cr, 106, 124);
+  cairo_close_path(cr);
+  FillLit(cr, stone, 3, 0.3, 0.45);
+  // Bands carved round the shaft, and moss on its shaded side.
+  cairo_set_line_width(cr, 1.6);
+  SetColor(cr, Darker(dark_stone, 0.5));
+  cairo_move_to(cr, 45, 100);
+  cairo_line_to(cr, 83, 100);
+  cairo_move_to(cr, 44, 106);
+  cairo_line_to(cr, 84, 106);
+  cairo_stroke(cr);
+  Ellipse(cr, 76, 110, 9, 3);
+  Ellipse(cr, 96, 118, 6, 2.5);
+  SetColor(cr, moss);
+  cairo_fill(cr);
+  // Stone arms braced on the platform, fists down on the base's corners.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 64 + side * 34, 84);
+    cairo_curve_to(cr, 64 + side * 52, 84, 64 + side * 60, 94, 64 + side * 56, 108);
+    cairo_line_to(cr, 64 + side * 44, 108);
+    cairo_curve_to(cr, 64 + side * 46, 98, 64 + side * 42, 94, 64 + side * 34, 94);
+    cairo_close_path(cr);
+    FillLit(cr, dark_stone, 2.6, 0.3, 0.4);
+    RoundRect(cr, 64 + side * 50 - 9, 104, 18, 14, 5);
+    FillLit(cr, stone, 2.6, 0.35, 0.4);
+  }
+  // The platform under the firebox.
+  cairo_move_to(cr, 20, 88);
+  cairo_line_to(cr, 28, 80);
+  cairo_line_to(cr, 100, 80);
+  cairo_line_to(cr, 108, 88);
+  cairo_line_to(cr, 100, 94);
+  cairo_line_to(cr, 28, 94);
+  cairo_close_path(cr);
+  FillLit(cr, stone, 3, 0.35, 0.45);
+  // The firebox, its face lit by the flame inside.
+  cairo_rectangle(cr, 32, 44, 64, 38);
+  FillLit(cr, stone, 3, 0.3, 0.45);
+  cairo_rectangle(cr, 33.5, 45.5, 61, 35);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  // Corner posts.
+  for (double x : {32.0, 88.0}) {
+    cairo_rectangle(cr, x, 44, 8, 38);
+    FillLit(cr, dark_stone, 2.4, 0.3, 0.35);
+  }
+  // The eyes: slanted windows, the flame showing through.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 64 + side * 4, 60);
+    cairo_line_to(cr, 64 + side * 21, 50);
+    cairo_line_to(cr, 64 + side * 21, 59);
+    cairo_line_to(cr, 64 + side * 7, 65);
+    cairo_close_path(cr);
+    SetColor(cr, hollow);
+    cairo_fill(cr);
+    cairo_move_to(cr, 64 + side * 8, 60.5);
+    cairo_line_to(cr, 64 + side * 19, 54);
+    cairo_line_to(cr, 64 + side * 19, 58.5);
+    cairo_line_to(cr, 64 + side * 9, 63);
+    cairo_close_path(cr);
+    SetColor(cr, flame);
+    cairo_fill(cr);
+    Ellipse(cr, 64 + side * 14, 58.6, 2.2, 1.4);
+    SetColor(cr, flame_core);
+    cairo_fill(cr);
+  }
+  // The mouth: a wide window barred with stone teeth.
+  cairo_move_to(cr, 46, 68);
+  cairo_line_to(cr, 82, 68);
+  cairo_line_to(cr, 78, 78);
+  cairo_line_to(cr, 50, 78);
+  cairo_close_path(cr);
+  SetColor(cr, hollow);
+  cairo_fill(cr);
+  Ellipse(cr, 64, 74, 12, frame == 1 ? 3.4 : 2.6);
+  SetColor(cr, flame);
+  cairo_fill(cr);
+  for (double x = 50; x < 80; x += 7) {
+    cairo_move_to(cr, x, 68);
+    cairo_line_to(cr, x + 5, 68);
+    cairo_line_to(cr, x + 2.5, 73);
+    cairo_close_path(cr);
+    SetColor(cr, stone);
+    cairo_fill(cr);
+  }
+  // The roof: a broad cap with eaves curling up at both ends.
+  cairo_move_to(cr, 4, 38);
+  cairo_curve_to(cr, 14, 42, 26, 42, 34, 40);
+  cairo_line_to(cr, 94, 40);
+  cairo_curve_to(cr, 102, 42, 114, 42, 124, 38);
+  cairo_curve_to(cr, 116, 36, 104, 30, 92, 20);
+  cairo_line_to(cr, 36, 20);
+  cairo_curve_to(cr, 24, 30, 12, 36, 4, 38);
+  cairo_close_path(cr);
+  FillLit(cr, dark_stone, 3, 0.4, 0.45);
+  // The roof's lit slope and the shadow of its rim on the firebox.
+  cairo_move_to(cr, 38, 22);
+  cairo_line_to(cr, 64, 22);
+  cairo_line_to(cr, 64, 36);
+  cairo_curve_to(cr, 44, 36, 28, 36, 16, 36);
+  cairo_curve_to(cr, 24, 32, 32, 27, 38, 22);
+  cairo_close_path(cr);
+  SetColor(cr, Lighter(stone, 0.12));
+  cairo_fill(cr);
+  cairo_rectangle(cr, 34, 41.5, 60, 4);
+  SetColor(cr, Darker(stone, 0.5), 0.8);
+  cairo_fill(cr);
+  Ellipse(cr, 48, 24, 7, 2);
+  Ellipse(cr, 104, 36, 6, 1.6);
+  SetColor(cr, moss);
+  cairo_fill(cr);
+  // The jewel on top: a pointed knob on a little stem.
+  cairo_rectangle(cr, 58, 14, 12, 7);
+  FillLit(cr, dark_stone, 2.4, 0.3, 0.4);
+  cairo_move_to(cr, 64, 2);
+  cairo_curve_to(cr, 72, 6, 74, 12, 64, 15);
+  cairo_curve_to(cr, 54, 12, 56, 6, 64, 2);
+  cairo_close_path(cr);
+  FillLit(cr, stone, 2.4, 0.45, 0.4);
+  if (damaged) {
+    Crack(cr, 40, 24, 52, 40, Hex(0xFFA030));
+    Crack(cr, 86, 46, 78, 66, Hex(0xFFA030));
+    Crack(cr, 30, 84, 50, 92, Hex(0xFFA030));
+    Crack(cr, 60, 96, 70, 112, Hex(0xFFA030));
+    // The right roof tip and the platform's left corner knocked off.
+    cairo_move_to(cr, 108, 30);
+    cairo_line_to(cr, 126, 34);
+    cairo_line_to(cr, 126, 44);
+    cairo_line_to(cr, 110, 42);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 18, 84);
+    cairo_line_to(cr, 30, 78);
+    cairo_line_to(cr, 26, 92);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Smoke(cr, frame ? 100 : 96, frame ? 16 : 20, 7);
+    Smoke(cr, 22, frame ? 60 : 64, 6);
+  }
+}
+
+const char* kBossName[4] = {"", "CLAY GUARDIAN", "MECHA PANDA", "STONE LANTERN"};
+// Stage 1 flies over the open fields, stage 2 farther into the afternoon,
+// stage 3 on into the night.
+const char* kChapterTitle[4] = {"", "THE OPEN FIELDS", "THE FAR FIELDS", "THE LONG NIGHT"};
+
+// The colours of a stage's banner and caution: its accent, the deep ground
+// under the banner's words, the caution disc's tint and rim and the boss's
+// name from top to bottom.
+struct StageColours {
+  Rgb accent, deep, tint, rim, name_top, name_bottom;
+};
+const StageColours kStageColours[4] = {
+    {},
+    {Hex(0xFFD860), Hex(0x1C3418), Hex(0x601810), Hex(0xFF7030), Hex(0xFFD080), Hex(0xFF7030)},
+    {Hex(0xFFA848), Hex(0x2E2412), Hex(0x201850), Hex(0x4090FF), Hex(0xB0E8FF), Hex(0x4090FF)},
+    {Hex(0xB8C4FF), Hex(0x101426), Hex(0x302010), Hex(0xFFB040), Hex(0xFFF0B0), Hex(0xFFA030)},
+};
 
 }  // namespace
 
@@ -309,18 +495,20 @@ void DrawBoss(cairo_t* cr, int stage, int frame, bool damaged, double size) {
   cairo_save(cr);
   cairo_scale(cr, size / 128.0, size / 128.0);
   if (stage == 1) ClayGuardian(cr, frame, damaged);
+  else if (stage == 3) StoneLantern(cr, frame, damaged);
   else MechaPanda(cr, frame, damaged);
   cairo_restore(cr);
 }
 
-// Stage 1 holds the first boss: whole frames on top, damaged below. Stage 2
+// Stages 1 and 3 hold a boss of the first kind: whole frames on top, damaged
+// below. Stage 2
 // holds the second boss's three whole pictures and its first damaged one; its
 // other two damaged pictures are on boss2+.dds.
 void PaintBoss(Canvas& c, int stage) {
   auto cell = [&](const Cell& at, int frame, bool damaged) {
     c.PaintCell(at, [=](cairo_t* cr, double w, double) { DrawBoss(cr, stage, frame, damaged, w); });
   };
-  if (stage == 1) {
+  if (stage != 2) {
     cell(cells::kBossQuarterTopLeft, 0, false);
     cell(cells::kBossQuarterTopRight, 1, false);
     cell(cells::kBossQuarterBottomLeft, 0, true);
@@ -334,13 +522,14 @@ void PaintBoss(Canvas& c, int stage) {
 }
 
 void PaintBossPlus(Canvas& c, int stage) {
-  // Stage 1's boss never draws from this sheet; it holds its damaged frames
-  // again so that no cell is left blank.
+  // A boss of the first kind never draws from this sheet; it holds its
+  // damaged frames again so that no cell is left blank.
+  const bool first_kind = stage != 2;
   c.PaintCell(cells::kBossPlusTopLeft, [=](cairo_t* cr, double w, double) {
-    DrawBoss(cr, stage, stage == 1 ? 0 : 1, true, w);
+    DrawBoss(cr, stage, first_kind ? 0 : 1, true, w);
   });
   c.PaintCell(cells::kBossPlusTopRight, [=](cairo_t* cr, double w, double) {
-    DrawBoss(cr, stage, stage == 1 ? 1 : 2, true, w);
+    DrawBoss(cr, stage, first_kind ? 1 : 2, true, w);
   });
 }
 
@@ -352,8 +541,8 @@ void PaintBossCaution(Canvas& c, int stage) {
     // drawn five times over, so a soft fade would show its lowest alpha step
     // (of sixteen in the 16-bit mode) five times deepened as a ring; a crisp
     // edge looks meant.
-    Rgb tint = stage == 1 ? Hex(0x601810) : Hex(0x201850);
-    Rgb rim = stage == 1 ? Hex(0xFF7030) : Hex(0x4090FF);
+    const StageColours& colours = kStageColours[stage];
+    const Rgb tint = colours.tint, rim = colours.rim;
     Ellipse(cr, w / 2, 104, 100, 100);
     SetColor(cr, tint, 0.13);
     cairo_fill(cr);
@@ -367,8 +556,7 @@ void PaintBossCaution(Canvas& c, int stage) {
     cairo_restore(cr);
     std::string name = kBossName[stage];
     TextStyle s{.face = Face::DisplayBlack, .size = FitTextSize(name, Face::DisplayBlack, w - 40, 26),
-                .top = stage == 1 ? Hex(0xFFD080) : Hex(0xB0E8FF),
-                .bottom = stage == 1 ? Hex(0xFF7030) : Hex(0x4090FF), .outline = 4};
+                .top = colours.name_top, .bottom = colours.name_bottom, .outline = 4};
     DrawText(cr, name, w / 2, h - 14, Align::Centre, s);
   });
 }
@@ -376,9 +564,8 @@ void PaintBossCaution(Canvas& c, int stage) {
 void PaintChapter(Canvas& c, int stage) {
   c.PaintCell(cells::kChapterBanner, [=](cairo_t* cr, double w, double h) {
     // Stage 1 in the colours of a sunny field, stage 2 in the amber of the
-    // afternoon over the same fields.
-    const Rgb accent = stage == 1 ? Hex(0xFFD860) : Hex(0xFFA848);
-    const Rgb deep = stage == 1 ? Hex(0x1C3418) : Hex(0x2E2412);
+    // afternoon, stage 3 in moonlight.
+    const Rgb accent = kStageColours[stage].accent, deep = kStageColours[stage].deep;
     cairo_move_to(cr, 10, 24);
     cairo_line_to(cr, w - 2, 24);
     cairo_line_to(cr, w - 10, h - 24);

@@ -5,9 +5,17 @@
 #include <cstdint>
 
 #include "render/cells.h"
+#include "scenery.h"
 #include "sheets.h"
 
 namespace art {
+
+double SheetScale(cairo_t* cr) {
+  double dx = 1, dy = 0;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  return std::max(1.0, std::fabs(dx));
+}
+
 namespace {
 
 using namespace render;
@@ -16,22 +24,6 @@ using namespace render;
 // times its 64-texel cell. The sheet is therefore drawn at four times its
 // layout (1024 by 1024), and these painters work in layout texels under that
 // scale, smooth-edged, with detail down to a quarter of a layout texel.
-
-// The factor from layout texels to the texels of the sheet being painted.
-double SheetScale(cairo_t* cr) {
-  double dx = 1, dy = 0;
-  cairo_user_to_device_distance(cr, &dx, &dy);
-  return std::max(1.0, std::fabs(dx));
-}
-
-// A fixed pseudo-random sequence: the sheet is the same on every run.
-struct Noise {
-  uint32_t state;
-  double Next() {
-    state = state * 1664525u + 1013904223u;
-    return double(state >> 8) / double(1u << 24);
-  }
-};
 
 // The ground is one quad much larger than the screen and shows only its
 // rows 9 to 32, each stretched over many pixels near the bottom: broad,
