@@ -39,12 +39,12 @@ void PlayBack(const replay::Replay& recording) {
     playback.Start(w);
   }
   const world::InvariantContext context{.start_lives = recording.start_lives};
-  std::string problem = world::CheckWorldInvariants(w, context);
-  krv_fuzz::Require(problem.empty(), "after the start: " + problem);
+  platform::Status kept = world::CheckWorldInvariants(w, context);
+  krv_fuzz::Require(kept.Ok(), "after the start: " + kept.Why());
   while (!playback.Done() && playback.Frame() < kMostFrames) {
     const world::PlayRequest request = playback.Step(w);
-    problem = world::CheckWorldInvariants(w, context);
-    if (!problem.empty()) krv_fuzz::Broken("frame " + std::to_string(playback.Frame()) + ": " + problem);
+    kept = world::CheckWorldInvariants(w, context);
+    if (!kept.Ok()) krv_fuzz::Broken("frame " + std::to_string(playback.Frame()) + ": " + kept.Why());
     if (request == world::PlayRequest::kLeave) break;
   }
   (void)platform::headless::TakeStartedSounds();

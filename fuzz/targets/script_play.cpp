@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world::StartPlay(w, stage, clock, start_lives);
   if (settings & 0x20) world::SetSlowMotion(w, true);
   const world::InvariantContext context{.start_lives = start_lives};
-  std::string problem = world::CheckWorldInvariants(w, context);
-  krv_fuzz::Require(problem.empty(), "after the start: " + problem);
+  platform::Status kept = world::CheckWorldInvariants(w, context);
+  krv_fuzz::Require(kept.Ok(), "after the start: " + kept.Why());
 
   platform::InputState feed;
   int frame = 0;
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SetRow(feed.rows[1], (rest >> 2) & 0x1f, (rest >> 7) & 1 ? 2 : 0, (row0 >> 7) & 1 ? 1 : 0);
       const world::PlayRequest request = world::UpdatePlay(w, feed);
       if (invulnerable && w.player.invuln < 1) w.player.invuln = 1;
-      problem = world::CheckWorldInvariants(w, context);
-      if (!problem.empty()) krv_fuzz::Broken("frame " + std::to_string(frame) + ": " + problem);
+      kept = world::CheckWorldInvariants(w, context);
+      if (!kept.Ok()) krv_fuzz::Broken("frame " + std::to_string(frame) + ": " + kept.Why());
       if (request == world::PlayRequest::kLeave) {
         frame = kMostFrames;
         break;

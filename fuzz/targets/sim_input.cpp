@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = all.substr(0, nul);
 
   sim::SimInputScript script;
-  std::string error;
-  if (sim::ParseSimInput(text, script, error)) {
+  const platform::Status input = sim::ParseSimInput(text, script);
+  if (input.Ok()) {
     for (size_t i = 1; i < script.steps.size(); ++i)
       Require(script.steps[i].frame > script.steps[i - 1].frame, "frames not increasing");
     for (const sim::SimInputStep& step : script.steps) Require(step.frame >= 0, "a negative frame");
   } else {
-    Require(!error.empty(), "an input refused without a reason");
+    Require(!input.Why().empty(), "an input refused without a reason");
   }
 
   std::vector<std::string> args;
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   sim::SimOptions options;
-  error.clear();
-  if (sim::ParseSimArgs(args, options, error)) {
+  const platform::Status parsed = sim::ParseSimArgs(args, options);
+  if (parsed.Ok()) {
     // --help (or -h) anywhere stops the parse and asks for nothing else.
     if (!options.help && options.verify_files.empty()) {  // --verify needs neither
       Require(!options.dir.empty() && options.frames >= 0, "a run without --dir or --frames");
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!options.help && !options.verify_files.empty())
       Require(options.frames < 0 && options.stage < 0 && options.record_file.empty(), "--verify with a run's options");
   } else {
-    Require(!error.empty(), "arguments refused without a reason");
+    Require(!parsed.Why().empty(), "arguments refused without a reason");
   }
   return 0;
 }

@@ -483,8 +483,8 @@ bool ParseBody(Reader& in, Replay& r, std::string* detail) {
   if (r.start.random_state != r.start_random || r.start.play.two_controllers != r.two_controllers)
     return Fail(detail, "the start world does not match the header");
   // What holds of every world the game makes holds of this one.
-  if (const std::string broken = world::CheckWorldInvariants(r.start); !broken.empty()) {
-    if (detail != nullptr) *detail = "the start world breaks a rule of the game: " + broken;
+  if (const platform::Status kept = world::CheckWorldInvariants(r.start); !kept.Ok()) {
+    if (detail != nullptr) *detail = "the start world breaks a rule of the game: " + kept.Why();
     return false;
   }
 

@@ -121,7 +121,7 @@ class SimRun {
   }
 
   bool BeforeUpdate() {
-    if (frame_ >= options_.frames || !broken_.empty()) return false;
+    if (frame_ >= options_.frames || !broken_.Ok()) return false;
     while (next_step_ < script_.steps.size() && script_.steps[next_step_].frame <= frame_) {
       Hold(script_.steps[next_step_].held);
       ++next_step_;
@@ -138,10 +138,10 @@ class SimRun {
     last_scene_ = scene;
     // A runner's aid for trying stages: the craft never dies.
     if (options_.invulnerable && game_.world.player.invuln < 1) game_.world.player.invuln = 1;
-    if (options_.check && broken_.empty()) {
+    if (options_.check && broken_.Ok()) {
       broken_ = world::CheckWorldInvariants(game_.world, {.start_lives = game_.options.start_lives});
-      if (!broken_.empty())
-        std::fprintf(stderr, "krv-sim: frame %" PRId64 ": a broken invariant: %s\n", frame_, broken_.c_str());
+      if (!broken_.Ok())
+        std::fprintf(stderr, "krv-sim: frame %" PRId64 ": a broken invariant: %s\n", frame_, broken_.Why().c_str());
     }
     if (dump_ != nullptr && (frame_ % options_.every == 0 || switched)) {
       std::string& line = line_;  // keeps its capacity from line to line
@@ -204,7 +204,7 @@ class SimRun {
 
   int64_t FramesRun() const { return frame_; }
   bool WriteFailed() const { return write_failed_; }
-  bool InvariantBroken() const { return !broken_.empty(); }
+  bool InvariantBroken() const { return !broken_.Ok(); }
 
  private:
   void Hold(const SimHeldKeys& held) {
@@ -231,7 +231,7 @@ class SimRun {
   uint32_t start_ = 0;
   int32_t last_scene_ = kSceneCredits;  // the scene after the last update
   bool write_failed_ = false;
-  std::string broken_;  // the first broken invariant (--check)
+  platform::Status broken_;  // the first broken invariant (--check)
   std::string line_;
 };
 
@@ -241,10 +241,10 @@ int RunSim(const SimOptions& options) {
   if (!options.verify_files.empty()) return VerifyReplays(options);
   SimInputScript script;
   if (!options.input_file.empty()) {
-    std::string text, error;
+    std::string text;
     if (!ReadOptionFile("--input", options.input_file, text)) return 2;
-    if (!ParseSimInput(text, script, error)) {
-      std::fprintf(stderr, "krv-sim: %s: %s\n", options.input_file.c_str(), error.c_str());
+    if (const platform::Status parsed = ParseSimInput(text, script); !parsed.Ok()) {
+      std::fprintf(stderr, "krv-sim: %s: %s\n", options.input_file.c_str(), parsed.Why().c_str());
       return 2;
     }
   }

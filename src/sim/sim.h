@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/input_headless.h"
+#include "platform/status.h"
 
 // krv-sim: the game on the headless platform. The same start-up, scenes and
 // world as the game, a virtual clock moved one frame period per pass of the
@@ -40,8 +41,8 @@ struct SimInputScript {
 bool ParseSimCount(std::string_view text, int64_t& value);
 
 // Lines "FRAME KEY...", blank lines and lines starting with '#' ignored.
-// On error, `error` says which line and why.
-bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& error);
+// A failure says which line and why.
+platform::Status ParseSimInput(std::string_view text, SimInputScript& script);
 
 struct SimOptions {
   std::string dir;
@@ -69,7 +70,7 @@ struct SimOptions {
   std::vector<std::string> verify_files;  // replays to play back and check, instead of a run
 };
 
-bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+platform::Status ParseSimArgs(const std::vector<std::string>& args, SimOptions& options);
 const char* SimUsage();
 
 // The whole run; returns the exit code: 0 success, 1 the run could not be

@@ -7,6 +7,8 @@
 namespace sim {
 namespace {
 
+using platform::Status;
+
 // A 32-bit unsigned value, in decimal or with 0x in hexadecimal.
 bool ParseU32(std::string_view text, uint32_t& value) {
   int base = 10;
@@ -22,65 +24,60 @@ bool ParseU32(std::string_view text, uint32_t& value) {
 
 }  // namespace
 
-bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+platform::Status ParseSimArgs(const std::vector<std::string>& args, SimOptions& options) {
   options = SimOptions{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // The option's value, the next argument.
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
+      if (i + 1 >= args.size()) return false;
       out = args[++i];
       return true;
     };
+    const Status missing = Status::Fail(arg + " needs a value");
     std::string text;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
-      return true;
+      return {};
     } else if (arg == "--dir") {
-      if (!value(options.dir)) return false;
+      if (!value(options.dir)) return missing;
     } else if (arg == "--input") {
-      if (!value(options.input_file)) return false;
+      if (!value(options.input_file)) return missing;
     } else if (arg == "--dump") {
-      if (!value(options.dump_file)) return false;
+      if (!value(options.dump_file)) return missing;
     } else if (arg == "--shots") {
-      if (!value(options.shots_dir)) return false;
+      if (!value(options.shots_dir)) return missing;
     } else if (arg == "--frames" || arg == "--every") {
-      if (!value(text)) return false;
+      if (!value(text)) return missing;
       int64_t& target = arg == "--frames" ? options.frames : options.every;
       if (!ParseSimCount(text, target) || (arg == "--every" && target == 0)) {
-        error = arg + ": not a valid count: '" + text + "'";
-        return false;
+        return Status::Fail(arg + ": not a valid count: '" + text + "'");
       }
     } else if (arg == "--shot") {
-      if (!value(text)) return false;
+      if (!value(text)) return missing;
       std::stringstream list(text);
       std::string item;
       while (std::getline(list, item, ',')) {
         int64_t frame = 0;
         if (!ParseSimCount(item, frame)) {
-          error = "--shot: not a frame number: '" + item + "'";
-          return false;
+          return Status::Fail("--shot: not a frame number: '" + item + "'");
         }
         options.shot_frames.push_back(frame);
       }
     } else if (arg == "--stage") {
-      if (!value(text)) return false;
+      if (!value(text)) return missing;
       int64_t stage = 0;
       if (!ParseSimCount(text, stage) || stage > 9) {
-        error = "--stage: not a stage number from 0 to 9: '" + text + "'";
-        return false;
+        return Status::Fail("--stage: not a stage number from 0 to 9: '" + text + "'");
       }
       options.stage = static_cast<int>(stage);
     } else if (arg == "--script") {
-      if (!value(options.script_file)) return false;
+      if (!value(options.script_file)) return missing;
     } else if (arg == "--clock" || arg == "--rng") {
-      if (!value(text)) return false;
+      if (!value(text)) return missing;
       uint32_t& target = arg == "--clock" ? options.clock : options.rng;
       if (!ParseU32(text, target)) {
-        error = arg + ": not a 32-bit unsigned value: '" + text + "'";
-        return false;
+        return Status::Fail(arg + ": not a 32-bit unsigned value: '" + text + "'");
       }
       if (arg == "--rng") options.has_rng = true;
     } else if (arg == "--invulnerable") {
@@ -96,60 +93,50 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std
     } else if (arg == "--gl") {
       options.gl = true;
     } else if (arg == "--record") {
-      if (!value(options.record_file)) return false;
+      if (!value(options.record_file)) return missing;
     } else if (arg == "--replay") {
-      if (!value(options.replay_file)) return false;
+      if (!value(options.replay_file)) return missing;
     } else if (arg == "--verify") {
       // Every file name up to the next option.
       while (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.verify_files.push_back(args[++i]);
       if (options.verify_files.empty()) {
-        error = "--verify needs at least one replay file";
-        return false;
+        return Status::Fail("--verify needs at least one replay file");
       }
     } else {
-      error = "unknown argument '" + arg + "'";
-      return false;
+      return Status::Fail("unknown argument '" + arg + "'");
     }
   }
   if (!options.verify_files.empty()) {
     // Only the folder to unpack the data into may go with it.
     if (options.frames >= 0 || !options.input_file.empty() || !options.dump_file.empty() || options.stage >= 0 ||
         !options.record_file.empty() || options.gl) {
-      error = "--verify takes only replay files and --dir";
-      return false;
+      return Status::Fail("--verify takes only replay files and --dir");
     }
-    return true;
+    return {};
   }
   if (options.dir.empty()) {
-    error = "--dir DIR is required";
-    return false;
+    return Status::Fail("--dir DIR is required");
   }
   if (options.frames < 0) {
-    error = "--frames N is required";
-    return false;
+    return Status::Fail("--frames N is required");
   }
   if (!options.script_file.empty() && options.stage < 0) {
-    error = "--script needs --stage";
-    return false;
+    return Status::Fail("--script needs --stage");
   }
   if (!options.replay_file.empty() && (options.stage >= 0 || !options.record_file.empty())) {
-    error = "--replay does not go with --stage or --record";
-    return false;
+    return Status::Fail("--replay does not go with --stage or --record");
   }
   if (!options.record_file.empty() && (options.invulnerable || !options.script_file.empty())) {
     // Neither is part of a play: a replay of it would not play back.
-    error = "--record does not go with --invulnerable or --script";
-    return false;
+    return Status::Fail("--record does not go with --invulnerable or --script");
   }
   if (options.full && options.brief) {
-    error = "--full and --brief do not go together";
-    return false;
+    return Status::Fail("--full and --brief do not go together");
   }
   if (!options.shot_frames.empty() && (options.shots_dir.empty() || !options.gl)) {
-    error = "--shot needs --gl and --shots DIR";
-    return false;
+    return Status::Fail("--shot needs --gl and --shots DIR");
   }
-  return true;
+  return {};
 }
 
 const char* SimUsage() {

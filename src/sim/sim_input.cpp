@@ -65,7 +65,7 @@ bool ParseSimCount(std::string_view text, int64_t& value) {
   return ec == std::errc() && ptr == end && value >= 0;
 }
 
-bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& error) {
+platform::Status ParseSimInput(std::string_view text, SimInputScript& script) {
   script = SimInputScript{};
   std::istringstream lines{std::string(text)};
   std::string line;
@@ -79,23 +79,20 @@ bool ParseSimInput(std::string_view text, SimInputScript& script, std::string& e
     const std::string where = "line " + std::to_string(line_number) + ": ";
     SimInputStep step;
     if (!ParseSimCount(word, step.frame)) {
-      error = where + "expected a frame number, found '" + word + "'";
-      return false;
+      return platform::Status::Fail(where + "expected a frame number, found '" + word + "'");
     }
     if (!script.steps.empty() && step.frame <= script.steps.back().frame) {
-      error = where + "frame " + word + " does not come after frame " +
-              std::to_string(script.steps.back().frame);
-      return false;
+      return platform::Status::Fail(where + "frame " + word + " does not come after frame " +
+              std::to_string(script.steps.back().frame));
     }
     while (words >> word) {
       if (!ApplyKey(word, step.held, script)) {
-        error = where + "unknown key '" + word + "'";
-        return false;
+        return platform::Status::Fail(where + "unknown key '" + word + "'");
       }
     }
     script.steps.push_back(step);
   }
-  return true;
+  return {};
 }
 
 }  // namespace sim

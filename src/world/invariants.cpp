@@ -173,12 +173,12 @@ void CheckPlay(const World& w, Checker& c) {
 
 }  // namespace
 
-std::string CheckWorldInvariants(const World& w, const InvariantContext& context) {
+platform::Status CheckWorldInvariants(const World& w, const InvariantContext& context) {
   Checker c;
   CheckPlay(w, c);
   CheckPlayer(w, context, c);
   CheckTables(w, c);
-  return c.Problem();
+  return c.Fails() ? platform::Status::Fail(c.Problem()) : platform::Status{};
 }
 
 TableCounts CountLiveSlots(const World& w) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/status.h"
 #include "world/world.h"
 
 // What must hold of the world after every frame, whatever the input, the
@@ -21,9 +22,9 @@ struct InvariantContext {
   int32_t start_lives = kUnknownLives;
 };
 
-// "" when every invariant holds, else the first one broken, with the field
-// and its value ("bullets[12].type = 57").
-std::string CheckWorldInvariants(const World& w, const InvariantContext& context = {});
+// Fails at the first invariant broken, with the field and its value
+// ("bullets[12].type = 57").
+platform::Status CheckWorldInvariants(const World& w, const InvariantContext& context = {});
 
 // The live slots of each table (type or active not 0).
 struct TableCounts {

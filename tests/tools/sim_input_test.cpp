@@ -18,8 +18,8 @@ TEST(SimInput, ReadsStepsKeysAndJoysticks) {
       "30 J1.LEFT J1.RIGHT ESC\n"
       "31\n";
   sim::SimInputScript script;
-  std::string error;
-  ASSERT_TRUE(sim::ParseSimInput(text, script, error)) << error;
+  const platform::Status parsed = sim::ParseSimInput(text, script);
+  ASSERT_TRUE(parsed.Ok()) << parsed.Why();
   ASSERT_EQ(script.steps.size(), 4u);
   EXPECT_EQ(script.steps[0].frame, 0);
   EXPECT_TRUE(Held(script.steps[0].held, Key::Z));
@@ -59,9 +59,9 @@ TEST(SimInput, NamesTheLineOfAnError) {
   };
   for (const Case& c : cases) {
     sim::SimInputScript script;
-    std::string error;
-    EXPECT_FALSE(sim::ParseSimInput(c.text, script, error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
+    const platform::Status parsed = sim::ParseSimInput(c.text, script);
+    EXPECT_FALSE(parsed.Ok()) << c.text;
+    EXPECT_EQ(parsed.Why(), c.error) << c.text;
   }
 }
 

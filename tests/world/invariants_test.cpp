@@ -23,7 +23,7 @@ std::unique_ptr<world::World> StartedWorld(int lives) {
 
 TEST(WorldInvariants, AWorldAsTheGameMakesItPasses) {
   const auto fresh = std::make_unique<world::World>();
-  EXPECT_EQ(CheckWorldInvariants(*fresh), "");
+  EXPECT_EQ(CheckWorldInvariants(*fresh).Why(), "");
   // A play, fire held, the craft moving: frame after frame it keeps to them.
   auto w = StartedWorld(2);
   platform::InputState feed;
@@ -32,7 +32,7 @@ TEST(WorldInvariants, AWorldAsTheGameMakesItPasses) {
     feed.rows[0].held = {uint8_t(f % 90 < 60), uint8_t(f % 300 == 7), uint8_t(f % 200 < 5), 0, 0};
     feed.rows[0].y = (f / 40) % 2 ? 1 : -1;
     (void)world::UpdatePlay(*w, feed);
-    ASSERT_EQ(CheckWorldInvariants(*w, {.start_lives = 2}), "") << "frame " << f;
+    ASSERT_EQ(CheckWorldInvariants(*w, {.start_lives = 2}).Why(), "") << "frame " << f;
   }
 }
 
@@ -78,10 +78,10 @@ TEST(WorldInvariants, EachBrokenRuleIsNamed) {
   };
   for (const Case& c : cases) {
     auto w = StartedWorld(c.start_lives);
-    ASSERT_EQ(CheckWorldInvariants(*w, {.start_lives = c.start_lives}), "");
+    ASSERT_EQ(CheckWorldInvariants(*w, {.start_lives = c.start_lives}).Why(), "");
     c.breakIt(*w);
-    EXPECT_NE(CheckWorldInvariants(*w, {.start_lives = c.start_lives}).find(c.expected), std::string::npos)
-        << "expected " << c.expected << ", got " << CheckWorldInvariants(*w, {.start_lives = c.start_lives});
+    EXPECT_NE(CheckWorldInvariants(*w, {.start_lives = c.start_lives}).Why().find(c.expected), std::string::npos)
+        << "expected " << c.expected << ", got " << CheckWorldInvariants(*w, {.start_lives = c.start_lives}).Why();
   }
 }
 
@@ -90,18 +90,18 @@ TEST(WorldInvariants, LivesFollowTheStartLivesOfThePlay) {
   auto w = StartedWorld(255);
   w->player.extend_index = 5;
   w->player.lives = 260;
-  EXPECT_EQ(CheckWorldInvariants(*w, {.start_lives = 255}), "");
+  EXPECT_EQ(CheckWorldInvariants(*w, {.start_lives = 255}).Why(), "");
   // A damaged option file's -1: the deaths go on below it.
   w = StartedWorld(-1);
   w->player.lives = -40;
-  EXPECT_EQ(CheckWorldInvariants(*w, {.start_lives = -1}), "");
+  EXPECT_EQ(CheckWorldInvariants(*w, {.start_lives = -1}).Why(), "");
   // The menu's backdrop play keeps the lives it started with while the option changes.
   w = StartedWorld(7);
   world::SetBackdrop(*w);
-  EXPECT_EQ(CheckWorldInvariants(*w, {.start_lives = 0}), "");
+  EXPECT_EQ(CheckWorldInvariants(*w, {.start_lives = 0}).Why(), "");
   // Unknown start lives: not checked.
   w = StartedWorld(7);
-  EXPECT_EQ(CheckWorldInvariants(*w), "");
+  EXPECT_EQ(CheckWorldInvariants(*w).Why(), "");
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ class Soak {
       (void)platform::headless::TakeStartedSounds();
       (void)platform::headless::TakeMusicCommands();
       if (broken.empty()) {
-        broken = world::CheckWorldInvariants(w, {.start_lives = game.options.start_lives});
-        if (!broken.empty()) broken = "frame " + std::to_string(frame) + ": " + broken;
+        const platform::Status kept = world::CheckWorldInvariants(w, {.start_lives = game.options.start_lives});
+        if (!kept.Ok()) broken = "frame " + std::to_string(frame) + ": " + kept.Why();
       }
       Note(game, last_state);
       ++frame;

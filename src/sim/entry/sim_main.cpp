@@ -8,9 +8,8 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   sim::SimOptions options;
-  std::string error;
-  if (!sim::ParseSimArgs(args, options, error)) {
-    std::fprintf(stderr, "krv-sim: %s\n%s", error.c_str(), sim::SimUsage());
+  if (const platform::Status parsed = sim::ParseSimArgs(args, options); !parsed.Ok()) {
+    std::fprintf(stderr, "krv-sim: %s\n%s", parsed.Why().c_str(), sim::SimUsage());
     return 2;
   }
   if (options.help) {
