@@ -97,7 +97,7 @@ install(FILES ${KRV_DIST_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} C
 krv_gzip(${PROJECT_SOURCE_DIR}/dist/changelog.Debian ${KRV_DIST_OUT}/changelog.Debian.gz)
 
 # The copyright file in Debian's machine-readable form, with the full text of
-# both licences (LICENSES/), indented as that form wants: each line behind one
+# both licences and of the packed font's (LICENSES/), indented as that form wants: each line behind one
 # space, an empty line as " .".
 function(krv_copyright_text file out_var)
   # (string operations only: a list would split the text at its semicolons)
@@ -111,9 +111,12 @@ function(krv_copyright_text file out_var)
 endfunction()
 krv_copyright_text(${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt KRV_LICENSE_TEXT_MIT)
 krv_copyright_text(${PROJECT_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt KRV_LICENSE_TEXT_CC_BY)
+# The font packed into data.prs (data/CMakeLists.txt) keeps its own licence.
+krv_copyright_text(${PROJECT_SOURCE_DIR}/LICENSES/Bitstream-Vera.txt KRV_LICENSE_TEXT_VERA)
 configure_file(${PROJECT_SOURCE_DIR}/dist/copyright.in ${KRV_DIST_OUT}/copyright @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${PROJECT_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt)
+             ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${PROJECT_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt
+             ${PROJECT_SOURCE_DIR}/LICENSES/Bitstream-Vera.txt)
 
 # Both packages carry the copyright file and the Debian changelog.
 foreach(component_docdir "game;${CMAKE_INSTALL_DOCDIR}" "data;${KRV_DATA_DOCDIR}")

@@ -6,7 +6,8 @@
 #     sections and the exact-version dependency of the game on its data;
 #   - what each ships: the game in /usr/games and its data in
 #     /usr/share/games, the developers' krv-pack in neither, no program in
-#     the data package, the copyright file (both licences in full) and the
+#     the data package, the copyright file (both licences and the packed
+#     font's in full, every licence it names given) and the
 #     Debian changelog in both;
 #   - the installed program as Debian's hardening and dh_strip leave one
 #     (readelf): PIE, relro and BIND_NOW, the stack protector and fortified
@@ -96,7 +97,7 @@ for p in paragraphs[1:]:
         licences[first[len("License: "):]] = "\n".join(body)
 used = {l.split(": ", 1)[1] for p in paragraphs[1:] for l in p.split("\n")
         if l.startswith("License: ") and any(m.startswith("Files:") for m in p.split("\n"))}
-for name, source in (("MIT", "MIT.txt"), ("CC-BY-4.0", "CC-BY-4.0.txt")):
+for name, source in (("MIT", "MIT.txt"), ("CC-BY-4.0", "CC-BY-4.0.txt"), ("Bitstream-Vera", "Bitstream-Vera.txt")):
     want = open(f"{sys.argv[2]}/{source}", encoding="utf-8").read().rstrip("\n")
     if licences.get(name) != want:
         sys.exit(f"the {name} text is not the one of LICENSES/{source}")
