@@ -118,9 +118,9 @@ void RunScriptEvent(world::World& w, const ScriptTable& table) {
     char file[kTextBytes + 1] = {};
     const std::string_view name = TextOf(line.texts[1]);
     name.copy(file, name.size());
-    platform::PlayMusic(file);
+    if (!world::AreSoundsSilenced()) platform::PlayMusic(file);
   }
-  if (has("STOP_MUSIC")) platform::StopMusic();
+  if (has("STOP_MUSIC") && !world::AreSoundsSilenced()) platform::StopMusic();
   if (has("BG_VX")) world::SetScrollX(w, number(1) / 100.0f, number(2) / 100.0f);
   if (has("BG_VZ")) world::SetScrollZ(w, number(1) / 100.0f, number(2) / 100.0f);
 }

@@ -7,6 +7,7 @@
 namespace world {
 namespace {
 SoundListener g_sound_listener = nullptr;
+bool g_silenced = false;
 }  // namespace
 
 void SeedRandom(World& w, uint32_t seed) { w.random_state = seed; }
@@ -30,11 +31,16 @@ void StartFreezeFlash(World& w) {
 void ClearFreezeFlash(World& w) { w.flash.active = false; }
 
 void PlaySound(int sound_id) {
+  if (g_silenced) return;
   platform::PlaySoundEffect(sound_id);
   if (g_sound_listener != nullptr) g_sound_listener(sound_id);
 }
 
 void SetSoundListener(SoundListener listener) { g_sound_listener = listener; }
+
+SilencedSounds::SilencedSounds() : was_(g_silenced) { g_silenced = true; }
+SilencedSounds::~SilencedSounds() { g_silenced = was_; }
+bool AreSoundsSilenced() { return g_silenced; }
 
 bool IsLeft(const World& w, int row) { return platform::IsLeft(w.input, row); }
 bool IsRight(const World& w, int row) { return platform::IsRight(w.input, row); }

@@ -281,6 +281,21 @@ void PlaySound(int sound_id);
 // Tests watch the world's sounds through this (nullptr: nobody watches).
 using SoundListener = void (*)(int sound_id);
 void SetSoundListener(SoundListener listener);
+// While one lives, the world's sounds and its script's music commands go
+// nowhere: a world played in the background (a record's replay being
+// checked) is heard by nobody and cuts off none of the sounds or the music
+// of what is shown.
+class SilencedSounds {
+ public:
+  SilencedSounds();
+  ~SilencedSounds();
+  SilencedSounds(const SilencedSounds&) = delete;
+  SilencedSounds& operator=(const SilencedSounds&) = delete;
+
+ private:
+  bool was_;
+};
+bool AreSoundsSilenced();
 
 // Input queries on the world's copy of the rows.
 bool IsLeft(const World& w, int row = 0);

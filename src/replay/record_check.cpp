@@ -1,0 +1,78 @@
+#include "replay/record_check.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/plain_file.h"
+#include "render/game_scene.h"
+#include "script/hooks.h"
+
+namespace replay {
+namespace {
+
+// For a slice, the check's own script table takes the place of the game's
+// and the game's drawing counters are put back afterwards: the hooks of the
+// world and the picture draws reach for those by themselves.
+class OwnTables {
+ public:
+  explicit OwnTables(script::ScriptTable& table) : table_(table), counters_(render::GetSceneCounters()) {
+    std::swap(script::GameScript(), table_);
+  }
+  ~OwnTables() {
+    std::swap(script::GameScript(), table_);
+    render::GetSceneCounters() = counters_;
+  }
+  OwnTables(const OwnTables&) = delete;
+  OwnTables& operator=(const OwnTables&) = delete;
+
+ private:
+  script::ScriptTable& table_;
+  render::SceneCounters counters_;
+  world::SilencedSounds quiet_;
+};
+
+}  // namespace
+
+RecordCheck::RecordCheck() = default;
+RecordCheck::~RecordCheck() = default;
+
+void RecordCheck::Begin(const std::string& path) {
+  path_ = path;
+  playback_.reset();
+  started_ = false;
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    state_ = RecordCheckState::kMissing;
+    return;
+  }
+  std::string bytes;
+  if (!platform::ReadPlainFile(path.c_str(), bytes).Ok() || ParseReplay(bytes, replay_) != ReplayError::kNone) {
+    state_ = RecordCheckState::kFailed;
+    return;
+  }
+  if (replay_.rules_digest != RulesDigestOfStage(replay_.stage)) {
+    state_ = RecordCheckState::kOtherRules;
+    return;
+  }
+  if (!world_) world_ = std::make_unique<world::World>();
+  if (!table_) table_ = std::make_unique<script::ScriptTable>();
+  playback_ = std::make_unique<ReplayPlayback>(replay_);
+  state_ = RecordCheckState::kRunning;
+}
+
+void RecordCheck::Step(int updates) {
+  if (state_ != RecordCheckState::kRunning) return;
+  const OwnTables own(*table_);
+  if (!started_) {
+    playback_->Start(*world_);
+    started_ = true;
+  }
+  for (int i = 0; i < updates && !playback_->Done() && playback_->FirstMismatch() == nullptr; ++i)
+    (void)playback_->Step(*world_);
+  if (playback_->FirstMismatch() != nullptr) state_ = RecordCheckState::kFailed;
+  else if (playback_->Done()) state_ = RecordCheckState::kPassed;
+}
+
+}  // namespace replay
