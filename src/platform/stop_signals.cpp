@@ -32,6 +32,13 @@ StopSignals::~StopSignals() {
   for (size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &g_previous[i], nullptr);
 }
 
+void DefaultStopSignalsInChild() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
+}
+
 bool IsStopRequested() { return g_stop != 0; }
 
 }  // namespace platform

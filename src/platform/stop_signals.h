@@ -18,6 +18,11 @@ class StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
 };
 
+// In a child process just forked (async-signal-safe): the three signals
+// back to their default action, so that a child outliving the game can be
+// stopped as any program can.
+void DefaultStopSignalsInChild();
+
 // True once one of the signals arrived while handlers were installed.
 bool IsStopRequested();
 

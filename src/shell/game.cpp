@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/music.h"
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
 #include "platform/sound.h"
@@ -190,18 +191,26 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
 bool IsQuitRequested() { return g_quit_requested != 0; }
 
 RunResult RunGame(Game& game, const GameServices& services) {
-  const bool only_copy = services.lock_folder != nullptr
-                             ? platform::AcquireFolderLock(services.lock_folder)
-                             : services.lock_name == nullptr || platform::AcquireSingleInstance(services.lock_name);
-  if (!only_copy) return RunResult::AlreadyRunning;  // silently, touching nothing
-  // From before the unpack to the end of the shut-down, a stop signal ends
+  // From before the lock to the end of the shut-down, a stop signal ends
   // the run cleanly instead of killing it with its files left behind.
   const platform::StopSignals stop_signals;
+  if (services.lock_folder != nullptr) {
+    bool in_use = false;
+    if (const platform::Status lock = platform::AcquireFolderLock(services.lock_folder, in_use); !lock.Ok()) {
+      if (in_use) return RunResult::AlreadyRunning;  // touching nothing
+      std::fprintf(stderr, "%s: %s\n", kCaptionGame, platform::PrintableText(lock.Why()).c_str());
+      return RunResult::StartupFailed;
+    }
+  }
+  RunResult result = RunResult::StartupFailed;
   ResetOptions(game.options);
-  if (!StartUp(game, services)) return RunResult::StartupFailed;
-  RunMainLoop(game, services);
-  ShutDown(game);
-  return RunResult::Ran;
+  if (StartUp(game, services)) {
+    RunMainLoop(game, services);
+    ShutDown(game);
+    result = RunResult::Ran;
+  }
+  if (services.lock_folder != nullptr) platform::ReleaseFolderLocks();
+  return result;
 }
 
 }  // namespace shell

@@ -15,16 +15,15 @@ namespace shell {
 
 enum class RunResult {
   Ran,             // the main loop ran and the full shut-down followed
-  AlreadyRunning,  // another copy holds the lock; nothing was touched
-  StartupFailed,   // a start-up step failed; its message was shown
+  AlreadyRunning,  // another copy holds the folder's lock; nothing was touched
+  StartupFailed,   // a start-up step failed (the lock included); its message was shown
 };
 
 struct GameServices {
-  // The single-instance lock; nullptr skips the check (tests running several
-  // games in one process).
-  const char* lock_name = "Project-KRV";
-  // When set, the lock is taken on this folder instead (the headless runner:
-  // one run per folder).
+  // When set, the run takes the lock of this folder first and gives it up
+  // at its end (krv-sim: one run per folder). The game's main takes the
+  // lock of its folder itself, before it reads its settings; tests running
+  // several games in one process take none.
   const char* lock_folder = nullptr;
   // The archive to unpack into the working folder; nullptr: its data.prs.
   const char* archive = nullptr;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,6 +118,16 @@ bool MakeGameFolder(const std::string& path, std::string& why) {
     return false;
   }
   return true;
+}
+
+std::string LooseFolderWarning(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return "";
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", unsigned(info.st_mode & 07777));
+  return "the game's folder " + path + " may be written by " +
+         ((info.st_mode & S_IWOTH) != 0 ? "every user" : std::string("its group")) + " (mode " + mode +
+         "); 'chmod go-w " + path + "' keeps it the player's own";
 }
 
 std::string GameFolderFailure(const std::string& path, const std::string& why) {

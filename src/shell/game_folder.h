@@ -45,6 +45,11 @@ std::string GetGameFolderPath(const FolderEnvironment& env, std::string* why = n
 // "a file is in the way: /home/a/.local", ...).
 bool MakeGameFolder(const std::string& path, std::string& why);
 
+// The warning for a game folder that others may change (group or others
+// may write in it: they could swap the player's files or the data the game
+// unpacks), or "" when only its owner may write there.
+std::string LooseFolderWarning(const std::string& path);
+
 // The message of a folder that cannot be used, for the box and standard
 // error: names the folder and the reason.
 std::string GameFolderFailure(const std::string& path, const std::string& why);

@@ -93,8 +93,10 @@ int VerifyReplays(const SimOptions& options) {
       return 2;
     }
     archive = dir / "data.prs";
-    if (!platform::AcquireFolderLock(dir.c_str())) {
-      std::fprintf(stderr, "krv-sim: another run is using %s\n", dir.c_str());
+    bool in_use = false;
+    if (const platform::Status lock = platform::AcquireFolderLock(dir.c_str(), in_use); !lock.Ok()) {
+      if (in_use) std::fprintf(stderr, "krv-sim: another run is using %s\n", dir.c_str());
+      else std::fprintf(stderr, "krv-sim: %s\n", lock.Why().c_str());
       return 1;
     }
   } else {
@@ -146,6 +148,7 @@ int VerifyReplays(const SimOptions& options) {
 
   if (chdir(started_in.c_str()) != 0) { /* the clean-up below uses full paths */ }
   shell::RemoveArchiveFiles(dir.c_str(), table);
+  platform::ReleaseFolderLocks();
   if (temporary) std::filesystem::remove(dir, ec);
   return all_ok ? 0 : 1;
 }

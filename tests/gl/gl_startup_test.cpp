@@ -33,7 +33,6 @@ std::vector<std::string> WindowAndDeviceSteps(int failing_kinds, bool& drew) {
   platform::UseBackend(platform::Backend::Real);
   render::FailNextGlDeviceKinds(failing_kinds);
   shell::GameServices services;
-  services.lock_name = nullptr;
   drew = false;
   services.after_draw = [&drew] {
     std::vector<uint8_t> rgb;

@@ -23,7 +23,6 @@ TEST(RealGameWindow, TextInputIsOffAfterStartUpAndAfterTheFocusComesBack) {
   std::filesystem::current_path(dir.path());
   platform::UseBackend(platform::Backend::Real);
   shell::GameServices services;
-  services.lock_name = nullptr;
   int draws = 0;
   bool after_start = true, after_focus = true;
   services.after_draw = [&] {

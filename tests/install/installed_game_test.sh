@@ -175,8 +175,19 @@ mkdir -p "$work/home2/.local/share"
 env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home2" SDL_AUDIODRIVER=dummy \
   sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/$program_dir/project-krv" > "$work/bad.out" 2> "$work/bad.err"
 status=$?
-[ $status = 0 ] || fail "a failed start ended with status $status"
+[ $status = 1 ] || fail "a failed start ended with status $status, not 1"
 grep -q "folder $work/home2/.local/share/project-krv: a plain file is there in its place" "$work/bad.err" ||
   { cat "$work/bad.err"; fail "no line on standard error naming the folder and the reason"; }
 [ -z "$(ls -A "$work/start")" ] || fail "the failed start wrote in the start folder"
+
+# A game folder others may write in is used, with one warning (here the
+# start then fails for want of a display, with status 1).
+chmod 0770 "$own"
+env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home" SDL_AUDIODRIVER=dummy \
+  sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/bin/project-krv" > "$work/loose.out" 2> "$work/loose.err"
+status=$?
+[ $status = 1 ] || fail "a start without a display ended with status $status, not 1"
+[ "$(grep -c "warning: the game's folder $own may be written by its group (mode 0770)" "$work/loose.err")" = 1 ] ||
+  { cat "$work/loose.err"; fail "no single warning about the folder's mode"; }
+chmod 0700 "$own"
 echo "PASS"

@@ -95,7 +95,6 @@ class FileHazards : public testing::Test {
     Outcome outcome{};
     const auto game = std::make_unique<shell::Game>();
     shell::GameServices s;
-    s.lock_name = nullptr;
     s.create_device = [] { return render::CreateRecordingDevice(); };
     s.before_pass = [] { platform::headless::AdvanceClock(17); };
     s.before_update = [&updates] {

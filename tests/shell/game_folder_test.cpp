@@ -92,6 +92,30 @@ TEST(GameFolder, SaysWhyAFolderCannotBeUsed) {
   fs::permissions(home.path() / "ro", fs::perms(0700));
 }
 
+TEST(GameFolder, WarnsWhenOthersMayWriteInIt) {
+  TempDir folder;
+  const std::string path = folder.path().string();
+  const struct {
+    mode_t mode;
+    std::string warning;  // "" for none
+  } cases[] = {
+      {0700, ""},
+      {0755, ""},
+      {0500, ""},
+      {0770, "the game's folder " + path + " may be written by its group (mode 0770); 'chmod go-w " + path +
+                 "' keeps it the player's own"},
+      {0702, "the game's folder " + path + " may be written by every user (mode 0702); 'chmod go-w " + path +
+                 "' keeps it the player's own"},
+      {01777, "the game's folder " + path + " may be written by every user (mode 1777); 'chmod go-w " + path +
+                  "' keeps it the player's own"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    EXPECT_EQ(shell::LooseFolderWarning(path), c.warning) << std::oct << c.mode;
+  }
+  chmod(path.c_str(), 0700);
+}
+
 // Both layouts the install rules know, each found from its own program
 // folder and never from the other's.
 TEST(GameFolder, FindsTheArchiveOnlyInTheInstalledLayout) {

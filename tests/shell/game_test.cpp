@@ -60,7 +60,6 @@ class GameRun : public testing::Test {
   // ends after `frames` updates.
   shell::GameServices Services(int frames) {
     shell::GameServices s;
-    s.lock_name = nullptr;
     s.create_device = [] { return render::CreateRecordingDevice(); };
     s.before_pass = [] { platform::headless::AdvanceClock(17); };
     s.before_update = [this, frames] { return updates_ < frames; };

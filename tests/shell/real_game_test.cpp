@@ -63,4 +63,62 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
   EXPECT_EQ(ReadFile(game_dir / "option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9));
 }
 
+TEST(RealGame, AKilledGameLeavesNoBoxProcessHoldingAnything) {
+  // The X11 box needs the X server's bitmap fonts (xfonts-base, which make
+  // test installs).
+  if (!std::filesystem::exists("/usr/bin/xvfb-run") || !std::filesystem::exists("/usr/bin/xwininfo") ||
+      !std::filesystem::exists("/usr/share/fonts/X11/misc/fonts.dir"))
+    GTEST_SKIP() << "xvfb-run, xwininfo or the X server's fonts missing";
+  TempDir game_dir;
+  std::filesystem::copy_file(krv_test::kRunArchive, game_dir / "data.prs");
+  // A start whose sound fails shows its box. While the box is up the game
+  // is killed outright: the box's process must go with it, and while it
+  // lived it held no lock and let the stop signals end it.
+  const std::string script =
+      "box() {\n"
+      "  for i in $(seq 200); do\n"
+      "    xwininfo -root -tree | grep -q '\"WinMain\"' && return 0\n"
+      "    sleep 0.05\n"
+      "  done\n"
+      "  return 1\n"
+      "}\n"
+      "\"$0\" 2> first.err & pid=$!\n"
+      "box || echo 'no box' >&2\n"
+      "child=$(ps -o pid= --ppid $pid | tr -d ' ')\n"
+      "echo \"box child: ${child:-none}\" >&2\n"
+      "for c in $child; do\n"
+      "  ls -l /proc/$c/fd | grep -q '/\\.lock$' && echo \"$c holds the lock\" >&2\n"
+      "  mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$c/status)\n"
+      "  [ $(( 0x$mask & 0x4003 )) = 0 ] || echo \"$c catches stop signals: $mask\" >&2\n"
+      "done\n"
+      "kill -KILL $pid; wait $pid\n"
+      "for i in $(seq 40); do\n"
+      "  alive=''\n"
+      "  for c in $child; do kill -0 $c 2>/dev/null && alive=$c; done\n"
+      "  [ -z \"$alive\" ] && break\n"
+      "  sleep 0.05\n"
+      "done\n"
+      "[ -n \"$alive\" ] && { echo \"box left behind: $alive\" >&2; kill -KILL $alive; }\n"
+      // The next start is not taken for a second copy: it shows its box again.
+      "\"$0\" 2> second.err & pid=$!\n"
+      "box && echo 'second box' >&2\n"
+      "kill -KILL $pid; wait $pid\n"
+      "cat second.err >&2\n";
+  std::map<std::string, std::optional<std::string>> env = {{"SDL_AUDIODRIVER", "nosuch"},
+                                                           {"SDL_VIDEODRIVER", std::nullopt}};
+#ifdef __SANITIZE_ADDRESS__
+  env["ASAN_OPTIONS"] = "detect_leaks=0";  // as above: the system's GL driver
+#endif
+  const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "141", "-s", "-screen 0 800x600x24", "/bin/sh", "-c",
+                             script, krv_test::kGameProgram},
+                            game_dir.path().string(), env);
+  EXPECT_EQ(r.err.find("no box"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("box child: none"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("holds the lock"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("catches stop signals"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("box left behind"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("second box"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("already running"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -76,7 +76,11 @@ class Child {
   bool waited_ = false;
 };
 
-// Counts the hidden files created in a folder from the moment it is made.
+// The hidden new files a run writes beside their names; the run folder's
+// lock file is hidden too but is none of them.
+bool IsNewFileName(const std::string& name) { return name[0] == '.' && name != ".lock"; }
+
+// Counts the hidden new files created in a folder from the moment it is made.
 class HiddenFileWatch {
  public:
   explicit HiddenFileWatch(const fs::path& dir) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
@@ -94,7 +98,7 @@ class HiddenFileWatch {
       const ssize_t n = read(fd_, buffer, sizeof buffer);
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (e->len > 0 && e->name[0] == '.') ++seen_;
+        if (e->len > 0 && IsNewFileName(e->name)) ++seen_;
         at += ssize_t(sizeof(inotify_event) + e->len);
       }
     }
@@ -109,7 +113,7 @@ class HiddenFileWatch {
 std::vector<std::string> HiddenFiles(const fs::path& dir) {
   std::vector<std::string> out;
   for (const std::string& name : ListDir(dir))
-    if (name[0] == '.') out.push_back(name);
+    if (IsNewFileName(name)) out.push_back(name);
   return out;
 }
 

@@ -159,12 +159,14 @@ TEST_F(Sim, AFailedStartExitsWith1) {
 
 TEST_F(Sim, ASecondRunInTheSameFolderIsRefused) {
   // This process stands for a run in progress; its lock lasts while it lives.
-  ASSERT_TRUE(platform::AcquireFolderLock(game_.path().c_str()));
+  bool in_use = false;
+  ASSERT_TRUE(platform::AcquireFolderLock(game_.path().c_str(), in_use).Ok());
   const auto r = Run({"--dir", game_.path().string(), "--frames", "10"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("another run is using"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(ListDir(game_.path()), std::vector<std::string>{"data.prs"});
+  EXPECT_EQ(ListDir(game_.path()), (std::vector<std::string>{".lock", "data.prs"}));
+  platform::ReleaseFolderLocks();
   // Other folders are free.
   TempDir other;
   std::filesystem::copy_file(kRunArchive, other / "data.prs");

@@ -278,7 +278,6 @@ class Soak {
     std::string broken;
     int32_t last_state = -1;
     shell::GameServices services;
-    services.lock_name = nullptr;  // one process, run after run: the lock would hold it off the second
     services.create_device = [] { return render::CreateRecordingDevice(); };
     services.before_pass = [&] {
       ++passes;

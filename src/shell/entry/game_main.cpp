@@ -1,11 +1,13 @@
 // project-krv: the game. --help and --version exit 0, a bad command line
-// exits 2 and a replay that cannot be watched 1; everything else, a failed
-// start included, ends with exit code 0.
+// exits 2, and every start that fails (a replay that cannot be watched, a
+// folder that cannot be used, a start-up step) exits 1. A second copy on the
+// same game folder says so on one line and exits 0, touching nothing.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/mixer.h"
+#include "platform/printable_text.h"
+#include "platform/single_instance.h"
 #include "platform/sound.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 #include "render/frame_scaler.h"
 #include "replay/replay_record.h"
@@ -27,10 +32,11 @@ namespace {
 
 // Installed, the game runs in the player's own folder and reads the archive
 // where it was installed. False when that folder cannot be used; its message
-// has been shown by then.
-bool EnterInstalledGame() {
+// has been shown by then. A folder others may write in is used, with a
+// warning.
+bool EnterInstalledGame(std::string& folder) {
   std::string why;
-  const std::string folder = shell::GetGameFolderPath(shell::GetFolderEnvironment(), &why);
+  folder = shell::GetGameFolderPath(shell::GetFolderEnvironment(), &why);
   bool usable = !folder.empty() && shell::MakeGameFolder(folder, why);
   if (usable && chdir(folder.c_str()) != 0) {
     why = std::string("cannot enter it: ") + std::strerror(errno);
@@ -40,8 +46,15 @@ bool EnterInstalledGame() {
     platform::ShowErrorBox(shell::GameFolderFailure(folder, why).c_str(), shell::kCaptionGame);
     return false;
   }
+  if (const std::string warning = shell::LooseFolderWarning(folder); !warning.empty())
+    std::fprintf(stderr, "Project-KRV: warning: %s\n", platform::PrintableText(warning).c_str());
   return true;
 }
+
+// The locks this process took are given up when main returns, whichever way.
+struct FolderLockRelease {
+  ~FolderLockRelease() { platform::ReleaseFolderLocks(); }
+};
 
 }  // namespace
 
@@ -63,13 +76,41 @@ int main(int argc, char** argv) {
   }
 
   platform::UseBackend(platform::Backend::Real);
+  // The start's order: a replay to watch is read and checked in memory
+  // first (from where the game was started), then the game's folder is
+  // made, then its lock taken, and only then is anything written.
+  const auto game = std::make_unique<shell::Game>();  // every table of a play: too big for the stack
+  if (!command.replay.empty()) {
+    std::string message;
+    if (!game->watch.Load(command.replay, message)) {
+      std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(message).c_str());
+      return 1;
+    }
+  }
   shell::GameServices services;
   // From the build the game runs in the working folder with its data.prs;
   // installed, in the player's folder with the installed archive.
+  std::error_code ec;
+  std::string folder = std::filesystem::current_path(ec).string();
   const std::string installed_archive = shell::FindInstalledArchive(shell::GetProgramFolder());
   if (!installed_archive.empty()) {
-    if (!EnterInstalledGame()) return 0;
+    if (!EnterInstalledGame(folder)) return 1;
     services.archive = installed_archive.c_str();
+  }
+  // One copy per game folder. From here on a stop signal ends the run
+  // cleanly (the run's own handling takes over in RunGame).
+  const FolderLockRelease release_lock;
+  const platform::StopSignals stop_signals;
+  bool in_use = false;
+  if (const platform::Status lock = platform::AcquireFolderLock(".", in_use); !lock.Ok()) {
+    if (in_use) {
+      std::fprintf(stderr, "Project-KRV: the game is already running in %s; this start ends\n",
+                   platform::PrintableText(folder).c_str());
+      return 0;
+    }
+    platform::ShowErrorBox(shell::GameFolderFailure(folder, "its lock cannot be taken: " + lock.Why()).c_str(),
+                           shell::kCaptionGame);
+    return 1;
   }
   // The settings of our own, in the folder the game runs in, with the
   // command line over them for this run.
@@ -89,19 +130,9 @@ int main(int argc, char** argv) {
     return true;
   };
 
-  // The world holds every table of a play: too big for the stack.
-  const auto game = std::make_unique<shell::Game>();
-  if (!command.replay.empty()) {
-    // A file that cannot be watched is said before anything starts.
-    std::string message;
-    if (!game->watch.Load(command.replay, message)) {
-      std::fprintf(stderr, "project-krv: %s\n", message.c_str());
-      return 1;
-    }
-  }
   // Every play started from the menu is kept in replays/ in the game's folder.
   game->live.recorder.SetSaving(replay::ReplaySaving::kFolder, replay::kReplayFolder);
-  if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 0;
+  if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 1;
 
   // What the player changed during the run is kept: the mode Alt+Enter left,
   // and the size the window was given.
