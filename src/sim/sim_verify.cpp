@@ -12,6 +12,7 @@
 #include "platform/plain_file.h"
 #include "platform/single_instance.h"
 #include "platform/sound_headless.h"
+#include "platform/stop_signals.h"
 #include "replay/replay_file.h"
 #include "replay/replay_play.h"
 #include "script/hooks.h"
@@ -56,6 +57,10 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
   replay::ReplayPlayback playback(recording);
   playback.Start(w);
   while (!playback.Done() && playback.FirstMismatch() == nullptr) {
+    if (platform::IsStopRequested()) {
+      out.line = "stopped by a signal at frame " + std::to_string(playback.Frame());
+      return out;
+    }
     (void)playback.Step(w);
     if (playback.Frame() % 1024 == 0) DiscardHeadlessLogs();
   }
@@ -73,6 +78,10 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
 }  // namespace
 
 int VerifyReplays(const SimOptions& options) {
+  // Ctrl+C, SIGTERM and SIGHUP stop the run as they stop the rest of
+  // krv-sim: at the next frame, with the unpacked data and the scratch
+  // folder removed on the way out.
+  const platform::StopSignals stop_signals;
   // The files first, from where krv-sim was started.
   std::vector<std::string> contents(options.verify_files.size());
   std::vector<std::string> unreadable(options.verify_files.size());
@@ -109,14 +118,24 @@ int VerifyReplays(const SimOptions& options) {
     dir = pattern;
     temporary = true;
   }
+  // Whichever way the run ends from here: the lock given up, the scratch
+  // folder removed (the unpacked files go before it, below).
+  struct Leave {
+    const std::filesystem::path& dir;
+    bool temporary;
+    ~Leave() {
+      platform::ReleaseFolderLocks();
+      std::error_code ignored;
+      if (temporary) std::filesystem::remove(dir, ignored);
+    }
+  } const leave{dir, temporary};
 
   platform::UseBackend(platform::Backend::Headless);
   shell::ArchiveTable table;
   std::string why;
   if (!shell::UnpackArchiveTo(archive.c_str(), dir.c_str(), table, nullptr, &why)) {
     std::fprintf(stderr, "krv-sim: cannot unpack %s: %s\n", archive.c_str(), why.c_str());
-    if (temporary) std::filesystem::remove(dir, ec);
-    return 2;
+    return platform::IsStopRequested() ? 1 : 2;
   }
   const std::filesystem::path started_in = std::filesystem::current_path(ec);
   if (chdir(dir.c_str()) != 0) {
@@ -129,7 +148,7 @@ int VerifyReplays(const SimOptions& options) {
   bool all_ok = true;
   uint64_t frames = 0;
   const auto begin = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < options.verify_files.size(); ++i) {
+  for (size_t i = 0; i < options.verify_files.size() && !platform::IsStopRequested(); ++i) {
     const std::string& name = options.verify_files[i];
     if (!unreadable[i].empty()) {
       std::printf("%s: %s\n", name.c_str(), unreadable[i].c_str());
@@ -145,11 +164,13 @@ int VerifyReplays(const SimOptions& options) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::fprintf(stderr, "krv-sim: %llu frames played back in %.2f s (%.0f frames per second)\n",
                static_cast<unsigned long long>(frames), seconds, seconds > 0 ? double(frames) / seconds : 0.0);
+  if (platform::IsStopRequested()) {
+    std::fprintf(stderr, "krv-sim: stopped by a signal before every replay was played back\n");
+    all_ok = false;
+  }
 
   if (chdir(started_in.c_str()) != 0) { /* the clean-up below uses full paths */ }
   shell::RemoveArchiveFiles(dir.c_str(), table);
-  platform::ReleaseFolderLocks();
-  if (temporary) std::filesystem::remove(dir, ec);
   return all_ok ? 0 : 1;
 }
 

@@ -358,3 +358,40 @@ TEST_F(InterruptedRuns, TheGameEndsOnSighupWithTheFullShutDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// krv-sim --verify without --dir unpacks into a scratch folder of its own;
+// stopped by a signal, at the unpack or between frames of a playback, it
+// removes that folder and exits 1.
+TEST(InterruptedVerify, AStopSignalLeavesNoScratchFolder) {
+  const std::string replay = std::string(KRV_SOURCE_DIR) + "/tests/replays/stage1_clear.krvr";
+  // Enough copies that the run would take far longer than the test waits.
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool at_first_line : {false, true}) {
+      SCOPED_TRACE("signal " + std::to_string(sig) + (at_first_line ? " after the first replay" : " at once"));
+      TempDir tmp;
+      const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+      inotify_add_watch(watch, tmp.path().c_str(), IN_CREATE);
+      // env execs krv-sim in its own process, with the scratch folder's place.
+      std::vector<std::string> argv = {"/usr/bin/env", "TMPDIR=" + tmp.path().string(), kSimProgram, "--verify"};
+      for (int i = 0; i < 400; ++i) argv.push_back(replay);
+      Child sim(argv, tmp.path().string());
+      // The scratch folder appears: then at once, or once a line is out.
+      pollfd p{watch, POLLIN, 0};
+      ASSERT_EQ(poll(&p, 1, 20000), 1);
+      close(watch);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (at_first_line && sim.Out().find("OK (") == std::string::npos)
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up);
+      sim.Signal(sig);
+      EXPECT_EQ(sim.Wait(), 1) << sim.Err();
+      EXPECT_TRUE(ListDir(tmp.path()).empty()) << ListDir(tmp.path())[0];
+      if (at_first_line) {
+        EXPECT_NE(sim.Err().find("stopped by a signal"), std::string::npos) << sim.Err();
+      }
+    }
+  }
+}
+
+}  // namespace
