@@ -1,4 +1,4 @@
-// The four pieces of music the build renders. Each decodes as a stereo Ogg
+// The six pieces of music the build renders. Each decodes as a stereo Ogg
 // Vorbis loop of at least a minute, stays clear of full scale at the level
 // the game wants for music, and runs from its last sample into its first
 // without a click, a gap or a jump in level, since the game starts a piece
@@ -31,7 +31,8 @@ struct Piece {
   int bars;
   int serial;
 };
-constexpr Piece kPieces[] = {{"stage1", 48, 1}, {"boss1", 48, 2}, {"stage2", 40, 3}, {"boss2", 48, 4}};
+constexpr Piece kPieces[] = {{"stage1", 48, 1}, {"boss1", 48, 2}, {"stage2", 40, 3},
+                             {"boss2", 48, 4},  {"stage3", 48, 5}, {"boss3", 48, 6}};
 
 // Interleaved stereo (or any channel count) at a sample rate.
 struct Sound {
