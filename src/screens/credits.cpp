@@ -29,18 +29,16 @@ CreditPicture GetCreditPicture(int n) {
           .alpha = std::min((240 - n) * 256 / 60, 255)};
 }
 
-SceneId UpdateCredits(platform::InputHandOver& input) {
-  FrontEnd& f = GetFrontEnd();
+SceneId UpdateCredits(FrontEnd& f, platform::InputHandOver& input) {
   TakeFrontEndInput(f, input);
   for (int button = 0; button <= 2; ++button)
     if (platform::IsPressed(f.input, button)) return kSceneMenu;
   return kSceneNone;
 }
 
-SceneId DrawCredits() {
+SceneId DrawCredits(FrontEnd& f) {
   // Counted per drawn frame, so the screen lasts 240 pictures whatever the
   // pacing.
-  FrontEnd& f = GetFrontEnd();
   f.credit_timer += 1;
   const int n = f.credit_timer;
   if (n > kCreditFrames) return kSceneMenu;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input.h"
+#include "screens/front_state.h"
 #include "screens/front_textures.h"
 #include "screens/scene_id.h"
 
@@ -13,10 +14,10 @@ namespace screens {
 // One logic frame: takes the input; a new press of button 0, 1 or 2 asks for
 // the menu (kSceneMenu). A button held from before the screen opened does not
 // count.
-SceneId UpdateCredits(platform::InputHandOver& input);
+SceneId UpdateCredits(FrontEnd& f, platform::InputHandOver& input);
 // One drawn frame: counts the frame, then draws the picture, or asks for the
 // menu (and draws nothing) once the 240 frames are over.
-SceneId DrawCredits();
+SceneId DrawCredits(FrontEnd& f);
 
 // The credit picture on its n-th drawn frame (n from 1 to 240): its size
 // (not rounded) and its alpha.

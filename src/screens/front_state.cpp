@@ -4,27 +4,21 @@
 #include "json/json_writer.h"
 
 namespace screens {
-namespace {
-FrontEnd g_front;
-}  // namespace
-
-FrontEnd& GetFrontEnd() { return g_front; }
-void ResetFrontEnd() { g_front = FrontEnd{}; }
 
 void TakeFrontEndInput(FrontEnd& f, platform::InputHandOver& input) {
   f.input = platform::TakeRows(input);
   f.first_joystick = input.first_joystick;
 }
 
-void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w) {
+void AppendFrontEndJson(std::string& out, const FrontEnd& f, const Options& options, const world::World& w) {
   json::Writer j(out, json::Writer::kMembers);
-  j.Key("menu_state").Int(g_front.menu_state);
-  j.Key("menu_cursor").Int(g_front.menu_cursor);
-  j.Key("previous_cursor").Int(g_front.previous_cursor);
-  j.Key("repeat_counter").Int(g_front.repeat_counter);
-  j.Key("credit_timer").Int(g_front.credit_timer);
-  j.Key("menu_entry_delay").Int(g_front.main_entry_delay);
-  j.Key("option_entry_delay").Int(g_front.option_entry_delay);
+  j.Key("menu_state").Int(f.menu_state);
+  j.Key("menu_cursor").Int(f.menu_cursor);
+  j.Key("previous_cursor").Int(f.previous_cursor);
+  j.Key("repeat_counter").Int(f.repeat_counter);
+  j.Key("credit_timer").Int(f.credit_timer);
+  j.Key("menu_entry_delay").Int(f.main_entry_delay);
+  j.Key("option_entry_delay").Int(f.option_entry_delay);
   j.Key("options").BeginObject();
   j.Key("true_color").Int(options.true_color);
   j.Key("start_lives").Int(options.start_lives);

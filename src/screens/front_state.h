@@ -9,9 +9,9 @@
 
 // The state of the front-end screens: the credit screen's timer, the title's
 // animation counters, the menu's state, cursor and entry delays, and the
-// input the screens read this logic frame. One
-// process-wide record, none of it saved; it lives beside the world, not in
-// it, since no play reads it.
+// input the screens read this logic frame. One record of the run's, none of
+// it saved, handed to every screen; it lives beside the world, not in it,
+// since no play reads it.
 
 namespace screens {
 
@@ -43,16 +43,12 @@ struct FrontEnd {
   bool operator==(const FrontEnd&) const = default;
 };
 
-FrontEnd& GetFrontEnd();
-// Back to the values at program start (for tests).
-void ResetFrontEnd();
-
 // A screen's take of the logic frame's input, into `f`.
 void TakeFrontEndInput(FrontEnd& f, platform::InputHandOver& input);
 
 // Appends the front end's members to a krv-sim dump line, each with a leading
 // comma: menu_state, menu_cursor, credit_timer, the two entry delays, the
 // options, games_started and two_controller.
-void AppendFrontEndJson(std::string& out, const Options& options, const world::World& w);
+void AppendFrontEndJson(std::string& out, const FrontEnd& f, const Options& options, const world::World& w);
 
 }  // namespace screens

@@ -29,21 +29,20 @@ render::TextureSlot& TitleSlot(size_t i) { return render::SheetSlot(kTitleSheets
 
 }  // namespace
 
-void LoadCreditTexture(bool true_color) {
+void LoadCreditTexture(FrontEnd& f, bool true_color) {
   render::LoadTexture(CreditSlot(), render::GetSheetInfo(render::Sheet::Credit).file,
                       true_color ? render::kFmtR8G8B8 : render::kFmtR5G6B5);
-  GetFrontEnd().credit_timer = 0;
+  f.credit_timer = 0;
 }
 
 void ReleaseCreditTexture() { render::ReleaseTexture(CreditSlot()); }
 
-void LoadTitleTextures(bool true_color) {
+void LoadTitleTextures(FrontEnd& f, bool true_color) {
   for (size_t i = 0; i < kTitleSheets.size(); ++i) {
     const TitleSheetEntry& e = kTitleSheets[i];
     render::LoadTexture(TitleSlot(i), render::GetSheetInfo(e.sheet).file,
                         true_color ? e.true_color : e.high_color);
   }
-  FrontEnd& f = GetFrontEnd();
   f.previous_cursor = f.menu_cursor;
   f.repeat_counter = 30;
   f.menu_state = kMenuTitle;

@@ -68,7 +68,7 @@ SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options) {
     platform::PlaySoundEffect(platform::kSoundClick);
   }
   options.games_started += 1;
-  return kSceneGame;  // the scene manager starts stage GetMenuStage()
+  return kSceneGame;  // the scene manager starts stage MenuStage(f)
 }
 
 void DrawMainMenu(const FrontEnd& f) {
@@ -83,11 +83,10 @@ void DrawMainMenu(const FrontEnd& f) {
   }
 }
 
-SceneId UpdateMenu(world::World& backdrop, Options& options, platform::InputHandOver& input) {
+SceneId UpdateMenu(FrontEnd& f, world::World& backdrop, Options& options, platform::InputHandOver& input) {
   world::SetBackdrop(backdrop);
   // A backdrop play never takes input nor asks to leave.
   (void)world::UpdatePlay(backdrop, input);
-  FrontEnd& f = GetFrontEnd();
   TakeFrontEndInput(f, input);
   switch (f.menu_state) {
     case kMenuTitle:
@@ -103,9 +102,8 @@ SceneId UpdateMenu(world::World& backdrop, Options& options, platform::InputHand
   }
 }
 
-void DrawMenu(world::World& backdrop, const Options& options) {
+void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options) {
   DrawBackdrop(backdrop, options);
-  FrontEnd& f = GetFrontEnd();
   switch (f.menu_state) {
     case kMenuTitle:
       DrawTitle(f);
@@ -123,6 +121,6 @@ void DrawMenu(world::World& backdrop, const Options& options) {
   }
 }
 
-int GetMenuStage() { return GetFrontEnd().menu_cursor + 1; }
+int MenuStage(const FrontEnd& f) { return f.menu_cursor + 1; }
 
 }  // namespace screens

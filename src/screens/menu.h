@@ -12,15 +12,15 @@
 namespace screens {
 
 // One logic frame: the backdrop play, the input's take, then the current
-// screen. Returns kSceneGame when the main menu starts a play (GetMenuStage
+// screen. Returns kSceneGame when the main menu starts a play (MenuStage
 // tells which stage); the backdrop world then carries the two-controller
 // choice into the play.
-SceneId UpdateMenu(world::World& backdrop, Options& options, platform::InputHandOver& input);
+SceneId UpdateMenu(FrontEnd& f, world::World& backdrop, Options& options, platform::InputHandOver& input);
 // One drawn frame: the backdrop play's layers, then the current screen.
-void DrawMenu(world::World& backdrop, const Options& options);
+void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options);
 
 // The stage the main menu starts: the item chosen plus one (1 or 2).
-int GetMenuStage();
+int MenuStage(const FrontEnd& f);
 
 // The main menu on its own (the menu scene calls them by state).
 SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options);

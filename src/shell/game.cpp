@@ -25,8 +25,6 @@
 namespace shell {
 namespace {
 
-int32_t g_quit_requested = 0;
-
 // Every failed start after the unpack removes the unpacked files first, then
 // shows its message.
 void FailStart(const char* text, const char* caption, const char* detail = nullptr) {
@@ -70,7 +68,7 @@ bool StartUp(Game& game, const GameServices& services) {
     FailStart(kMsgVideoFailed, kCaptionVideo);
     return false;
   }
-  g_quit_requested = 0;
+  game.quit = false;
   // The device is made on the window. Without one the device would have to
   // make a hidden window of its own, and the game would run where nobody can
   // see or close it, so a missing window fails as a missing device.
@@ -110,7 +108,7 @@ bool StartUp(Game& game, const GameServices& services) {
   (void)render::LoadGlyphAtlas();
   // A replay to watch goes straight into its play (with the colour option
   // read); one of other rules ends the game at once.
-  if (game.watch.Waiting() && !StartWatchedPlay(game)) g_quit_requested = 1;
+  if (game.watch.Waiting() && !StartWatchedPlay(game)) game.quit = true;
   return true;
 }
 
@@ -140,9 +138,11 @@ void RunMainLoop(Game& game, const GameServices& services) {
     if (services.after_draw) services.after_draw();
   };
   hooks.update = [&game, &services] {
-    if (g_quit_requested != 0) return;  // the second of a pair after a stop
+    // A pass that runs two updates (pacing mode 2, a loop behind) makes no
+    // second one once the first has ended the run.
+    if (game.quit) return;
     if (services.before_update && !services.before_update()) {
-      g_quit_requested = 1;
+      game.quit = true;
       return;
     }
     UpdateScene(game);
@@ -151,9 +151,9 @@ void RunMainLoop(Game& game, const GameServices& services) {
 
   FrameClock clock;
   StartPacing(clock, platform::TimeGetTime());
-  while (g_quit_requested == 0) {
+  while (!game.quit) {
     if (platform::IsStopRequested()) {  // SIGINT, SIGTERM, SIGHUP: quit as by Escape
-      g_quit_requested = 1;
+      game.quit = true;
       break;
     }
     platform::WindowEvent event;
@@ -178,7 +178,7 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
     case platform::WindowEvent::FocusLost:
     case platform::WindowEvent::Close:
     case platform::WindowEvent::EscapeKey:
-      g_quit_requested = 1;
+      game.quit = true;
       break;
     case platform::WindowEvent::MusicStopped:
       platform::RestartMusic();  // the music loops
@@ -187,8 +187,6 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
       break;
   }
 }
-
-bool IsQuitRequested() { return g_quit_requested != 0; }
 
 RunResult RunGame(Game& game, const GameServices& services) {
   // From before the lock to the end of the shut-down, a stop signal ends

@@ -52,7 +52,6 @@ RunResult RunGame(Game& game, const GameServices& services = {});
 // full screen ask to quit; losing it in window mode pauses a running play;
 // the music's end restarts it.
 void HandleWindowEvent(Game& game, platform::WindowEvent event);
-bool IsQuitRequested();
 
 // The start-up failure texts (UTF-8) and their captions.
 constexpr const char* kMsgUnpackFailed = "Unpackに失敗しますた。";

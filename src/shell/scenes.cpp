@@ -65,17 +65,17 @@ void LeaveScene(Game& game) {
 void EnterScene(Game& game, SceneId target) {
   switch (target) {
     case kSceneCredits:
-      screens::LoadCreditTexture(TrueColor(game));
+      screens::LoadCreditTexture(game.front, TrueColor(game));
       game.scene = kSceneCredits;
       break;
     case kSceneMenu:
       StartLivePlay(game, 0, false);  // the menu's backdrop
       LoadPlayTextures(game);
-      screens::LoadTitleTextures(TrueColor(game));
+      screens::LoadTitleTextures(game.front, TrueColor(game));
       game.scene = kSceneMenu;
       break;
     case kSceneGame:
-      StartLivePlay(game, screens::GetMenuStage(), true);
+      StartLivePlay(game, screens::MenuStage(game.front), true);
       EnterPlay(game, game.live);
       break;
     default:
@@ -93,15 +93,15 @@ void SwitchIfAsked(Game& game, SceneId request) {
 void InitScenes(Game& game) {
   script::InstallScriptHooks();
   game.scene = kSceneCredits;
-  screens::LoadCreditTexture(TrueColor(game));
-  screens::LoadTitleTextures(TrueColor(game));  // not drawn by the credits; loaded again at the switch
+  screens::LoadCreditTexture(game.front, TrueColor(game));
+  screens::LoadTitleTextures(game.front, TrueColor(game));  // not drawn by the credits; loaded again at the switch
 }
 
 void UpdateScene(Game& game) {
   platform::ReadInput(game.input);
-  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits(game.input));
+  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits(game.front, game.input));
   if (game.scene == kSceneMenu) {
-    const SceneId request = screens::UpdateMenu(game.world, game.options, game.input);
+    const SceneId request = screens::UpdateMenu(game.front, game.world, game.options, game.input);
     ApplyJoyButtons(game.options);  // the option screen may have caught a button
     SwitchIfAsked(game, request);
   }
@@ -111,8 +111,8 @@ void UpdateScene(Game& game) {
 }
 
 void DrawScene(Game& game) {
-  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits());
-  if (game.scene == kSceneMenu) screens::DrawMenu(game.world, game.options);
+  if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits(game.front));
+  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.options);
   if (game.scene == kSceneGame) game.play->Draw(game.world, game.options.pacing_mode);
 }
 

@@ -1,12 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/input.h"
-#include "replay/play_source.h"
-#include "replay/replay_watch.h"
-#include "screens/options.h"
-#include "screens/scene_id.h"
-#include "world/world.h"
+#include "shell/game_state.h"
 
 // The scene manager: which of the three top-level scenes runs, the forwarding
 // of the main loop's update and draw to it, the switches between scenes and
@@ -15,27 +10,6 @@
 // what it asks for, and the manager carries the switch out at once.
 
 namespace shell {
-
-using screens::SceneId;
-using screens::kSceneCredits;
-using screens::kSceneGame;
-using screens::kSceneMenu;
-
-// What the scenes run on: the one world (the menu's backdrop and every play),
-// the player's settings, the scene that runs, the logic frame's input on
-// its way from the devices to the scene, and where the running play takes
-// its rows from: the live play (with the run's recorder) or the replay
-// being watched. The game makes one for its
-// whole run and hands it down; krv-sim and the tests make their own.
-struct Game {
-  world::World world;
-  screens::Options options;
-  SceneId scene = kSceneCredits;
-  platform::InputHandOver input;
-  replay::LivePlay live;
-  replay::WatchedReplay watch;
-  replay::PlaySource* play = nullptr;  // &live or &watch while the game scene runs
-};
 
 // Start-up: the credit screen with its textures (loaded before the options
 // are read, so with the default colour option).

@@ -157,7 +157,7 @@ class SimRun {
         } else {
           world::AppendWorldJson(game_.world, line, options_.brief);
         }
-        screens::AppendFrontEndJson(line, game_.options, game_.world);
+        screens::AppendFrontEndJson(line, game_.front, game_.options, game_.world);
         if (options_.full) script::AppendScriptTableJson(script::GameScript(), line);
       }
       line += "}\n";

@@ -52,13 +52,13 @@ class FrontEndTest : public testing::Test {
     input_.taken = platform::GetInputState();
     platform::headless::ReleaseAllKeys();
     for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, b);
-    ResetFrontEnd();
+    front_ = FrontEnd{};
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
     device_->SetVertexShader(render::kFvfScreen);  // the shell's fixed state the primitives rely on
-    LoadCreditTexture(true);
-    LoadTitleTextures(true);
+    LoadCreditTexture(front_, true);
+    LoadTitleTextures(front_, true);
     render::LoadGameTextures(0, true);
     world::StartPlay(world_, 0, 0, 2);
     device_->ClearCalls();
@@ -109,11 +109,12 @@ class FrontEndTest : public testing::Test {
     return out;
   }
 
-  FrontEnd& f() { return GetFrontEnd(); }
+  FrontEnd& f() { return front_; }
   Options options_;
   world::World world_;
   render::RecordingDevice* device_ = nullptr;
   platform::InputHandOver input_;
+  FrontEnd front_;
 };
 
 TEST_F(FrontEndTest, TheCreditPictureUnfoldsHoldsAndFoldsAway) {
@@ -129,7 +130,7 @@ TEST_F(FrontEndTest, TheCreditPictureUnfoldsHoldsAndFoldsAway) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     f().credit_timer = c.n - 1;
-    EXPECT_EQ(DrawCredits(), kSceneNone);
+    EXPECT_EQ(DrawCredits(f()), kSceneNone);
     const std::vector<Quad> q = Drawn();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_FLOAT_EQ(q[0].cx, 320);
@@ -140,7 +141,7 @@ TEST_F(FrontEndTest, TheCreditPictureUnfoldsHoldsAndFoldsAway) {
     EXPECT_EQ(q[0].file, "credit.dds");
   }
   // The 241st drawn frame draws nothing and asks for the menu.
-  EXPECT_EQ(DrawCredits(), kSceneMenu);
+  EXPECT_EQ(DrawCredits(f()), kSceneMenu);
   EXPECT_TRUE(Drawn().empty());
 }
 
@@ -161,7 +162,7 @@ TEST_F(FrontEndTest, OnlyANewPressOfButtons0To2EndsTheCredits) {
     if (c.held_before) Hold({c.key});
     platform::headless::SetKey(c.key, true);
     platform::ReadInput(input_);
-    EXPECT_EQ(UpdateCredits(input_), c.want);
+    EXPECT_EQ(UpdateCredits(f(), input_), c.want);
   }
 }
 
@@ -226,7 +227,7 @@ TEST_F(FrontEndTest, TheCursorRepeatsEvery20FramesAndWrapsAround) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetFrontEnd();
+    front_ = FrontEnd{};
     f().menu_cursor = c.start;
     f().repeat_counter = 30;  // as after a scene switch: the first step comes at once
     Hold(c.keys);
@@ -316,7 +317,7 @@ TEST_F(FrontEndTest, TheMenuDrawsItsVeilOverTheBackdropOnlyOnTheLists) {
   for (int state : {kMenuTitle, kMenuMain, kMenuOptions}) {
     SCOPED_TRACE(state);
     f().menu_state = state;
-    DrawMenu(world_, options_);
+    DrawMenu(f(), world_, options_);
     bool veil = false;
     for (const Quad& q : Drawn())
       veil = veil || (q.cx == 320 && q.cy == 240 && q.w == 640 && q.h == 480 && q.alpha == 0x80 && q.file.empty());
@@ -340,7 +341,7 @@ TEST_F(FrontEndTest, TheBackdropShowsThePlaysSceneryBulletsEnemiesAndEffectsOnly
   ASSERT_FALSE(layers.empty());
 
   f().menu_state = kMenuTitle;
-  DrawMenu(backdrop, options_);
+  DrawMenu(f(), backdrop, options_);
   const std::vector<Quad> menu = Drawn();
   ASSERT_GE(menu.size(), layers.size() + 2);  // then the logo and the character (the prompt is hidden)
   EXPECT_EQ(menu.size(), layers.size() + 2);
@@ -379,7 +380,7 @@ TEST_F(MainMenuTest, ItIgnoresInputFor30FramesThenStartsStage1) {
     EXPECT_EQ(f().main_entry_delay, frame + 1);
   }
   EXPECT_EQ(Press({Key::Z}), kSceneGame);
-  EXPECT_EQ(GetMenuStage(), 1);
+  EXPECT_EQ(MenuStage(f()), 1);
   EXPECT_EQ(options_.games_started, 1);
 }
 
@@ -408,7 +409,7 @@ TEST_F(MainMenuTest, EachItemDoesWhatItSays) {
     options_ = {};
     EXPECT_EQ(Press({Key::Z}), c.scene);
     if (c.scene == kSceneGame) {
-      EXPECT_EQ(GetMenuStage(), c.stage);
+      EXPECT_EQ(MenuStage(f()), c.stage);
     }
     EXPECT_EQ(options_.games_started, c.games_started);
     EXPECT_EQ(f().menu_state, c.menu_state);

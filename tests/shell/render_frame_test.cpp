@@ -122,10 +122,10 @@ TEST(RenderFrame, WithoutADeviceNoSceneIsDrawn) {
   shell::ResetOptions(game_.options);
   render::ReleaseDevice();
   shell::InitScenes(game_);
-  const int timer = screens::GetFrontEnd().credit_timer;
+  const int timer = game_.front.credit_timer;
   for (int i = 0; i < 300; ++i) shell::RenderFrame(game_);
   shell::SetupRenderStates();
-  EXPECT_EQ(screens::GetFrontEnd().credit_timer, timer);
+  EXPECT_EQ(game_.front.credit_timer, timer);
   EXPECT_EQ(game_.scene, shell::kSceneCredits);
   // With a device the same frames draw the credit screen to its end.
   render::SetDevice(render::CreateRecordingDevice());

@@ -32,7 +32,6 @@ class SceneCycle : public testing::Test {
     ASSERT_TRUE(platform::InitInput());
     platform::headless::ReleaseAllKeys();
     shell::ResetOptions(game_.options);
-    screens::ResetFrontEnd();
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
@@ -121,14 +120,14 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   EXPECT_EQ(game_.scene, shell::kSceneMenu);
   EXPECT_EQ(w().play.stage, 0);
   EXPECT_EQ(w().play.state, world::kBackdrop);
-  EXPECT_EQ(screens::GetFrontEnd().menu_state, screens::kMenuTitle);
+  EXPECT_EQ(game_.front.menu_state, screens::kMenuTitle);
 
   // Z is still held: no new press, the title stays. A new press opens the
   // main menu with the click.
   QuietFrames(2, true, shell::kSceneMenu);
   EXPECT_TRUE(Frame(false).empty());
   EXPECT_EQ(Frame(true), std::vector<std::string>{"sound:15"});
-  EXPECT_EQ(screens::GetFrontEnd().menu_state, screens::kMenuMain);
+  EXPECT_EQ(game_.front.menu_state, screens::kMenuMain);
 
   // The main menu ignores every press for 30 frames, then stage 1 starts on
   // the 31st: nine files, and the play's first update runs in the same frame
@@ -159,7 +158,7 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   EXPECT_EQ(last, Join(Releases(1), {"+credit.dds", "music:stop", "music:close"}));
   EXPECT_EQ(game_.scene, shell::kSceneCredits);
   EXPECT_EQ(w().play.state, world::kStageClear);  // the credits' update did not touch the play
-  EXPECT_EQ(screens::GetFrontEnd().credit_timer, 0);
+  EXPECT_EQ(game_.front.credit_timer, 0);
 
   // Z held from the play's end is no press: the credits stay. A new press
   // goes round again into the menu.
@@ -180,7 +179,7 @@ TEST_F(SceneCycle, TheCreditsEndFromTheirDrawAfter240Pictures) {
   // draw, and the menu draws its first picture in the same frame.
   EXPECT_EQ(Draw(), Join(Join({"-credit.dds"}, TitleReleases()), Join(Loads(1), TitleLoads())));
   EXPECT_EQ(game_.scene, shell::kSceneMenu);
-  EXPECT_EQ(screens::GetFrontEnd().title_wobble, 0.052359868f);  // the title drew once
+  EXPECT_EQ(game_.front.title_wobble, 0.052359868f);  // the title drew once
 }
 
 TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRead) {
@@ -214,7 +213,7 @@ TEST_F(SceneCycle, AButtonCaughtOnTheOptionScreenIsTheRowsButtonFromTheNextFrame
   platform::headless::AttachJoystick(0, true);
   ASSERT_TRUE(platform::InitInput());
   shell::SwitchScene(game_, shell::kSceneMenu);
-  screens::FrontEnd& f = screens::GetFrontEnd();
+  screens::FrontEnd& f = game_.front;
   f.menu_state = screens::kMenuOptions;
   f.option_entry_delay = 30;
   f.menu_cursor = screens::kOptionFirstButtonItem;  // logical button 0

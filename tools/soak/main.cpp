@@ -264,9 +264,9 @@ class Soak {
     expected.insert(shell::kOptionFile);
 
     // A fresh program: the game and the script as at start, no key held.
-    shell::Game game;
+    const auto owned = std::make_unique<shell::Game>();  // holds worlds: too big for the stack
+    shell::Game& game = *owned;
     game.world.random_state = plan.generator;
-    screens::ResetFrontEnd();
     script::GameScript() = script::ScriptTable{};
     platform::headless::ReleaseAllKeys();
     for (int slot = 0; slot < 2; ++slot) platform::headless::AttachJoystick(slot, plan.two_pads);
@@ -338,7 +338,7 @@ class Soak {
       if (w.play.state == world::kStageClear) ++totals_.clears;
     }
     last_state = in_play ? w.play.state : -1;
-    const bool options_open = game.scene == screens::kSceneMenu && screens::GetFrontEnd().menu_state == screens::kMenuOptions;
+    const bool options_open = game.scene == screens::kSceneMenu && game.front.menu_state == screens::kMenuOptions;
     if (options_open && !options_open_) ++totals_.option_screens;
     options_open_ = options_open;
     bool boss = false;
