@@ -111,6 +111,7 @@ void RunFrames(benchmark::State& state, bool slow) {
   const world::World start = w;
   uint64_t draw_calls = 0;
   int frame = 0;
+  SceneCounters counters;
   shell::SetupRenderStates();  // the game's fixed drawing state
   double cpu_start = ProcessCpuMicros();
   for (auto _ : state) {
@@ -119,7 +120,7 @@ void RunFrames(benchmark::State& state, bool slow) {
     if (++frame % 64 == 0) w = start;
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
-    DrawGameScene(w, 1);
+    DrawGameScene(w, 1, counters);
     d->EndScene();
     d->Present();
     draw_calls += d->DrawCallsLastFrame();

@@ -33,6 +33,7 @@ const fs::path& ScriptFolder() {
 
 void PlayBack(const replay::Replay& recording) {
   static world::World w;
+  render::SceneCounters counters;
   replay::ReplayPlayback playback(recording);
   {
     const krv_fuzz::InScratch here(ScriptFolder());
@@ -42,7 +43,7 @@ void PlayBack(const replay::Replay& recording) {
   platform::Status kept = world::CheckWorldInvariants(w, context);
   krv_fuzz::Require(kept.Ok(), "after the start: " + kept.Why());
   while (!playback.Done() && playback.Frame() < kMostFrames) {
-    const world::PlayRequest request = playback.Step(w);
+    const world::PlayRequest request = playback.Step(w, counters);
     kept = world::CheckWorldInvariants(w, context);
     if (!kept.Ok()) krv_fuzz::Broken("frame " + std::to_string(playback.Frame()) + ": " + kept.Why());
     if (request == world::PlayRequest::kLeave) break;

@@ -16,7 +16,6 @@
 namespace render {
 namespace {
 
-SceneCounters g_counters;
 
 constexpr uint32_t kHitBoxColor = 0xFF00FF00;
 constexpr uint32_t kGrazeBoxColor = 0xC0FFC040;
@@ -62,21 +61,21 @@ uint32_t WhiteWithAlpha(int alpha) { return (uint32_t(alpha) & 0xFF) << 24 | 0x0
 
 // On the banner's first frame: about one caution in ten shows one of the
 // three rarer strips. The picture's only draws from the world's generator.
-void PickCautionVariant(world::World& w, const world::Effect& e) {
+void PickCautionVariant(world::World& w, const world::Effect& e, SceneCounters& counters) {
   if (e.life == 1 && world::Rand(w) < 3276) {
     float pick = float(world::Rand(w)) / 32768.0f * 3.0f;
-    g_counters.caution_variant = float(int(pick) + 1);
+    counters.caution_variant = float(int(pick) + 1);
   }
 }
 
-void DrawBossCaution(world::World& w, const world::Effect& e) {
+void DrawBossCaution(world::World& w, const world::Effect& e, SceneCounters& counters) {
   int32_t t = e.life;
-  PickCautionVariant(w, e);
+  PickCautionVariant(w, e, counters);
   float a = 1.0f;
   if (t < 30) a = float(t) / 30.0f;
   else if (t > 210) a = float(240 - t) / 30.0f;
   Cell strip;
-  bool has_strip = FrameCell(cells::kCautionStrip, int32_t(g_counters.caution_variant), strip);
+  bool has_strip = FrameCell(cells::kCautionStrip, int32_t(counters.caution_variant), strip);
   for (int k = 0; k < 5; ++k) {
     // Two bands, the upper running left, the lower running right; the boss
     // picture opens in 30 frames and closes in the last 30, drawn once per
@@ -98,8 +97,6 @@ float ChapterBannerX(int32_t t) {
 
 }  // namespace
 
-SceneCounters& GetSceneCounters() { return g_counters; }
-
 void DrawPlayerShots(const world::World& w) {
   SetBlendMode(BlendMode::Additive);
   for (const world::Bullet& b : w.bullets) {
@@ -117,13 +114,13 @@ void DrawPlayerShots(const world::World& w) {
   SetBlendMode(BlendMode::Normal);
 }
 
-void DrawPlayer(const world::World& w) {
+void DrawPlayer(const world::World& w, SceneCounters& counters) {
   // Hidden for the first 60 frames after a respawn, then on every other
   // drawn frame while invulnerable.
   if (!world::IsPlayerActive(w)) return;
   if (world::IsPlayerInvulnerable(w)) {
-    g_counters.blink_toggle = !g_counters.blink_toggle;
-    if (!g_counters.blink_toggle) return;
+    counters.blink_toggle = !counters.blink_toggle;
+    if (!counters.blink_toggle) return;
   }
   const world::Player& p = w.player;
   bool slow = world::IsSlowMotion(w);
@@ -186,7 +183,7 @@ void DrawEnemyBullets(const world::World& w) {
   SetBlendMode(BlendMode::Normal);
 }
 
-void DrawBoss(const world::World& w, int slot) {
+void DrawBoss(const world::World& w, int slot, SceneCounters& counters) {
   const world::Enemy& e = w.enemies[size_t(slot)];
   int32_t p = e.hp;
   float bar = 0.0f;
@@ -203,14 +200,14 @@ void DrawBoss(const world::World& w, int slot) {
   if (has_picture) DrawSprite(picture, e.x, e.y, 128, 128);
   DrawRect(e.x - 32.0f, e.y - 96.0f, 64, 4, 0xFF000000);
   DrawRect(e.x - 31.0f, e.y - 95.0f, 62.0f * bar, 2, 0xFFFFFF00);
-  g_counters.boss_timer_blink = (g_counters.boss_timer_blink + 1) % 60;
+  counters.boss_timer_blink = (counters.boss_timer_blink + 1) % 60;
   // The seconds left; a beaten boss blinks them until fewer than 11 frames
   // are left, a boss whose time has run out shows none.
   int32_t t = e.age;
-  if (t >= 0 && (p > 0 || g_counters.boss_timer_blink < 30 || t < 11)) DrawNumber(296, 16, t / 60);
+  if (t >= 0 && (p > 0 || counters.boss_timer_blink < 30 || t < 11)) DrawNumber(296, 16, t / 60);
 }
 
-void DrawEnemies(const world::World& w) {
+void DrawEnemies(const world::World& w, SceneCounters& counters) {
   SetBlendMode(BlendMode::Normal);
   for (int slot = 0; slot < world::kEnemySlots; ++slot) {
     const world::Enemy& e = w.enemies[size_t(slot)];
@@ -238,7 +235,7 @@ void DrawEnemies(const world::World& w) {
           DrawSpriteRotated(c, e.x, e.y, 48, 48,
                             float(std::atan2(double(e.vy), double(e.vx)) + 1.570796f));
         break;
-      case world::kBossFirst: case world::kBossSecond: DrawBoss(w, slot); break;
+      case world::kBossFirst: case world::kBossSecond: DrawBoss(w, slot, counters); break;
       default: break;
     }
     if (world::IsSlowMotion(w) && e.dying == 0) DrawHitBox(e.x, e.y, e.radius, kHitBoxColor);
@@ -278,7 +275,7 @@ void DrawEffects(const world::World& w) {
   SetBlendMode(BlendMode::Normal);
 }
 
-void DrawOverlayEffects(world::World& w) {
+void DrawOverlayEffects(world::World& w, SceneCounters& counters) {
   SetBlendMode(BlendMode::Normal);
   for (const world::Effect& e : w.effects) {
     int32_t t = e.life;  // counts up for the marker and the banners
@@ -292,7 +289,7 @@ void DrawOverlayEffects(world::World& w) {
       case world::kEffectChapter:
         DrawSprite(cells::kChapterBanner, ChapterBannerX(t), 240, 256, 128);
         break;
-      case world::kEffectBossCaution: DrawBossCaution(w, e); break;
+      case world::kEffectBossCaution: DrawBossCaution(w, e, counters); break;
       case world::kEffectScorePopup: {
         int alpha = e.initial_life == 0 ? 0 : Trunc(255.0f * float(e.life) / float(e.initial_life));
         DrawNumberEx(e.x, e.y, e.size, alpha, 0);
@@ -312,7 +309,7 @@ void DrawOverlayEffects(world::World& w) {
   SetBlendMode(BlendMode::Normal);
 }
 
-void DrawPlayStateBanner(const world::World& w) {
+void DrawPlayStateBanner(const world::World& w, SceneCounters& counters) {
   switch (w.play.state) {
     case world::kGameOver:
       DrawSprite(cells::kGameOverSign, 320, 200, 256, 64);
@@ -325,8 +322,8 @@ void DrawPlayStateBanner(const world::World& w) {
     case world::kPaused: {
       // The sign swings 15 degrees either way, once in 120 drawn frames.
       DrawRect(0, 0, 640, 480, 0x80000000);
-      g_counters.pause_swing += 0.052359868f;
-      float angle = float(std::sin(double(g_counters.pause_swing)) * world::kPi / 12.0f);
+      counters.pause_swing += 0.052359868f;
+      float angle = float(std::sin(double(counters.pause_swing)) * world::kPi / 12.0f);
       DrawSpriteRotated(cells::kPauseSign, 320, 240, 256, 64, angle);
       break;
     }
@@ -334,31 +331,31 @@ void DrawPlayStateBanner(const world::World& w) {
   }
 }
 
-void DrawGameScene(world::World& w, int32_t pacing_mode) {
+void DrawGameScene(world::World& w, int32_t pacing_mode, SceneCounters& counters) {
   bool freeze = world::IsFreezeFlashActive(w);
-  DrawScenery(w, pacing_mode);
+  DrawScenery(w, pacing_mode, counters.hud);
   DrawPlayerShots(w);
   if (freeze) {
     // The player stays bright above the darkened screen.
     DrawEnemyBullets(w);
     DrawFreezeBackdrop(w);
-    DrawPlayer(w);
+    DrawPlayer(w, counters);
   } else {
-    DrawPlayer(w);
+    DrawPlayer(w, counters);
     DrawEnemyBullets(w);
   }
-  DrawEnemies(w);
+  DrawEnemies(w, counters);
   DrawCompanionInFlight(w);
   DrawEffects(w);
-  DrawOverlayEffects(w);
+  DrawOverlayEffects(w, counters);
   if (freeze) DrawFreezeBand(w);
-  DrawPlayStateBanner(w);
+  DrawPlayStateBanner(w, counters);
 }
 
-void TakePictureDraws(world::World& w) {
+void TakePictureDraws(world::World& w, SceneCounters& counters) {
   for (const world::Effect& e : w.effects)
-    if (e.type == world::kEffectBossCaution) PickCautionVariant(w, e);
-  if (world::IsPlayerActive(w) && world::IsPlayerInvulnerable(w)) g_counters.blink_toggle = !g_counters.blink_toggle;
+    if (e.type == world::kEffectBossCaution) PickCautionVariant(w, e, counters);
+  if (world::IsPlayerActive(w) && world::IsPlayerInvulnerable(w)) counters.blink_toggle = !counters.blink_toggle;
 }
 
 }  // namespace render

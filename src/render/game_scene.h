@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "render/hud.h"
 #include "world/world.h"
 
 // The picture of a play, drawn once per drawn frame in a fixed order of
@@ -24,35 +25,36 @@
 
 namespace render {
 
-// The drawing's own counters. They start at zero when the program starts and
-// are never reset: the pause sign keeps its swing from one pause to the next.
+// The drawing's own counters, the heads-up display's among them. They start
+// at zero when the run starts and are never reset: the pause sign keeps its
+// swing from one pause to the next. The run holds them and hands them to
+// every picture of a play, the menu's backdrop included.
 struct SceneCounters {
   float pause_swing = 0.0f;   // phase of the swinging pause sign
   bool blink_toggle = false;  // flips each time an invulnerable player is considered
   int32_t boss_timer_blink = 0;  // 0..59, one step per boss drawn
   float caution_variant = 0.0f;  // 0..3: the strip row of the boss caution
+  HudCounters hud;
 };
-// The live counters (tests set and read them).
-SceneCounters& GetSceneCounters();
 
-void DrawGameScene(world::World& w, int32_t pacing_mode);
+void DrawGameScene(world::World& w, int32_t pacing_mode, SceneCounters& counters);
 // What drawing a picture of the play does besides the picture, for a replay
 // that must catch up without showing it: the same draws from the world's
 // generator, and the drawing's own counters that follow the drawn pictures
 // (the blink of an invulnerable craft).
-void TakePictureDraws(world::World& w);
+void TakePictureDraws(world::World& w, SceneCounters& counters);
 
 // The layers, in the order DrawGameScene calls them.
-void DrawScenery(const world::World& w, int32_t pacing_mode);  // ends with the heads-up display
+void DrawScenery(const world::World& w, int32_t pacing_mode, HudCounters& hud);  // ends with the heads-up display
 void DrawPlayerShots(const world::World& w);
-void DrawPlayer(const world::World& w);
+void DrawPlayer(const world::World& w, SceneCounters& counters);
 void DrawEnemyBullets(const world::World& w);
-void DrawEnemies(const world::World& w);
-void DrawBoss(const world::World& w, int slot);
+void DrawEnemies(const world::World& w, SceneCounters& counters);
+void DrawBoss(const world::World& w, int slot, SceneCounters& counters);
 void DrawCompanionInFlight(const world::World& w);
 void DrawEffects(const world::World& w);
-void DrawOverlayEffects(world::World& w);  // draws the caution variant from the world's generator
+void DrawOverlayEffects(world::World& w, SceneCounters& counters);  // draws the caution variant from the world's generator
 // The banner of the game-over, stage-clear and pause states.
-void DrawPlayStateBanner(const world::World& w);
+void DrawPlayStateBanner(const world::World& w, SceneCounters& counters);
 
 }  // namespace render

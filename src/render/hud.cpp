@@ -10,7 +10,6 @@
 namespace render {
 namespace {
 
-HudCounters g_hud;
 
 constexpr int kGaugeWidth = 128;
 constexpr int kFlashFrames = 20;
@@ -42,19 +41,17 @@ float FreezeGrowth(const world::World& w) {
 
 }  // namespace
 
-HudCounters& GetHudCounters() { return g_hud; }
-
-void DrawGauges(const world::Player& p) {
+void DrawGauges(const world::Player& p, HudCounters& hud) {
   // Slow motion: full from 127; fill and full bar from the right half of the
   // row, the frame from the left half.
   DrawSpriteAt(cells::kSlowGaugeFrame, 32, 408, 128, 24);
   if (p.gauge < 127.0f) {
     int w = FillWidth(p.gauge);
     DrawSpriteAt(LeftPart(cells::kSlowGaugeBar, w), 32, 408, float(w), 24);
-    g_hud.gauge_flash = 0;
+    hud.gauge_flash = 0;
   } else {
-    g_hud.gauge_flash = AdvanceFlash(g_hud.gauge_flash);
-    DrawGhost(cells::kSlowGaugeBar, 96, 420, g_hud.gauge_flash);
+    hud.gauge_flash = AdvanceFlash(hud.gauge_flash);
+    DrawGhost(cells::kSlowGaugeBar, 96, 420, hud.gauge_flash);
     DrawSpriteAt(cells::kSlowGaugeBar, 32, 408, 128, 24);
   }
 
@@ -66,13 +63,13 @@ void DrawGauges(const world::Player& p) {
     int w = FillWidth(p.charge);
     DrawSpriteAt(LeftPart(cells::kChargeGaugeFrame, w), 32, 444, float(w), 24);
   } else if (p.charge > 127.0f) {
-    g_hud.charge_flash = AdvanceFlash(g_hud.charge_flash);
-    DrawGhost(cells::kChargeGaugeFrame, 96, 456, g_hud.charge_flash);
+    hud.charge_flash = AdvanceFlash(hud.charge_flash);
+    DrawGhost(cells::kChargeGaugeFrame, 96, 456, hud.charge_flash);
     DrawSpriteAt(cells::kChargeGaugeFrame, 32, 444, 128, 24);
   } else {
     int w = FillWidth(p.charge);
     DrawSpriteAt(LeftPart(cells::kChargeGaugeFill, w), 32, 444, float(w), 24);
-    g_hud.charge_flash = 0;
+    hud.charge_flash = 0;
   }
 }
 
@@ -85,26 +82,26 @@ void DrawLives(const world::Player& p) {
   if (drawn > 10) DrawNumber(544, 416, p.lives);
 }
 
-void CountDrawnFrame(int32_t pacing_mode) {
+void CountDrawnFrame(int32_t pacing_mode, HudCounters& hud) {
   uint32_t now = platform::TimeGetTime();
-  g_hud.frames_counted += pacing_mode == 2 ? 2 : 1;
-  if (now - g_hud.last_publication >= 1000u) {
-    g_hud.last_publication = now;
-    g_hud.shown_frame_rate = g_hud.frames_counted;
-    g_hud.frames_counted = 0;
+  hud.frames_counted += pacing_mode == 2 ? 2 : 1;
+  if (now - hud.last_publication >= 1000u) {
+    hud.last_publication = now;
+    hud.shown_frame_rate = hud.frames_counted;
+    hud.frames_counted = 0;
   }
 }
 
-void DrawHud(const world::World& w, int32_t pacing_mode) {
+void DrawHud(const world::World& w, int32_t pacing_mode, HudCounters& hud) {
   // The panel: three pieces drawn mirrored, the first two turned by half a
   // turn, the end cap upside down.
   DrawSprite(cells::kPanelTop, 174, 14, -256, -32);
   DrawSprite(cells::kPanelMiddle, 126, 46, -160, -32);
   DrawSprite(cells::kPanelEnd, 24, 30, 48, -64);
-  DrawGauges(w.player);
+  DrawGauges(w.player, hud);
   DrawLives(w.player);
-  CountDrawnFrame(pacing_mode);
-  DrawNumber(616, 16, g_hud.shown_frame_rate);
+  CountDrawnFrame(pacing_mode, hud);
+  DrawNumber(616, 16, hud.shown_frame_rate);
   DrawNumberEx(8, 32, w.player.score, 255, 1);
 }
 

@@ -145,7 +145,7 @@ void DrawSceneryObject(Device* d, const world::SceneryObject& o, int32_t stage) 
 
 }  // namespace
 
-void DrawScenery(const world::World& w, int32_t pacing_mode) {
+void DrawScenery(const world::World& w, int32_t pacing_mode, HudCounters& hud) {
   if (Device* d = GetDevice()) {
     d->SetVertexShader(kFvfScenery);
     SetCamera(d, w);
@@ -158,7 +158,7 @@ void DrawScenery(const world::World& w, int32_t pacing_mode) {
   SetBlendMode(BlendMode::Multiply);
   if (world::IsSlowMotion(w)) DrawRect(0, 0, 640, 480, 0x00FF8080);
   SetBlendMode(BlendMode::Normal);
-  DrawHud(w, pacing_mode);
+  DrawHud(w, pacing_mode, hud);
 }
 
 }  // namespace render

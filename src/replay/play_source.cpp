@@ -10,14 +10,15 @@ void LivePlay::Start(world::World& w, int stage, uint32_t clock, int start_lives
   if (record) recorder.NoteStarted(w);
 }
 
-world::PlayRequest LivePlay::Update(world::World& w, platform::InputHandOver& input) {
+world::PlayRequest LivePlay::Update(world::World& w, platform::InputHandOver& input,
+                                    render::SceneCounters& /*counters*/) {
   const world::PlayRequest request = world::UpdatePlay(w, input);
   recorder.NoteFrame(input.taken, w);
   return request;
 }
 
-void LivePlay::Draw(world::World& w, int32_t pacing_mode) {
-  render::DrawGameScene(w, pacing_mode);
+void LivePlay::Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) {
+  render::DrawGameScene(w, pacing_mode, counters);
   recorder.NotePicture();
 }
 

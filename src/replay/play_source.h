@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/input.h"
+#include "render/game_scene.h"
 #include "replay/replay_record.h"
 #include "world/play.h"
 #include "world/world.h"
@@ -18,9 +19,11 @@ class PlaySource {
   virtual ~PlaySource() = default;
   // The logic frame of the play: its update (or updates), with the frame's
   // input as the shell read it.
-  virtual world::PlayRequest Update(world::World& w, platform::InputHandOver& input) = 0;
-  // The frame's picture of the play, at the run's pacing mode.
-  virtual void Draw(world::World& w, int32_t pacing_mode) = 0;
+  virtual world::PlayRequest Update(world::World& w, platform::InputHandOver& input,
+                                    render::SceneCounters& counters) = 0;
+  // The frame's picture of the play, at the run's pacing mode, with the
+  // run's drawing counters.
+  virtual void Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) = 0;
   // The window lost the focus.
   virtual void PauseFromOutside(world::World& w) = 0;
   // The play is left for the credits.
@@ -34,8 +37,8 @@ class LivePlay final : public PlaySource {
   // StartPlay with the recorder told before and after (when `record`: the
   // menu's backdrop is not recorded).
   void Start(world::World& w, int stage, uint32_t clock, int start_lives, int pacing_mode, bool record);
-  world::PlayRequest Update(world::World& w, platform::InputHandOver& input) override;
-  void Draw(world::World& w, int32_t pacing_mode) override;
+  world::PlayRequest Update(world::World& w, platform::InputHandOver& input, render::SceneCounters& counters) override;
+  void Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) override;
   void PauseFromOutside(world::World& w) override;
   void Leave(const world::World& w) override { recorder.End(w); }
 

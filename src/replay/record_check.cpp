@@ -12,24 +12,17 @@
 namespace replay {
 namespace {
 
-// For a slice, the check's own script table takes the place of the game's
-// and the game's drawing counters are put back afterwards: the hooks of the
-// world and the picture draws reach for those by themselves.
+// For a slice, the check's own script table takes the place of the game's:
+// the hooks of the world reach for that by themselves.
 class OwnTables {
  public:
-  explicit OwnTables(script::ScriptTable& table) : table_(table), counters_(render::GetSceneCounters()) {
-    std::swap(script::GameScript(), table_);
-  }
-  ~OwnTables() {
-    std::swap(script::GameScript(), table_);
-    render::GetSceneCounters() = counters_;
-  }
+  explicit OwnTables(script::ScriptTable& table) : table_(table) { std::swap(script::GameScript(), table_); }
+  ~OwnTables() { std::swap(script::GameScript(), table_); }
   OwnTables(const OwnTables&) = delete;
   OwnTables& operator=(const OwnTables&) = delete;
 
  private:
   script::ScriptTable& table_;
-  render::SceneCounters counters_;
   world::SilencedSounds quiet_;
 };
 
@@ -70,7 +63,7 @@ void RecordCheck::Step(int updates) {
     started_ = true;
   }
   for (int i = 0; i < updates && !playback_->Done() && playback_->FirstMismatch() == nullptr; ++i)
-    (void)playback_->Step(*world_);
+    (void)playback_->Step(*world_, counters_);
   if (playback_->FirstMismatch() != nullptr) state_ = RecordCheckState::kFailed;
   else if (playback_->Done()) state_ = RecordCheckState::kPassed;
 }

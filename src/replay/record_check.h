@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "render/game_scene.h"
 #include "replay/replay_file.h"
 #include "replay/replay_play.h"
 #include "script/loader.h"
@@ -51,6 +52,7 @@ class RecordCheck {
   std::unique_ptr<world::World> world_;
   std::unique_ptr<script::ScriptTable> table_;
   std::unique_ptr<ReplayPlayback> playback_;
+  render::SceneCounters counters_;  // of the pictures the check never shows
   bool started_ = false;
 };
 

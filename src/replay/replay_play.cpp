@@ -27,13 +27,13 @@ void ReplayPlayback::Start(world::World& w) {
   Check(w);
 }
 
-world::PlayRequest ReplayPlayback::Step(world::World& w) {
+world::PlayRequest ReplayPlayback::Step(world::World& w, render::SceneCounters& counters) {
   if (Done()) return world::PlayRequest::kLeave;
   while (next_pause_ < replay_.outside_pauses.size() && replay_.outside_pauses[next_pause_] == frame_) {
     world::PausePlay(w);  // the window lost the focus here
     ++next_pause_;
   }
-  if (replay_.drawn[frame_] != 0 && !pictured_) render::TakePictureDraws(w);
+  if (replay_.drawn[frame_] != 0 && !pictured_) render::TakePictureDraws(w, counters);
   pictured_ = false;
   platform::InputState rows;
   UnpackInputRows(replay_.rows[frame_], rows);  // checked when the file was read

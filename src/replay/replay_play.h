@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "render/game_scene.h"
 #include "replay/replay_file.h"
 #include "world/play.h"
 #include "world/world.h"
@@ -36,8 +37,9 @@ class ReplayPlayback {
   bool PictureBeforeNext() const { return !Done() && replay_.drawn[frame_] != 0; }
   void NotePictureDrawn() { pictured_ = true; }
   // The next update. A recorded picture nobody drew is taken without
-  // showing it (render::TakePictureDraws).
-  world::PlayRequest Step(world::World& w);
+  // showing it (render::TakePictureDraws, with the counters of the pictures
+  // shown).
+  world::PlayRequest Step(world::World& w, render::SceneCounters& counters);
   // The first check that failed, or nullptr.
   const ReplayMismatch* FirstMismatch() const { return mismatched_ ? &mismatch_ : nullptr; }
   // The play asked to leave before the recording's end.

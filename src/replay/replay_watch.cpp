@@ -83,7 +83,8 @@ void WatchedReplay::Start(world::World& w) {
   playback_->Start(w);
 }
 
-world::PlayRequest WatchedReplay::Update(world::World& w, platform::InputHandOver& input) {
+world::PlayRequest WatchedReplay::Update(world::World& w, platform::InputHandOver& input,
+                                         render::SceneCounters& counters) {
   // The watcher's keys; the world reads the recording.
   const platform::InputRow& row = platform::TakeRows(input).rows[0];
   if (row.held[kButtonPause] != 0 && row.previous[kButtonPause] == 0) {
@@ -97,24 +98,24 @@ world::PlayRequest WatchedReplay::Update(world::World& w, platform::InputHandOve
   const int steps = fast_ ? kFastForwardSpeed : 1;
   for (int k = 0; k < steps; ++k) {
     if (playback.Done()) return world::PlayRequest::kLeave;
-    const world::PlayRequest request = playback.Step(w);
+    const world::PlayRequest request = playback.Step(w, counters);
     // The play's own end, as the recording had it, ends the watching.
     if (request == world::PlayRequest::kLeave) return request;
   }
   return playback.Done() ? world::PlayRequest::kLeave : world::PlayRequest::kNone;
 }
 
-void WatchedReplay::Draw(world::World& w, int32_t /*pacing_mode*/) {
+void WatchedReplay::Draw(world::World& w, int32_t /*pacing_mode*/, render::SceneCounters& counters) {
   ReplayPlayback& playback = *playback_;
   const int32_t pacing = replay_.pacing_mode;
   if (playback.PictureBeforeNext() && pictured_frame_ != playback.Frame()) {
-    render::DrawGameScene(w, pacing);
+    render::DrawGameScene(w, pacing, counters);
     playback.NotePictureDrawn();
     pictured_frame_ = playback.Frame();
   } else {
     world::World& copy = *picture_copy_;
     copy = w;
-    render::DrawGameScene(copy, pacing);
+    render::DrawGameScene(copy, pacing, counters);
   }
   ++marker_ticks_;
   DrawReplayMarker(paused_, fast_, marker_ticks_);

@@ -39,9 +39,9 @@ class WatchedReplay final : public PlaySource {
   void Start(world::World& w);
 
   // The watcher's keys come from `input`; the world takes the recorded rows.
-  world::PlayRequest Update(world::World& w, platform::InputHandOver& input) override;
+  world::PlayRequest Update(world::World& w, platform::InputHandOver& input, render::SceneCounters& counters) override;
   // The recording's own pacing mode, whatever the run's.
-  void Draw(world::World& w, int32_t pacing_mode) override;
+  void Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) override;
   // The watching pauses (the world keeps to the recording).
   void PauseFromOutside(world::World& w) override;
   // A difference from the recording is reported.

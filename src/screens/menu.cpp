@@ -33,12 +33,12 @@ constexpr std::array<MainMenuItem, kMainMenuItems> kMainMenu = {{
 
 // The backdrop play's scenery (with the heads-up display), enemy bullets,
 // enemies and both layers of effects: no player, shots or banners.
-void DrawBackdrop(world::World& backdrop, const Options& options) {
-  render::DrawScenery(backdrop, options.pacing_mode);
+void DrawBackdrop(world::World& backdrop, const Options& options, render::SceneCounters& counters) {
+  render::DrawScenery(backdrop, options.pacing_mode, counters.hud);
   render::DrawEnemyBullets(backdrop);
-  render::DrawEnemies(backdrop);
+  render::DrawEnemies(backdrop, counters);
   render::DrawEffects(backdrop);
-  render::DrawOverlayEffects(backdrop);
+  render::DrawOverlayEffects(backdrop, counters);
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ SceneId UpdateMenu(FrontEnd& f, world::World& backdrop, Options& options, platfo
   }
 }
 
-void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options) {
-  DrawBackdrop(backdrop, options);
+void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options, render::SceneCounters& counters) {
+  DrawBackdrop(backdrop, options, counters);
   switch (f.menu_state) {
     case kMenuTitle:
       DrawTitle(f);

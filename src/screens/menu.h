@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input.h"
+#include "render/game_scene.h"
 #include "screens/front_state.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
@@ -17,7 +18,7 @@ namespace screens {
 // choice into the play.
 SceneId UpdateMenu(FrontEnd& f, world::World& backdrop, Options& options, platform::InputHandOver& input);
 // One drawn frame: the backdrop play's layers, then the current screen.
-void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options);
+void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options, render::SceneCounters& counters);
 
 // The stage the main menu starts: the item chosen plus one (1 or 2).
 int MenuStage(const FrontEnd& f);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/input.h"
+#include "render/game_scene.h"
 #include "replay/play_source.h"
 #include "replay/replay_watch.h"
 #include "screens/front_state.h"
@@ -29,6 +30,9 @@ struct Game {
   // The scene that runs, and the front-end screens' own state.
   SceneId scene = kSceneCredits;
   screens::FrontEnd front;
+  // The pictures' own counters (the pause sign's swing, the blinks, the
+  // heads-up display's flashes and frame rate).
+  render::SceneCounters counters;
   // The logic frame's input on its way from the devices to the scene.
   platform::InputHandOver input;
   // Where the running play takes its rows from: the live play (with the

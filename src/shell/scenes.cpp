@@ -106,14 +106,15 @@ void UpdateScene(Game& game) {
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
-    if (game.play->Update(game.world, game.input) == world::PlayRequest::kLeave) SwitchScene(game, kSceneCredits);
+    if (game.play->Update(game.world, game.input, game.counters) == world::PlayRequest::kLeave)
+      SwitchScene(game, kSceneCredits);
   }
 }
 
 void DrawScene(Game& game) {
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits(game.front));
-  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.options);
-  if (game.scene == kSceneGame) game.play->Draw(game.world, game.options.pacing_mode);
+  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.options, game.counters);
+  if (game.scene == kSceneGame) game.play->Draw(game.world, game.options.pacing_mode, game.counters);
 }
 
 void SwitchScene(Game& game, SceneId target) {

@@ -54,6 +54,7 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
     return out;
   }
   static world::World w;  // too large for the stack of every caller
+  render::SceneCounters counters;  // of pictures nobody sees
   replay::ReplayPlayback playback(recording);
   playback.Start(w);
   while (!playback.Done() && playback.FirstMismatch() == nullptr) {
@@ -61,7 +62,7 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
       out.line = "stopped by a signal at frame " + std::to_string(playback.Frame());
       return out;
     }
-    (void)playback.Step(w);
+    (void)playback.Step(w, counters);
     if (playback.Frame() % 1024 == 0) DiscardHeadlessLogs();
   }
   DiscardHeadlessLogs();

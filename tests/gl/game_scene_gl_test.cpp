@@ -82,12 +82,8 @@ class GameSceneGlTest : public ::testing::Test {
     ASSERT_EQ(chdir(dir.c_str()), 0);
     LoadGameTextures(1, true);
     ASSERT_EQ(chdir(old), 0);
-    saved_ = GetSceneCounters();
-    saved_hud_ = GetHudCounters();
   }
   void TearDown() override {
-    GetSceneCounters() = saved_;
-    GetHudCounters() = saved_hud_;
     ReleaseGameTextures();
   }
 
@@ -141,9 +137,8 @@ class GameSceneGlTest : public ::testing::Test {
     shell::SetupRenderStates();  // the game's fixed drawing state
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
-    GetSceneCounters() = {};
-    GetHudCounters() = {};
-    DrawGameScene(w, 1);
+    SceneCounters counters;  // as at the start of a run
+    DrawGameScene(w, 1, counters);
     d->EndScene();
     return d->Present();
   }
@@ -158,8 +153,6 @@ class GameSceneGlTest : public ::testing::Test {
   }
 
   std::vector<uint8_t> frame_;
-  SceneCounters saved_;
-  HudCounters saved_hud_;
 };
 
 // The ground after the slow-motion tint: times (1, 0.5, 0.5).

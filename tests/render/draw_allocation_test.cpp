@@ -22,7 +22,7 @@ class DrawAllocation : public SceneTest {
     krv_test::g_counting_here = true;
     d->Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     d->BeginScene();
-    DrawGameScene(w, 1);
+    DrawGameScene(w, 1, counters_);
     d->EndScene();
     d->Present();
     krv_test::g_counting_here = false;

@@ -83,7 +83,7 @@ TEST_F(SceneTest, InvulnerablePlayerBlinksAndIsHiddenAtFirst) {
   w_.companion.x = 340;
   w_.companion.y = 240;
   auto shown = [&] {
-    std::vector<Drawn> d = Record([&] { DrawPlayer(w_); });
+    std::vector<Drawn> d = Record([&] { DrawPlayer(w_, counters_); });
     bool craft = !WithCell(d, cells::kCraft).empty();
     bool companion = !WithCell(d, cells::kCompanionFace[0]).empty();
     EXPECT_EQ(craft, companion) << "the held companion goes with the craft";
@@ -101,17 +101,17 @@ TEST_F(SceneTest, InvulnerablePlayerBlinksAndIsHiddenAtFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.invuln);
-    GetSceneCounters().blink_toggle = false;
+    counters_.blink_toggle = false;
     w_.player.invuln = c.invuln;
     std::vector<bool> got;
     for (size_t i = 0; i < c.frames.size(); ++i) got.push_back(shown());
     EXPECT_EQ(got, c.frames);
   }
   // The hidden frames do not advance the blink.
-  GetSceneCounters().blink_toggle = true;
+  counters_.blink_toggle = true;
   w_.player.invuln = 150;
   shown();
-  EXPECT_TRUE(GetSceneCounters().blink_toggle);
+  EXPECT_TRUE(counters_.blink_toggle);
 
   // A companion in flight never blinks.
   w_.companion.held = false;
@@ -182,7 +182,7 @@ TEST_F(SceneTest, SlowMotionShowsBoxesAurasAndTintsTheScenery) {
   for (const Aura& a : auras) {
     SCOPED_TRACE(a.gauge);
     w_.player.gauge = a.gauge;
-    std::vector<Drawn> ring = WithCell(Record([&] { DrawPlayer(w_); }), cells::kEffectRing);
+    std::vector<Drawn> ring = WithCell(Record([&] { DrawPlayer(w_, counters_); }), cells::kEffectRing);
     ASSERT_EQ(ring.size(), 1u);
     EXPECT_EQ(ring[0].w, a.size);
     EXPECT_TRUE(ring[0].PlainAdditive());
@@ -205,7 +205,7 @@ TEST_F(SceneTest, BossPictureBarAndSeconds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " hp " + std::to_string(c.hp));
     w_.enemies[5] = {.x = 400, .y = 200, .hp = c.hp, .type = c.type, .age = 100, .frame = c.frame};
-    std::vector<Drawn> d = Record([&] { DrawEnemies(w_); });
+    std::vector<Drawn> d = Record([&] { DrawEnemies(w_, counters_); });
     ASSERT_GE(d.size(), 3u);
     EXPECT_TRUE(d[0].Is(c.picture));
     EXPECT_EQ(d[0].w, 128);
@@ -235,9 +235,9 @@ TEST_F(SceneTest, BossPictureBarAndSeconds) {
   for (const Seconds& s : seconds) {
     SCOPED_TRACE(std::to_string(s.hp) + " " + std::to_string(s.age) + " " + std::to_string(s.blink_before));
     w_.enemies[5] = {.x = 400, .y = 200, .hp = s.hp, .type = world::kBossFirst, .age = s.age};
-    GetSceneCounters().boss_timer_blink = s.blink_before;
-    std::vector<Drawn> d = Record([&] { DrawBoss(w_, 5); });
-    EXPECT_EQ(GetSceneCounters().boss_timer_blink, (s.blink_before + 1) % 60);
+    counters_.boss_timer_blink = s.blink_before;
+    std::vector<Drawn> d = Record([&] { DrawBoss(w_, 5, counters_); });
+    EXPECT_EQ(counters_.boss_timer_blink, (s.blink_before + 1) % 60);
     std::vector<Drawn> digits;
     for (const Drawn& x : d)
       if (x.cy == 16) digits.push_back(x);
@@ -269,7 +269,7 @@ TEST_F(SceneTest, EnemyPicturesByType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     w_.enemies[0] = {.x = 300, .y = c.y, .vx = c.vx, .vy = c.vy, .type = c.type, .frame = c.frame};
-    std::vector<Drawn> d = Record([&] { DrawEnemies(w_); });
+    std::vector<Drawn> d = Record([&] { DrawEnemies(w_, counters_); });
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0].Is(c.cell));
     EXPECT_NEAR(std::abs(d[0].w), c.size, 1e-3);
@@ -290,7 +290,7 @@ TEST_F(SceneTest, EnemyPicturesByType) {
   for (const Heading& h : headings) {
     SCOPED_TRACE(std::to_string(h.vx) + ", " + std::to_string(h.vy));
     w_.enemies[0] = {.x = 300, .y = 100, .vx = h.vx, .vy = h.vy, .type = 9};
-    std::vector<Drawn> d = Record([&] { DrawEnemies(w_); });
+    std::vector<Drawn> d = Record([&] { DrawEnemies(w_, counters_); });
     ASSERT_EQ(d.size(), 1u);
     float turn = float(std::atan2(double(h.vy), double(h.vx)) + 1.570796f);
     double cs = std::cos(double(turn)), sn = std::sin(double(turn));
@@ -424,7 +424,7 @@ TEST_F(SceneTest, EffectSizesAndFades) {
   } screens[] = {{world::kEffectFade, 30, 191}, {world::kEffectFlash, 30, 63}, {world::kEffectFlash, 120, 255}};
   for (const Screen& s : screens) {
     w_.effects[7] = {.type = s.type, .life = s.life, .initial_life = 120};
-    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
+    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_, counters_); });
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0].Additive());
     EXPECT_EQ(d[0].color, s.alpha << 24 | 0xFFFFFF);
@@ -440,7 +440,7 @@ TEST_F(SceneTest, ChapterBannerPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
     w_.effects[0] = {.x = 999, .y = 999, .type = world::kEffectChapter, .life = c.t};
-    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
+    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_, counters_); });
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0].Is(cells::kChapterBanner));
     EXPECT_EQ(d[0].cx, c.cx);
@@ -458,7 +458,7 @@ TEST_F(SceneTest, CautionMarkerGrowsAndTurnsOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
     w_.effects[0] = {.x = 320, .y = 100, .type = world::kEffectCautionMarker, .life = c.t};
-    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
+    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_, counters_); });
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0].Is(cells::kCautionMarker));
     EXPECT_NEAR(d[0].w, 96 * c.a, 1e-3);
@@ -480,10 +480,10 @@ TEST_F(SceneTest, BossCautionBandsAndItsRandomDraws) {
     world::SeedRandom(expected_state, c.seed);
     for (int i = 0; i < c.draws; ++i) world::Rand(expected_state);
     world::SeedRandom(w_, c.seed);
-    GetSceneCounters().caution_variant = c.before;
+    counters_.caution_variant = c.before;
     w_.effects[0] = {.type = world::kEffectBossCaution, .life = 1};
-    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
-    EXPECT_EQ(GetSceneCounters().caution_variant, c.after);
+    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_, counters_); });
+    EXPECT_EQ(counters_.caution_variant, c.after);
     EXPECT_EQ(w_.random_state, expected_state.random_state);
     ASSERT_EQ(d.size(), 15u);
     EXPECT_TRUE(d[0].Is(cells::kCautionStrip[size_t(c.after)]));
@@ -491,7 +491,7 @@ TEST_F(SceneTest, BossCautionBandsAndItsRandomDraws) {
   // Only the first frame draws: later frames keep the row and the generator.
   world::SeedRandom(w_, 0);
   w_.effects[0].life = 2;
-  Record([&] { DrawOverlayEffects(w_); });
+  Record([&] { DrawOverlayEffects(w_, counters_); });
   EXPECT_EQ(w_.random_state, 0u);
 
   // The bands run 8 pixels a frame, the upper to the left, the lower to the
@@ -503,7 +503,7 @@ TEST_F(SceneTest, BossCautionBandsAndItsRandomDraws) {
   for (const Band& b : bands) {
     SCOPED_TRACE(b.t);
     w_.effects[0].life = b.t;
-    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_); });
+    std::vector<Drawn> d = Record([&] { DrawOverlayEffects(w_, counters_); });
     ASSERT_EQ(d.size(), 15u);
     for (int k = 0; k < 5; ++k) {
       SCOPED_TRACE(k);
@@ -534,7 +534,7 @@ TEST_F(SceneTest, PlayStateBanners) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     w_.play.state = c.state;
-    std::vector<Drawn> d = Record([&] { DrawPlayStateBanner(w_); });
+    std::vector<Drawn> d = Record([&] { DrawPlayStateBanner(w_, counters_); });
     ASSERT_EQ(d.size(), 1u + 4u + 2u);  // sign, four digits, 0 and the mark
     EXPECT_TRUE(d[0].Is(c.sign));
     EXPECT_EQ(d[0].cx, 320);
@@ -547,34 +547,34 @@ TEST_F(SceneTest, PlayStateBanners) {
   }
   // The pause sign swings on from where the last pause left it.
   w_.play.state = world::kPaused;
-  GetSceneCounters().pause_swing = 1.0f;
-  std::vector<Drawn> d = Record([&] { DrawPlayStateBanner(w_); });
+  counters_.pause_swing = 1.0f;
+  std::vector<Drawn> d = Record([&] { DrawPlayStateBanner(w_, counters_); });
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].color, 0x80000000u);
   EXPECT_EQ(d[0].w, 640);
   EXPECT_TRUE(d[1].Is(cells::kPauseSign));
   float swing = 1.0f + 0.052359868f;
-  EXPECT_EQ(GetSceneCounters().pause_swing, swing);
+  EXPECT_EQ(counters_.pause_swing, swing);
   float angle = float(std::sin(double(swing))) * 3.141592f / 12.0f;
   const ScreenVertex& v = d[1].call->screen_vertices[1];  // top-right corner, turned
   EXPECT_NEAR(v.x, 320 + std::cos(angle) * 128 - std::sin(angle) * -32, 1e-3);
   EXPECT_NEAR(v.y, 240 + std::sin(angle) * 128 + std::cos(angle) * -32, 1e-3);
   w_.play.state = world::kPlaying;
-  EXPECT_TRUE(Record([&] { DrawPlayStateBanner(w_); }).empty());
-  EXPECT_EQ(GetSceneCounters().pause_swing, swing);
+  EXPECT_TRUE(Record([&] { DrawPlayStateBanner(w_, counters_); }).empty());
+  EXPECT_EQ(counters_.pause_swing, swing);
 
   // The angle keeps the sine in double until it is stored: over the first
   // 24 paused frames (some of which round differently when the sine is
   // stored in a float first) every corner lands on the same bits.
   w_.play.state = world::kPaused;
-  GetSceneCounters().pause_swing = 0.0f;
+  counters_.pause_swing = 0.0f;
   float phase = 0.0f;
   for (int n = 1; n <= 24; ++n) {
     SCOPED_TRACE(n);
     phase += 0.052359868f;
     float turn = float(std::sin(double(phase)) * 3.141592f / 12.0f);
     double cs = std::cos(double(turn)), sn = std::sin(double(turn));
-    std::vector<Drawn> sign = WithCell(Record([&] { DrawPlayStateBanner(w_); }), cells::kPauseSign);
+    std::vector<Drawn> sign = WithCell(Record([&] { DrawPlayStateBanner(w_, counters_); }), cells::kPauseSign);
     ASSERT_EQ(sign.size(), 1u);
     const float dx[] = {-128, 128, 128, -128}, dy[] = {-32, -32, 32, 32};
     for (size_t i = 0; i < 4; ++i) {
@@ -593,7 +593,7 @@ TEST_F(SceneTest, SceneryCameraAndQuads) {
   w_.scenery[2] = {.x = 3, .y = 4, .z = 20, .w = 8, .h = 4, .active = 1, .kind = 7};
   w_.scenery[3] = {.x = 3, .y = 4, .z = 19, .w = 8, .h = 4, .active = 1, .kind = 5};  // never made: not drawn
   w_.scenery[4] = {.x = 3, .y = 4, .z = 18, .w = 8, .h = 4, .active = 0, .kind = 2};  // free
-  std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1); });
+  std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1, counters_.hud); });
   ASSERT_GE(d.size(), 3u);
   ASSERT_TRUE(d[0].scenery && d[1].scenery && d[2].scenery);
   EXPECT_FALSE(d[3].scenery);
@@ -668,7 +668,7 @@ TEST_F(SceneTest, StageThreeFliesUnderANightSky) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     w_.play.stage = c.stage;
-    std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1); });
+    std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1, counters_.hud); });
     ASSERT_GE(d.size(), 2u);
     ASSERT_TRUE(d[0].scenery && d[1].scenery);
     for (const SceneryVertex& v : d[0].call->scenery_vertices) EXPECT_EQ(v.diffuse, 0xFFFFFFFFu);
@@ -703,7 +703,7 @@ TEST_F(SceneTest, SceneryQuadsCoverOnlyTheTexelsThatShow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x0);
     sheet(c.x0, c.x1, c.x0 == 16 ? "a.dds" : "b.dds");
-    std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1); });
+    std::vector<Drawn> d = Record([&] { DrawScenery(w_, 1, counters_.hud); });
     ASSERT_GE(d.size(), 2u);
     const float u0 = float(c.x0) / 256.0f, u1 = float(c.x1) / 256.0f;
     const float v0 = 136.0f / 256.0f, v1 = 192.0f / 256.0f;

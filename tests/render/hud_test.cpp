@@ -33,13 +33,13 @@ TEST_F(HudTest, SlowMotionGaugeFillAndGhost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gauge) + " after " + std::to_string(c.counter_before));
-    GetHudCounters().gauge_flash = c.counter_before;
+    counters_.hud.gauge_flash = c.counter_before;
     w_.player.gauge = c.gauge;
-    std::vector<Drawn> all = Record([&] { DrawGauges(w_.player); });
+    std::vector<Drawn> all = Record([&] { DrawGauges(w_.player, counters_.hud); });
     std::vector<Drawn> d;
     for (const Drawn& x : all)
       if (x.cy < 440) d.push_back(x);  // the slow-motion gauge's row
-    EXPECT_EQ(GetHudCounters().gauge_flash, c.counter_after);
+    EXPECT_EQ(counters_.hud.gauge_flash, c.counter_after);
     ASSERT_EQ(d.size(), c.ghost ? 3u : 2u);
     EXPECT_TRUE(d[0].Is(cells::kSlowGaugeFrame));
     EXPECT_EQ(d[0].x0, 32);
@@ -63,10 +63,10 @@ TEST_F(HudTest, SlowMotionGaugeFillAndGhost) {
     }
   }
   // Over 25 full frames the counter stops at 20, where the ghost is gone.
-  GetHudCounters().gauge_flash = 0;
+  counters_.hud.gauge_flash = 0;
   w_.player.gauge = 128;
-  for (int i = 0; i < 25; ++i) Record([&] { DrawGauges(w_.player); });
-  EXPECT_EQ(GetHudCounters().gauge_flash, 20);
+  for (int i = 0; i < 25; ++i) Record([&] { DrawGauges(w_.player, counters_.hud); });
+  EXPECT_EQ(counters_.hud.gauge_flash, 20);
 }
 
 TEST_F(HudTest, ChargeGaugeIsFullOnlyAbove127) {
@@ -92,14 +92,14 @@ TEST_F(HudTest, ChargeGaugeIsFullOnlyAbove127) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.charge) + (c.charged ? " charged" : ""));
-    GetHudCounters().charge_flash = c.counter_before;
+    counters_.hud.charge_flash = c.counter_before;
     w_.player.charge = c.charge;
     w_.player.charged = c.charged;
-    std::vector<Drawn> all = Record([&] { DrawGauges(w_.player); });
+    std::vector<Drawn> all = Record([&] { DrawGauges(w_.player, counters_.hud); });
     std::vector<Drawn> d;
     for (const Drawn& x : all)
       if (x.cy >= 440) d.push_back(x);
-    EXPECT_EQ(GetHudCounters().charge_flash, c.counter_after);
+    EXPECT_EQ(counters_.hud.charge_flash, c.counter_after);
     ASSERT_EQ(d.size(), c.ghost ? 3u : 2u);
     EXPECT_TRUE(d[0].Is(cells::kChargeGaugeFrame));
     EXPECT_EQ(d[0].y0, 443);  // one pixel above the bars
@@ -152,21 +152,21 @@ TEST_F(HudTest, FrameCounterCountsUpdatesInPacingModeTwo) {
   } cases[] = {{1, 1, 31}, {2, 2, 62}, {0, 1, 31}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    GetHudCounters() = {};
+    counters_.hud = {};
     uint32_t now = 5000;
     platform::headless::SetClock(now);
-    CountDrawnFrame(c.mode);
-    EXPECT_EQ(GetHudCounters().shown_frame_rate, c.first);
+    CountDrawnFrame(c.mode, counters_.hud);
+    EXPECT_EQ(counters_.hud.shown_frame_rate, c.first);
     for (int i = 0; i < 30; ++i) {
       now += 33;
       platform::headless::SetClock(now);
-      CountDrawnFrame(c.mode);
+      CountDrawnFrame(c.mode, counters_.hud);
     }
-    EXPECT_EQ(GetHudCounters().shown_frame_rate, c.first) << "not yet a second";
+    EXPECT_EQ(counters_.hud.shown_frame_rate, c.first) << "not yet a second";
     platform::headless::SetClock(now + 33);
-    std::vector<Drawn> d = Record([&] { DrawHud(w_, c.mode); });
-    EXPECT_EQ(GetHudCounters().shown_frame_rate, c.second);
-    EXPECT_EQ(GetHudCounters().frames_counted, 0);
+    std::vector<Drawn> d = Record([&] { DrawHud(w_, c.mode, counters_.hud); });
+    EXPECT_EQ(counters_.hud.shown_frame_rate, c.second);
+    EXPECT_EQ(counters_.hud.frames_counted, 0);
     std::vector<Drawn> shown;
     for (const Drawn& x : d)
       if (x.cy == 16) shown.push_back(x);
@@ -176,14 +176,14 @@ TEST_F(HudTest, FrameCounterCountsUpdatesInPacingModeTwo) {
     EXPECT_TRUE(shown[1].Is(cells::kDigit[size_t(c.second % 10)]));
   }
   // The clock wraps: differences are taken in unsigned 32 bits.
-  GetHudCounters() = {.frames_counted = 5, .shown_frame_rate = 60, .last_publication = 0xFFFFFE00u};
+  counters_.hud = {.frames_counted = 5, .shown_frame_rate = 60, .last_publication = 0xFFFFFE00u};
   platform::headless::SetClock(0x100);
-  CountDrawnFrame(1);
-  EXPECT_EQ(GetHudCounters().shown_frame_rate, 60);
+  CountDrawnFrame(1, counters_.hud);
+  EXPECT_EQ(counters_.hud.shown_frame_rate, 60);
   platform::headless::SetClock(0x200);
-  CountDrawnFrame(1);
-  EXPECT_EQ(GetHudCounters().shown_frame_rate, 7);
-  EXPECT_EQ(GetHudCounters().last_publication, 0x200u);
+  CountDrawnFrame(1, counters_.hud);
+  EXPECT_EQ(counters_.hud.shown_frame_rate, 7);
+  EXPECT_EQ(counters_.hud.last_publication, 0x200u);
 }
 
 TEST_F(HudTest, OnTheRealClockTheFirstDrawnFrameShowsAtOnce) {
@@ -191,9 +191,9 @@ TEST_F(HudTest, OnTheRealClockTheFirstDrawnFrameShowsAtOnce) {
   // time lies more than a second back and the first frame is counted at once,
   // however soon after the program's own start it is drawn.
   platform::UseBackend(platform::Backend::Real);
-  GetHudCounters() = {};
-  CountDrawnFrame(1);
-  const HudCounters counters = GetHudCounters();
+  counters_.hud = {};
+  CountDrawnFrame(1, counters_.hud);
+  const HudCounters counters = counters_.hud;
   platform::UseBackend(platform::Backend::Headless);
   EXPECT_EQ(counters.shown_frame_rate, 1);
   EXPECT_EQ(counters.frames_counted, 0);
@@ -202,7 +202,7 @@ TEST_F(HudTest, OnTheRealClockTheFirstDrawnFrameShowsAtOnce) {
 TEST_F(HudTest, PanelPiecesAreMirroredAndTheScoreFollows) {
   w_.player.score = 0;
   w_.player.lives = 0;
-  std::vector<Drawn> d = Record([&] { DrawHud(w_, 1); });
+  std::vector<Drawn> d = Record([&] { DrawHud(w_, 1, counters_.hud); });
   // The area each piece covers on the screen, and its corner order: a
   // negative size swaps the corners while the cell stays.
   struct Piece {

@@ -29,14 +29,14 @@ TEST_F(PictureDraws, MatchWhatDrawingThePictureDoes) {
       c.setup(drawn);
       drawn.random_state = seed;
       world::World taken = drawn;
-      GetSceneCounters() = {};
-      for (int k = 0; k < 3; ++k) DrawGameScene(drawn, 1);
-      const SceneCounters after_drawing = GetSceneCounters();
-      GetSceneCounters() = {};
-      for (int k = 0; k < 3; ++k) TakePictureDraws(taken);
+      counters_ = {};
+      for (int k = 0; k < 3; ++k) DrawGameScene(drawn, 1, counters_);
+      const SceneCounters after_drawing = counters_;
+      counters_ = {};
+      for (int k = 0; k < 3; ++k) TakePictureDraws(taken, counters_);
       EXPECT_TRUE(taken == drawn) << c.name << ", seed " << seed;
-      EXPECT_EQ(GetSceneCounters().blink_toggle, after_drawing.blink_toggle) << c.name;
-      EXPECT_EQ(GetSceneCounters().caution_variant, after_drawing.caution_variant) << c.name;
+      EXPECT_EQ(counters_.blink_toggle, after_drawing.blink_toggle) << c.name;
+      EXPECT_EQ(counters_.caution_variant, after_drawing.caution_variant) << c.name;
     }
   }
 }

@@ -91,10 +91,6 @@ class SceneTest : public ::testing::Test {
     LoadGameTextures(1, true);
     shell::SetupRenderStates();  // the game's fixed drawing state
     device_->ClearCalls();
-    saved_scene_ = GetSceneCounters();
-    saved_hud_ = GetHudCounters();
-    GetSceneCounters() = {};
-    GetHudCounters() = {};
     // A quiet play: nothing in the tables, the player in the middle.
     w_.play.state = world::kPlaying;
     w_.play.stage = 1;
@@ -102,8 +98,6 @@ class SceneTest : public ::testing::Test {
     w_.player.y = 240;
   }
   void TearDown() override {
-    GetSceneCounters() = saved_scene_;
-    GetHudCounters() = saved_hud_;
     ReleaseGameTextures();
     ReleaseDevice();
   }
@@ -116,13 +110,12 @@ class SceneTest : public ::testing::Test {
     return Describe(device_->Draws());
   }
   std::vector<Drawn> Frame(int pacing_mode = 1) {
-    return Record([&] { DrawGameScene(w_, pacing_mode); });
+    return Record([&] { DrawGameScene(w_, pacing_mode, counters_); });
   }
 
   RecordingDevice* device_ = nullptr;
   world::World w_;
-  SceneCounters saved_scene_;
-  HudCounters saved_hud_;
+  SceneCounters counters_;  // the run's, fresh for each test
 };
 
 // Draws of a given cell, in order.

@@ -83,13 +83,11 @@ TEST_F(RecordCheckTest, EachWayAReplayCanStand) {
 
 TEST_F(RecordCheckTest, ASliceLeavesTheGamesOwnStateAsItWas) {
   krv_test::WriteFile("good.krvr", bytes_);
-  // The game's play: another stage's script in its table, its counters set.
+  // The game's play: another stage's script in its table. (The game's
+  // drawing counters are its own record, which a check is never given.)
   world::World shown;
   world::StartPlay(shown, 1, 0, 2);
   const script::ScriptTable table = script::GameScript();
-  render::GetSceneCounters().blink_toggle = true;
-  render::GetSceneCounters().caution_variant = 2.0f;
-  const render::SceneCounters counters = render::GetSceneCounters();
   (void)platform::headless::TakeStartedSounds();
   (void)platform::headless::TakeMusicCommands();
 
@@ -99,8 +97,6 @@ TEST_F(RecordCheckTest, ASliceLeavesTheGamesOwnStateAsItWas) {
   EXPECT_FALSE(check.Done());
   EXPECT_EQ(check.Frames(), 500u);
   EXPECT_TRUE(script::GameScript() == table) << "the game's script table is its own again";
-  EXPECT_EQ(render::GetSceneCounters().blink_toggle, counters.blink_toggle);
-  EXPECT_EQ(render::GetSceneCounters().caution_variant, counters.caution_variant);
   while (!check.Done()) check.Step(kRecordCheckSlice);
   EXPECT_EQ(check.State(), RecordCheckState::kPassed);
   EXPECT_TRUE(platform::headless::TakeStartedSounds().empty()) << "the check is silent";

@@ -160,8 +160,9 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
     if (!keep_pause) r.outside_pauses.clear();
     ReplayPlayback playback(r);
     world::World again;
+    render::SceneCounters counters;
     playback.Start(again);
-    while (!playback.Done()) (void)playback.Step(again);
+    while (!playback.Done()) (void)playback.Step(again, counters);
     EXPECT_EQ(playback.FirstMismatch() == nullptr, keep_pause);
   }
 }

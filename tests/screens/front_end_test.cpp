@@ -115,6 +115,7 @@ class FrontEndTest : public testing::Test {
   render::RecordingDevice* device_ = nullptr;
   platform::InputHandOver input_;
   FrontEnd front_;
+  render::SceneCounters counters_;
 };
 
 TEST_F(FrontEndTest, TheCreditPictureUnfoldsHoldsAndFoldsAway) {
@@ -317,7 +318,7 @@ TEST_F(FrontEndTest, TheMenuDrawsItsVeilOverTheBackdropOnlyOnTheLists) {
   for (int state : {kMenuTitle, kMenuMain, kMenuOptions}) {
     SCOPED_TRACE(state);
     f().menu_state = state;
-    DrawMenu(f(), world_, options_);
+    DrawMenu(f(), world_, options_, counters_);
     bool veil = false;
     for (const Quad& q : Drawn())
       veil = veil || (q.cx == 320 && q.cy == 240 && q.w == 640 && q.h == 480 && q.alpha == 0x80 && q.file.empty());
@@ -332,16 +333,16 @@ TEST_F(FrontEndTest, TheBackdropShowsThePlaysSceneryBulletsEnemiesAndEffectsOnly
   backdrop.enemies[0] = {.x = 400, .y = 100, .hp = 5, .type = 2};
   backdrop.effects[0] = {.x = 200, .y = 300, .size = 16, .type = 1, .life = 10, .initial_life = 10};
   world::World layers_world = backdrop;
-  render::DrawScenery(layers_world, options_.pacing_mode);
+  render::DrawScenery(layers_world, options_.pacing_mode, counters_.hud);
   render::DrawEnemyBullets(layers_world);
-  render::DrawEnemies(layers_world);
+  render::DrawEnemies(layers_world, counters_);
   render::DrawEffects(layers_world);
-  render::DrawOverlayEffects(layers_world);
+  render::DrawOverlayEffects(layers_world, counters_);
   const std::vector<Quad> layers = Drawn();
   ASSERT_FALSE(layers.empty());
 
   f().menu_state = kMenuTitle;
-  DrawMenu(f(), backdrop, options_);
+  DrawMenu(f(), backdrop, options_, counters_);
   const std::vector<Quad> menu = Drawn();
   ASSERT_GE(menu.size(), layers.size() + 2);  // then the logo and the character (the prompt is hidden)
   EXPECT_EQ(menu.size(), layers.size() + 2);
