@@ -2,8 +2,8 @@
 // controls taken from the input too; the world's invariants are checked after
 // every frame.
 //
-// Input: a settings byte (stage, slow start, invulnerability, two
-// controllers), the lives option, two bytes of seed clock, two bytes of
+// Input: a settings byte (the stage in bits 0-1, invulnerability in bit 3, two
+// controllers in bit 4, a slow start in bit 5), the lives option, two bytes of seed clock, two bytes of
 // script length, the script, then steps of three bytes: frames to hold (1 to
 // 64), row 0 (buttons in bits 0-4, left/right in bits 5-6), and row 0's
 // up/down in bits 0-1 with row 1's controls in the rest.
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   krv_fuzz::Input in(data, size);
   const uint8_t settings = in.Byte();
-  const int stage = settings % 3;
+  static_assert(world::kLastStage == 3, "the stage takes bits 0-1 of the settings byte");
+  const int stage = settings & 3;  // 0 is the menu's backdrop
   const bool invulnerable = (settings & 0x08) != 0;
   const int8_t lives_byte = static_cast<int8_t>(in.Byte());
   // The option's range (0 to 7, 255) and a damaged file's -1.
