@@ -94,4 +94,20 @@ TEST(StagePlay, EachStageBringsItsBossAndIsClearedWithItsMusicInOrder) {
   }
 }
 
+// A play of stage 3 is one a replay may hold: recorded, it is read back and
+// verified like a replay of the first two stages.
+TEST(StagePlay, AReplayOfStage3IsRecordedAndVerified) {
+  TempDir game, work;
+  std::filesystem::copy_file(kRunArchive, game.path() / "data.prs");
+  WriteFile(work.path() / "sweep.txt", SweepInput(1200));
+  const auto record = RunProcess({kSimProgram, "--dir", game.path().string(), "--stage", "3", "--frames", "1200", "--input",
+                                  "sweep.txt", "--record", "stage3.krvr"},
+                                 work.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_EQ(record.exit_code, 0) << record.err;
+  const auto verify = RunProcess({kSimProgram, "--dir", game.path().string(), "--verify", "stage3.krvr"},
+                                 work.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_EQ(verify.exit_code, 0) << verify.out << verify.err;
+  EXPECT_NE(verify.out.find("stage3.krvr: OK (1200 frames)"), std::string::npos) << verify.out;
+}
+
 }  // namespace
