@@ -10,10 +10,8 @@
 #include "world/dump.h"
 #include "world/fnv.h"
 #include "world/invariants.h"
+#include "world/play.h"
 
-#ifndef KRV_VERSION
-#define KRV_VERSION "0"
-#endif
 
 namespace replay {
 namespace {
@@ -535,7 +533,6 @@ bool ParseBody(Reader& in, Replay& r, std::string* detail) {
 
 }  // namespace
 
-const char* GameVersion() { return KRV_VERSION; }
 
 const char* DescribeReplayError(ReplayError error) {
   switch (error) {
@@ -717,10 +714,9 @@ uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes) {
 }
 
 uint64_t RulesDigestOfStage(int stage) {
-  char name[] = "stage0.txt";
-  if (stage > 0 && stage <= 9) name[5] = static_cast<char>('0' + stage);
   std::string bytes;
-  if (!platform::ReadPlainFile(name, bytes).Ok()) bytes.clear();  // a play without its script
+  // A play without its script.
+  if (!platform::ReadPlainFile(world::StageScriptFileOf(stage).name, bytes).Ok()) bytes.clear();
   return RulesDigestOfScript(stage, bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/version.h"
 #include "script/loader.h"
 #include "world/dump.h"
 #include "world/fields.h"
@@ -28,8 +29,6 @@ namespace replay {
 
 constexpr char kReplayMagic[8] = {'K', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr uint16_t kReplayFormatVersion = 1;
-// The version of the game that writes a replay (its --version's number).
-const char* GameVersion();
 // Raised by hand whenever the code's rules of play change in a way that
 // changes plays (a stage script's own changes show in the digest already).
 constexpr uint32_t kRulesRevision = 1;
@@ -57,7 +56,7 @@ struct ScriptRestLine {
 };
 
 struct Replay {
-  std::string game_version = GameVersion();
+  std::string game_version = platform::GameVersion();  // of the game that wrote it
   uint64_t rules_digest = 0;
   int32_t stage = 1;
   int32_t start_lives = 2;

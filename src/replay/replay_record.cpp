@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/plain_file.h"
+#include "platform/version.h"
 #include "script/hooks.h"
 #include "world/dump.h"
 
@@ -73,7 +74,7 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   active_ = saving_ != ReplaySaving::kOff;
   if (!active_) return;
   Replay& p = replay_;
-  p.game_version = GameVersion();
+  p.game_version = platform::GameVersion();
   p.rules_digest = RulesDigestOfStage(stage);
   p.stage = stage;
   p.start_lives = start_lives;

@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/plain_file.h"
+#include "platform/version.h"
 #include "render/game_scene.h"
 #include "render/primitives.h"
 #include "replay/replay_file.h"
@@ -69,7 +70,7 @@ bool WatchedReplay::Begin() {
     std::fprintf(stderr,
                  "project-krv: the replay was recorded with other rules (game %s; stage %d's script or the "
                  "game's rules differ in this game, %s), so it cannot be played back\n",
-                 replay_.game_version.c_str(), static_cast<int>(replay_.stage), GameVersion());
+                 replay_.game_version.c_str(), static_cast<int>(replay_.stage), platform::GameVersion());
     return false;
   }
   playback_ = std::make_unique<ReplayPlayback>(replay_);

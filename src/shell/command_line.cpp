@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "platform/printable_text.h"
+#include "platform/version.h"
 #include "shell/settings_file.h"
 
-#ifndef KRV_VERSION
-#define KRV_VERSION "0"
-#endif
 
 namespace shell {
 namespace {
@@ -214,6 +212,6 @@ std::string GameHelpText() {
   return text;
 }
 
-std::string GameVersionText() { return std::string("project-krv ") + KRV_VERSION + "\n"; }
+std::string GameVersionText() { return std::string("project-krv ") + platform::GameVersion() + "\n"; }
 
 }  // namespace shell

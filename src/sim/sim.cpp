@@ -195,8 +195,7 @@ class SimRun {
   // file replaced by the file given, for every play of the stage.
   void StartStage() {
     if (!options_.script_file.empty()) {
-      g_script_name = "stage0.txt";
-      if (options_.stage > 0) g_script_name[5] = static_cast<char>('0' + options_.stage);
+      g_script_name = world::StageScriptFileOf(options_.stage).name;
       world::SetScriptHooks(&LoadSimScript, &script::StepGameScript);
     }
     shell::StartStageDirectly(game_, options_.stage);

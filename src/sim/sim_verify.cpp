@@ -13,6 +13,7 @@
 #include "platform/single_instance.h"
 #include "platform/sound_headless.h"
 #include "platform/stop_signals.h"
+#include "platform/version.h"
 #include "replay/replay_file.h"
 #include "replay/replay_play.h"
 #include "script/hooks.h"
@@ -50,7 +51,7 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
   if (recording.rules_digest != replay::RulesDigestOfStage(recording.stage)) {
     out.line = "recorded with other rules (game " + recording.game_version + ", stage " +
                std::to_string(recording.stage) + "'s script or the game's rules differ from this build's, game " +
-               replay::GameVersion() + ")";
+               platform::GameVersion() + ")";
     return out;
   }
   static world::World w;  // too large for the stack of every caller

@@ -70,13 +70,18 @@ void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives) {
   ClearFreezeFlash(w);
   ResetScenery(w);  // draws on the previous random state, before the seeding
   SeedRandom(w, clock_ms % 256u);
-  char name[] = "stage0.txt";
-  if (stage > 0) name[5] = static_cast<char>(48 + stage);
+  const StageScriptFile script = StageScriptFileOf(stage);
   w.play.stage = stage;
-  if (g_load_script != nullptr) g_load_script(w, name);
+  if (g_load_script != nullptr) g_load_script(w, script.name);
   SetSlowMotion(w, false);
   w.play.end_timer = 0;
   w.play.state = kPlaying;
+}
+
+StageScriptFile StageScriptFileOf(int stage) {
+  StageScriptFile file;
+  if (stage > 0 && stage <= 9) file.name[5] = static_cast<char>('0' + stage);
+  return file;
 }
 
 void PausePlay(World& w) {

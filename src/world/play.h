@@ -23,6 +23,14 @@ constexpr bool IsPlayStage(int stage) { return stage >= 1 && stage <= kLastStage
 // Start of a play, in its fixed order. The clock value seeds the generator
 // (modulo 256); start_lives is the lives option.
 void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives);
+
+// The file name of a stage's script, "stageN.txt" ("stage0.txt" for a
+// number outside 1 to 9), in a fixed buffer: a play starts in the middle of
+// a frame, where nothing is allocated.
+struct StageScriptFile {
+  char name[11] = "stage0.txt";
+};
+StageScriptFile StageScriptFileOf(int stage);
 // One frame. The play takes the frame's rows from `input` where its rules
 // poll (paused, playing after the collisions, game over and stage clear; not
 // during the freeze flash nor in the backdrop), into w.input. The world never
