@@ -31,6 +31,40 @@ const char* DescribeFileType(mode_t mode) {
   return "not a file";
 }
 
+std::string HiddenSiblingPattern(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + ".XXXXXX";
+}
+
+Status MakeFolders(const std::string& path, mode_t mode) {
+  if (path.empty()) return Status::Fail("no folder name");
+  size_t at = path[0] == '/' ? 1 : 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(0, slash);
+    at = slash + 1;
+    if (part.empty() || part.back() == '/') continue;
+    struct stat info;
+    if (stat(part.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode))
+        return Status::Fail(std::string(DescribeFileType(info.st_mode)) +
+                            (part == path ? " is there in its place" : " is in the way: " + part));
+      continue;
+    }
+    if (errno != ENOENT) return Status::Fail(std::string(std::strerror(errno)) + ": " + part);
+    if (mkdir(part.c_str(), mode) != 0) {
+      if (errno == EEXIST) continue;  // made by someone else meanwhile
+      return Status::Fail("cannot make " + part + ": " + std::strerror(errno));
+    }
+    if (stat(part.c_str(), &info) == 0 && (info.st_mode & S_IRWXU) != S_IRWXU)
+      chmod(part.c_str(), (info.st_mode & 07777) | S_IRWXU);
+  }
+  return {};
+}
+
 Status OpenPlainFileForReading(const char* path, int& fd) {
   fd = -1;
   if (path == nullptr || path[0] == '\0') return Status::Fail("no file name");
@@ -110,10 +144,7 @@ Status FileReplacement::Begin(const std::string& path) {
   closed_ = false;
   // A hidden name in the same folder, so that the rename never crosses file
   // systems; mkstemp makes it unique and never opens anything already there.
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string pattern = folder + "." + name + ".XXXXXX";
+  std::string pattern = HiddenSiblingPattern(path);
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return Status::Fail(std::strerror(errno));
   temp_ = pattern;

@@ -32,6 +32,20 @@ Status ReadPlainFile(const char* path, std::string& bytes);
 // What a file type is, for messages: "a folder", "a named pipe", ...
 const char* DescribeFileType(mode_t mode);
 
+// The hidden name beside `path` under which a new file for it is made:
+// ".NAME.XXXXXX" in the same folder, the X's for mkstemp to fill. What a
+// killed run leaves under such names is cleared by RemoveLeftoverReplacements.
+std::string HiddenSiblingPattern(const std::string& path);
+
+// Makes the folder `path` and every missing folder above it, from the top
+// down, each new one with `mode` (and its owner's rights whatever the umask
+// took away); folders already there, links to folders among them, are used
+// as they are. Fails, naming the cause, when something else stands at one
+// of the names ("a plain file is there in its place", "a plain file is in
+// the way: /a/b") or a folder cannot be made ("cannot make /a/b: Permission
+// denied").
+Status MakeFolders(const std::string& path, mode_t mode);
+
 // Writes the file `path` as a new file in the same folder that is renamed
 // over the name at the end. A link, a file or a pipe at the name is replaced,
 // never written through; a write that fails or is cut short leaves whatever

@@ -38,8 +38,9 @@ bool EnsureFolder(const std::string& folder) {
                  platform::DescribeFileType(st.st_mode));
     return false;
   }
-  if (mkdir(folder.c_str(), 0755) == 0) return true;
-  std::fprintf(stderr, "project-krv: cannot make the replay folder %s: %s\n", folder.c_str(), std::strerror(errno));
+  const platform::Status made = platform::MakeFolders(folder, 0755);
+  if (made.Ok()) return true;
+  std::fprintf(stderr, "project-krv: cannot save the replay: %s\n", made.Why().c_str());
   return false;
 }
 

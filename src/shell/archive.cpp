@@ -250,11 +250,8 @@ bool g_refuse_hard_links = false;  // tests: a folder without hard links
 std::string KeepAside(const std::string& path, std::string& aside, bool& moved) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 8; ++attempt) {
-    std::string pattern = folder + "." + name + ".XXXXXX";
+    std::string pattern = platform::HiddenSiblingPattern(path);
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return std::strerror(errno);
     close(fd);

@@ -86,32 +86,9 @@ bool MakeGameFolder(const std::string& path, std::string& why) {
   }
   // Each folder from the top down: made when missing, refused when something
   // else is at its name.
-  size_t at = 1;
-  while (at <= path.size()) {
-    size_t slash = path.find('/', at);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string part = path.substr(0, slash);
-    at = slash + 1;
-    if (part.empty() || part.back() == '/') continue;
-    struct stat info;
-    if (stat(part.c_str(), &info) == 0) {
-      if (!S_ISDIR(info.st_mode)) {
-        why = std::string(platform::DescribeFileType(info.st_mode)) +
-              (part == path ? " is there in its place" : " is in the way: " + part);
-        return false;
-      }
-      continue;
-    }
-    if (errno != ENOENT) {
-      why = std::string(std::strerror(errno)) + ": " + part;
-      return false;
-    }
-    if (mkdir(part.c_str(), 0700) != 0) {
-      if (errno == EEXIST) continue;  // made by someone else meanwhile
-      why = std::string("cannot make ") + part + ": " + std::strerror(errno);
-      return false;
-    }
-    chmod(part.c_str(), 0700);  // exactly, whatever the umask took away
+  if (const platform::Status made = platform::MakeFolders(path, 0700); !made.Ok()) {
+    why = made.Why();
+    return false;
   }
   if (access(path.c_str(), R_OK | W_OK | X_OK) != 0) {
     why = std::string("cannot write in it: ") + std::strerror(errno);
