@@ -1,6 +1,6 @@
 // The stage scripts as written: every line read whole, every loop able to
-// end a step, and the blocks laid out off the respawn point, as
-// docs/stages.md asks of a stage.
+// end a step, the blocks laid out off the respawn point and the beam craft
+// where their charge is seen, as docs/stages.md asks of a stage.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +107,25 @@ TEST(StageScripts, BlocksKeepOffTheRespawnPoint) {
       const std::string why = RespawnCrossing(line);
       EXPECT_EQ(why, "") << "stage " << n << ", script line " << i << ": a block at y " << line.numbers[2];
     }
+  }
+}
+
+// A beam craft shows its charge ring a second before it fires: it must come
+// in from its own edge (no velocity of its own, so it cannot charge off the
+// screen) and stop on the screen, about 115 pixels right of its x.
+TEST(StageScripts, BeamCraftComeInFromTheirEdgeAndStopOnTheScreen) {
+  for (int n : {1, 2, 3}) {
+    const Loaded s = Load(Stage(n));
+    int beams = 0;
+    for (int i = 0; i < s.kept; ++i) {
+      const script::ScriptLine& line = s.table->lines[static_cast<size_t>(i)];
+      if (!Has(line, "DOWNPAGE_2")) continue;
+      ++beams;
+      EXPECT_TRUE(line.numbers[3] == 0 && line.numbers[4] == 0) << "stage " << n << ", script line " << i;
+      const int stop = line.numbers[1] + 115;
+      EXPECT_TRUE(stop >= 64 && stop <= 600) << "stage " << n << ", script line " << i << " stops at x " << stop;
+    }
+    EXPECT_GT(beams, 0) << n;
   }
 }
 
