@@ -180,6 +180,18 @@ grep -q "folder $work/home2/.local/share/project-krv: a plain file is there in i
   { cat "$work/bad.err"; fail "no line on standard error naming the folder and the reason"; }
 [ -z "$(ls -A "$work/start")" ] || fail "the failed start wrote in the start folder"
 
+# A replay to watch is read from where the game was started, and before the
+# game's folder is made: one that cannot be watched writes nothing anywhere.
+printf 'not a replay' > "$work/start/bad.krvr"
+env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home3" SDL_AUDIODRIVER=dummy \
+  sh -c 'cd "$1" && exec "$2" bad.krvr' sh "$work/start" "$prefix/bin/project-krv" > "$work/replay.out" 2> "$work/replay.err"
+status=$?
+[ $status = 1 ] || fail "a replay that cannot be watched ended with status $status, not 1"
+grep -q "^project-krv: bad.krvr: " "$work/replay.err" && ! grep -q "no such file" "$work/replay.err" ||
+  { cat "$work/replay.err"; fail "the replay was not read from the folder the game was started in"; }
+[ ! -e "$work/home3" ] || fail "a refused replay made the game's folder: $(find "$work/home3")"
+rm "$work/start/bad.krvr"
+
 # A game folder others may write in is used, with one warning (here the
 # start then fails for want of a display, with status 1).
 chmod 0770 "$own"
