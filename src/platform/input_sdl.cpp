@@ -49,6 +49,12 @@ std::vector<SDL_JoystickID> g_refused;
 // thread pumps the events), taken by the next poll.
 std::atomic<bool> g_devices_changed = false;
 bool g_started = false;
+// The keys of g_scancodes (bit k for key k) that went down since the last
+// keyboard read, set by the event watch. A tap that goes down and up between
+// two reads never shows in the keyboard's state; it reads as held at the
+// next read instead of being lost.
+std::atomic<uint32_t> g_went_down = 0;
+static_assert(kKeyboardKeys <= 32);
 bool (*g_refuse_open)(int device) = nullptr;  // tests: opens that fail
 
 // SDL axes run -32768..32767; the game's scale is symmetric to +32768.
@@ -95,8 +101,15 @@ void CloseDevice(Slot& slot) {
   slot.instance = -1;
 }
 
-int WatchDevices(void*, SDL_Event* event) {
+int WatchEvents(void*, SDL_Event* event) {
   switch (event->type) {
+    case SDL_KEYDOWN:
+      // The system's repeats of a key held down are no new press: one just
+      // before the key's release would hold it a frame too long.
+      if (event->key.repeat != 0) break;
+      for (int k = 0; k < kKeyboardKeys; ++k)
+        if (g_scancodes[size_t(k)] == event->key.keysym.scancode) g_went_down.fetch_or(1u << k);
+      break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
     case SDL_CONTROLLERDEVICEADDED:
@@ -201,7 +214,8 @@ bool StartInputDevices() {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
   g_started = true;
   g_devices_changed = false;
-  SDL_AddEventWatch(WatchDevices, nullptr);
+  g_went_down = 0;
+  SDL_AddEventWatch(WatchEvents, nullptr);
   return true;
 }
 
@@ -242,10 +256,11 @@ int UpdateInputDevices(std::array<bool, kJoystickSlots>& holds) {
 bool ReadKeyboard(KeyboardTable& keys) {
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
+  const uint32_t went_down = g_went_down.exchange(0);
   if (!state) return false;
   for (int k = 0; k < kKeyboardKeys; ++k) {
     const int scancode = g_scancodes[k];
-    keys[k] = scancode < count && state[scancode] ? 1 : 0;
+    keys[k] = (scancode < count && state[scancode]) || (went_down & (1u << k)) != 0 ? 1 : 0;
   }
   return true;
 }
@@ -270,7 +285,7 @@ void StopInputDevices() {
   g_count = 0;
   g_refused.clear();
   if (g_started) {
-    SDL_DelEventWatch(WatchDevices, nullptr);
+    SDL_DelEventWatch(WatchEvents, nullptr);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
   }
   g_started = false;

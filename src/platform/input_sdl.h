@@ -13,6 +13,11 @@
 // held; a pad plugged in takes the slot a pad of its kind was unplugged from,
 // else the first slot without a device, else a new one. Pads in use never
 // change slots, so a row keeps its pad.
+//
+// A key of the rows that went down since the previous read of the keyboard
+// reads as held at this one even when it is up again by now: a tap shorter
+// than a frame (an on-screen keyboard, a remote desktop, a quick finger)
+// counts once instead of being lost between two polls.
 
 namespace platform::sdl {
 
