@@ -13,6 +13,18 @@ WindowChoice g_choice;
 void SetWindowChoice(const WindowChoice& choice) { g_choice = choice; }
 WindowChoice GetWindowChoice() { return g_choice; }
 
+bool FitWindowSize(int& width, int& height, int usable_width, int usable_height) {
+  const auto fit = [](int side, int usable, int minimum) {
+    if (usable > 0 && side > usable) side = usable;
+    return side < minimum ? minimum : side;
+  };
+  const int w = fit(width, usable_width, kMinWindowWidth), h = fit(height, usable_height, kMinWindowHeight);
+  const bool changed = w != width || h != height;
+  width = w;
+  height = h;
+  return changed;
+}
+
 bool InitVideo() {
   const bool up = Form().init_video();
   if (up) NoteStep("video up");

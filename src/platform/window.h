@@ -69,9 +69,23 @@ struct WindowChoice {
   bool windowed = false;
   int width = 0;
   int height = 0;
+  // The window's size is not the one the game gave it: the player changed
+  // it (or their window manager did). Only such a size is the player's to
+  // keep; one the game chose, from a setting or the command line, is not.
+  bool resized_by_player = false;
   bool operator==(const WindowChoice&) const = default;
 };
 void SetWindowChoice(const WindowChoice& choice);
 WindowChoice GetWindowChoice();
+
+// The smallest window the game makes or lets the player make: below it the
+// picture would be too small to play.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+
+// The size a window asked to be `width` by `height` is given on a display
+// whose usable area (less its panels) is `usable_width` by `usable_height`:
+// each side at most the usable area and at least the window's minimum (the
+// minimum wins on a display smaller than that). True when it changed.
+bool FitWindowSize(int& width, int& height, int usable_width, int usable_height);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -135,8 +136,29 @@ void DefaultWindowSize(int display, int& width, int& height) {
   height = 480 * scale;
 }
 
-// A window smaller than this would show the picture too small to play.
-constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+// The size the game last gave the window; a size the window has that is
+// not this one is the player's.
+int g_given_width = 0, g_given_height = 0;
+
+// The size of the choice, or the window's own when it has none, fitted to
+// the display; a chosen size that had to change is said on standard error.
+void GivenWindowSize(const WindowChoice& choice, int display, int& w, int& h) {
+  w = choice.width;
+  h = choice.height;
+  if (w <= 0 || h <= 0) {
+    DefaultWindowSize(display, w, h);
+  } else {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+    if (FitWindowSize(w, h, usable.w, usable.h))
+      std::fprintf(stderr,
+                   "Project-KRV: a window of %dx%d does not fit (the display's usable area is %dx%d, the smallest "
+                   "window %dx%d): it is %dx%d\n",
+                   choice.width, choice.height, usable.w, usable.h, kMinWindowWidth, kMinWindowHeight, w, h);
+  }
+  g_given_width = w;
+  g_given_height = h;
+}
 
 // Puts the window in the mode the choice says: the whole display, or a
 // resizable window of the choice's size, centred.
@@ -147,8 +169,8 @@ void ApplyWindowChoice(const WindowChoice& choice) {
     SDL_SetWindowBordered(g_window, SDL_TRUE);
     SDL_SetWindowResizable(g_window, SDL_TRUE);
     SDL_SetWindowMinimumSize(g_window, kMinWindowWidth, kMinWindowHeight);
-    int w = choice.width, h = choice.height;
-    if (w <= 0 || h <= 0) DefaultWindowSize(display, w, h);
+    int w = 0, h = 0;
+    GivenWindowSize(choice, display, w, h);
     SDL_SetWindowSize(g_window, w, h);
     SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   } else {
@@ -203,6 +225,9 @@ WindowEvent Translate(const SDL_Event& e) {
           WindowChoice choice = GetWindowChoice();
           choice.width = e.window.data1;
           choice.height = e.window.data2;
+          // Judged by the last size: the steps on the way to the size the
+          // game asked for (out of full screen, say) are nobody's.
+          choice.resized_by_player = choice.width != g_given_width || choice.height != g_given_height;
           SetWindowChoice(choice);
         }
         return WindowEvent::Other;
@@ -254,8 +279,8 @@ bool CreateMainWindow(const GlRequest& gl) {
   Uint32 flags = SDL_WINDOW_OPENGL | (WindowManagerRuns() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS);
   if (choice.windowed) {
     flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    int w = choice.width, h = choice.height;
-    if (w <= 0 || h <= 0) DefaultWindowSize(0, w, h);
+    int w = 0, h = 0;
+    GivenWindowSize(choice, 0, w, h);
     display = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
   }
   g_window = SDL_CreateWindow("Project-KRV", display.x, display.y, display.w, display.h, flags);

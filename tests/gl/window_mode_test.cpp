@@ -81,7 +81,7 @@ TEST(RealWindow, AltEnterSwitchesModesAndTheChoiceFollows) {
   EXPECT_TRUE(in_full & SDL_WINDOW_FULLSCREEN_DESKTOP);
   EXPECT_FALSE(back & SDL_WINDOW_FULLSCREEN);
   EXPECT_TRUE(back & SDL_WINDOW_RESIZABLE);
-  EXPECT_EQ(end, (platform::WindowChoice{.windowed = true, .width = 1000, .height = 700}));
+  EXPECT_EQ(end, (platform::WindowChoice{.windowed = true, .width = 1000, .height = 700, .resized_by_player = true}));
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back(), WindowEvent::WindowFocusLost);
   EXPECT_EQ(std::count(events.begin(), events.end(), WindowEvent::FocusLost), 0);

@@ -63,6 +63,56 @@ TEST(RealGame, OpensItsWindowAndShutsDownOnQuit) {
   EXPECT_EQ(ReadFile(game_dir / "option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9));
 }
 
+TEST(RealGame, WindowSizesAreBoundedAndOnlyThePlayersAreKept) {
+  if (!std::filesystem::exists("/usr/bin/xvfb-run") || !std::filesystem::exists("/usr/bin/xwininfo") ||
+      !std::filesystem::exists("/usr/bin/xdotool"))
+    GTEST_SKIP() << "xvfb-run, xwininfo or xdotool missing";
+  TempDir game_dir;
+  std::filesystem::copy_file(krv_test::kRunArchive, game_dir / "data.prs");
+  // run NAME [RESIZE] ARGS...: starts the game, says the window's size,
+  // resizes it as the player would when RESIZE is not '-', quits it as the
+  // desktop does, and says what settings.cfg keeps of the size.
+  const std::string script =
+      "run() {\n"
+      "  name=$1 resize=$2; shift 2\n"
+      "  \"$game\" \"$@\" 2> \"$name.err\" & pid=$!\n"
+      "  for i in $(seq 300); do\n"
+      "    xwininfo -root -tree | grep -q '\"Project-KRV\"' && break\n"
+      "    sleep 0.05\n"
+      "  done\n"
+      "  sleep 0.5\n"
+      "  id=$(xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"Project-KRV\".*/\\1/p' | head -n 1)\n"
+      "  echo \"$name size: $(xwininfo -id $id | sed -n 's/^ *-geometry \\([0-9x]*\\).*/\\1/p')\"\n"
+      "  if [ \"$resize\" != - ]; then xdotool windowsize $id ${resize%x*} ${resize#*x}; sleep 0.5; fi\n"
+      "  kill -TERM $pid; wait $pid\n"
+      "  echo \"$name saved: $(grep '^window_size' settings.cfg 2>/dev/null)\"\n"
+      "  echo \"$name note: $(grep -c 'does not fit' \"$name.err\")\"\n"
+      "}\n"
+      "game=$0\n"
+      "run huge - --window=16384x16384\n"
+      "run tiny - --window=240x240\n"
+      "run resized 700x500 --window=800x600\n"  // a command-line run: not even the player's size is kept
+      "printf 'window = window\\nwindow_size = 2000x1500\\n' > settings.cfg\n"
+      "run from-settings -\n"
+      "run by-player 700x500\n";
+  std::map<std::string, std::optional<std::string>> env = {{"SDL_AUDIODRIVER", "dummy"},
+                                                           {"SDL_VIDEODRIVER", std::nullopt}};
+#ifdef __SANITIZE_ADDRESS__
+  env["ASAN_OPTIONS"] = "detect_leaks=0";  // as above: the system's GL driver
+#endif
+  const auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "147", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c",
+                             script, krv_test::kGameProgram},
+                            game_dir.path().string(), env);
+  for (const char* line : {
+           "huge size: 1024x768\n", "huge saved: \n", "huge note: 1\n",  // bounded by the screen
+           "tiny size: 320x240\n", "tiny saved: \n", "tiny note: 1\n",   // by the window's minimum
+           "resized saved: \n", "resized note: 0\n",
+           "from-settings size: 1024x768\n", "from-settings saved: window_size = 2000x1500\n",
+           "by-player saved: window_size = 700x500\n",
+       })
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out << r.err;
+}
+
 TEST(RealGame, AKilledGameLeavesNoBoxProcessHoldingAnything) {
   // The X11 box needs the X server's bitmap fonts (xfonts-base, which make
   // test installs).

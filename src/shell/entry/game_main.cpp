@@ -135,11 +135,12 @@ int main(int argc, char** argv) {
   if (shell::RunGame(*game, services) != shell::RunResult::Ran) return 1;
 
   // What the player changed during the run is kept: the mode Alt+Enter left,
-  // and the size the window was given.
+  // and the size the player gave the window. A size from the command line
+  // is for this run only, and so is the window's own when none was chosen.
   shell::Settings now = loaded;
   const platform::WindowChoice end = platform::GetWindowChoice();
   if (end.windowed != start.windowed) now.windowed = end.windowed;
-  if (end.windowed && end.width > 0 && (end.width != start.width || end.height != start.height)) {
+  if (end.windowed && end.resized_by_player && end.width > 0 && command.window_width == 0) {
     now.window_width = end.width;
     now.window_height = end.height;
   }
