@@ -14,8 +14,10 @@
 namespace replay {
 namespace {
 
-constexpr int kButtonFast = 0;
-constexpr int kButtonPause = 4;
+// The watcher's buttons are the player's: the pause button pauses, the shot
+// button (Z) held runs fast.
+constexpr int kButtonFast = world::kButtonShot;
+constexpr int kButtonPause = world::kButtonPause;
 
 // The marker at the top right, under the frame rate: a red dot that blinks
 // while the replay runs, two bars while it is paused, two arrows while it

@@ -1,21 +1,21 @@
 #pragma once
 
-// Drawing one frame through the process's device, and the fixed drawing
-// state that start-up and every device reset put into it.
+// The main loop's picture step, and the drawing state every scene's drawing
+// takes for granted.
 
 namespace shell {
 
 struct Game;
 
-// Clear to opaque black, draw the current scene between BeginScene and
-// EndScene, present. When presenting fails (a lost device) the device is
-// reset and the fixed states are set again; a failed reset is simply tried
-// again after the next failed present. Does nothing without a device.
+// One picture of the current scene, called by the main loop on the passes
+// its pacing draws. A lost device (a failed present) is reset and given the
+// base states again at once; a reset that fails is not waited on, only tried
+// again at the next failed present, so the loop never stalls on it.
 void RenderFrame(Game& game);
 
-// Depth test on, lighting off, the screen vertex format, alpha blending with
-// source alpha over inverse source alpha, texture alpha modulated by the
-// vertex colour, no culling.
+// The base states the drawing code relies on and changes only for a draw
+// and back: put into the device at start-up and after every reset, in the
+// game's order.
 void SetupRenderStates();
 
 }  // namespace shell

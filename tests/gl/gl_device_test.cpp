@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,16 @@ class GlDeviceTest : public ::testing::Test {
                 std::abs(got.b - want.b) <= tolerance)
         << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
         << " not " << want.r << "," << want.g << "," << want.b;
+  }
+
+  // A table of probes: where, the colour expected there, and how close.
+  struct Probe {
+    int x, y;
+    Rgb want;
+    int tolerance = 0;
+  };
+  void ExpectPixels(std::initializer_list<Probe> probes) const {
+    for (const Probe& p : probes) ExpectPixel(p.x, p.y, p.want, p.tolerance);
   }
 
   // Loads a texture made from a function of the texel position.
@@ -387,8 +398,10 @@ TEST_F(GlDeviceTest, EmptySlotDrawsTheVertexColour) {
   DrawSpriteFaded(0, 0, 1, 1, 100, 100, 40, 40, 255, empty);
   DrawSpriteFaded(0, 0, 1, 1, 200, 100, 40, 40, 256, empty);  // alpha 0: invisible
   EndFrame("empty_slot");
-  ExpectPixel(100, 100, {255, 255, 255});
-  ExpectPixel(200, 100, Through565({0x20, 0x40, 0x60}));
+  ExpectPixels({
+      {100, 100, {255, 255, 255}},
+      {200, 100, Through565({0x20, 0x40, 0x60})},
+  });
 }
 
 TEST_F(GlDeviceTest, OutlineCoversTheRectangleEdges) {
@@ -403,9 +416,11 @@ TEST_F(GlDeviceTest, OutlineCoversTheRectangleEdges) {
     ExpectPixel(100, y, {255, 255, 255});
     ExpectPixel(120, y, {255, 255, 255});
   }
-  ExpectPixel(110, 105, {0, 0, 0});
-  ExpectPixel(99, 105, {0, 0, 0});
-  ExpectPixel(121, 105, {0, 0, 0});
+  ExpectPixels({
+      {110, 105, {0, 0, 0}},  // inside
+      {99, 105, {0, 0, 0}},   // left of it
+      {121, 105, {0, 0, 0}},  // right of it
+  });
 }
 
 // Which pixels a one-pixel line from a to b lights, by the rule that a line
@@ -482,12 +497,16 @@ TEST_F(GlDeviceTest, AFanOfMoreThanTwoTrianglesCoversEachOfThem) {
   EndFrame("fan");
   EXPECT_LE(d->DrawCallsLastFrame(), 1u);
   const Rgb white{255, 255, 255}, black{0, 0, 0};
-  for (auto [x, y] : {std::pair{150, 150}, {110, 105}, {195, 195}, {230, 150}, {70, 150}, {150, 190}})
-    ExpectPixel(x, y, white);
-  for (auto [x, y] : {std::pair{65, 110}, {235, 110}, {65, 190}, {235, 190}, {150, 95}, {150, 205}})
-    ExpectPixel(x, y, black);
-  ExpectPixel(40, 40, {0, 0, 255});
-  ExpectPixel(320, 40, {0, 255, 0});
+  ExpectPixels({
+      // Inside the hexagon.
+      {150, 150, white}, {110, 105, white}, {195, 195, white}, {230, 150, white}, {70, 150, white},
+      {150, 190, white},
+      // Outside it, by its slanted and its straight edges.
+      {65, 110, black}, {235, 110, black}, {65, 190, black}, {235, 190, black}, {150, 95, black},
+      {150, 205, black},
+      // The draws before and after the fan.
+      {40, 40, {0, 0, 255}}, {320, 40, {0, 255, 0}},
+  });
 }
 
 // Draws an upright untextured square of the scenery pass.
@@ -533,28 +552,30 @@ TEST_F(GlDeviceTest, SceneryLandsWhereTheCameraProjectsIt) {
   }
   EndFrame("scenery");
   const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, black{0, 0, 0}, white{255, 255, 255};
-  ExpectPixel(400, 210, red);
-  ExpectPixel(361, 181, red);
-  ExpectPixel(439, 239, red);
-  ExpectPixel(358, 210, black);
-  ExpectPixel(442, 210, black);
-  ExpectPixel(400, 178, black);
-  ExpectPixel(400, 242, black);
-  ExpectPixel(180, 220, green);  // in front of the red square drawn after it
-  ExpectPixel(121, 211, green);
-  ExpectPixel(118, 240, black);
-  ExpectPixel(250, 290, red);
-  ExpectPixel(318, 200, red);
-  ExpectPixel(322, 260, black);
-  ExpectPixel(440, 330, blue);
-  ExpectPixel(428, 330, black);
-  ExpectPixel(452, 330, black);
-  ExpectPixel(440, 320, black);
-  ExpectPixel(155, 235, white);
   const Rgb yellow{255, 255, 0};
-  ExpectPixel(515, 410, white);   // nearer than the square
-  ExpectPixel(545, 410, yellow);  // behind it
-  ExpectPixel(550, 70, black);
+  ExpectPixels({
+      {400, 210, red},
+      {361, 181, red},
+      {439, 239, red},
+      {358, 210, black},
+      {442, 210, black},
+      {400, 178, black},
+      {400, 242, black},
+      {180, 220, green},  // in front of the red square drawn after it
+      {121, 211, green},
+      {118, 240, black},
+      {250, 290, red},
+      {318, 200, red},
+      {322, 260, black},
+      {440, 330, blue},
+      {428, 330, black},
+      {452, 330, black},
+      {440, 320, black},
+      {155, 235, white},
+      {515, 410, white},   // nearer than the square
+      {545, 410, yellow},  // behind it
+      {550, 70, black},
+  });
 }
 
 TEST_F(GlDeviceTest, SameStateDrawsShareOneCallAndKeepTheirOrder) {
@@ -752,8 +773,10 @@ TEST_F(GlDeviceTest, ReleasingABoundTextureMidFrameKeepsEarlierDraws) {
   ReleaseTexture(a);  // a scene switch from inside a draw
   DrawSprite(0, 0, 1, 1, 200, 100, 16, 16, a);
   EndFrame("release_mid_frame");
-  ExpectPixel(100, 100, {255, 0, 0});
-  ExpectPixel(200, 100, {255, 255, 255});
+  ExpectPixels({
+      {100, 100, {255, 0, 0}},      // drawn before the release
+      {200, 100, {255, 255, 255}},  // after it: the vertex colour alone
+  });
 }
 
 TEST_F(GlDeviceTest, FilesThatDoNotLoadLeaveTheSlotEmpty) {
@@ -798,10 +821,12 @@ TEST_F(GlDeviceTest, ResetBringsBackTheDeviceDefaults) {
   DrawRect(300, 100, 50, 50, 0xFF00FF00);   // now the plain one is culled
   DrawRect(450, 100, -50, 50, 0xFFFFFFFF);  // and the mirrored one draws
   EndFrame("device_defaults");
-  ExpectPixel(125, 125, {255, 0, 0});
-  ExpectPixel(225, 125, {0, 0, 255});
-  ExpectPixel(325, 125, {0, 0, 255});
-  ExpectPixel(425, 125, {255, 255, 255});
+  ExpectPixels({
+      {125, 125, {255, 0, 0}},
+      {225, 125, {0, 0, 255}},  // the mirrored rectangle culled
+      {325, 125, {0, 0, 255}},  // the plain one culled once the mode turns
+      {425, 125, {255, 255, 255}},
+  });
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/sound.h"
 #include "platform/wave_sound.h"
 #include "platform/music_headless.h"
+#include "support/environment.h"
 #include "support/files.h"
 #include "support/riff.h"
 
@@ -329,9 +330,7 @@ void KeepTrace(const char* text) { g_traces.emplace_back(text); }
 // With no usable audio driver the module does not start, says why on the
 // trace hook, and leaves nothing half open.
 TEST(RealAudioStart, FailsWithoutAnAudioDriver) {
-  const char* old = getenv("SDL_AUDIODRIVER");
-  const std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "krv-no-such-driver", 1);
+  const krv_test::ScopedEnvironment driver("SDL_AUDIODRIVER", "krv-no-such-driver");
   UseBackend(Backend::Real);
   const SoundTraceHook old_hook = SetSoundTraceHook(KeepTrace);
   g_traces.clear();
@@ -343,11 +342,6 @@ TEST(RealAudioStart, FailsWithoutAnAudioDriver) {
   ShutdownSound();
   SetSoundTraceHook(old_hook);
   UseBackend(Backend::Headless);
-  if (old) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
 }
 
 // Through SDL's "disk" driver the mixed output lands in a file: an effect
@@ -355,11 +349,9 @@ TEST(RealAudioStart, FailsWithoutAnAudioDriver) {
 TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  const char* old = getenv("SDL_AUDIODRIVER");
-  const std::string saved = old ? old : "";
   const std::string raw = dir.File("out.raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  const krv_test::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  const krv_test::ScopedEnvironment file("SDL_DISKAUDIOFILE", raw);
   UseBackend(Backend::Real);
   ASSERT_TRUE(InitSound());
   int rate = 0, channels = 0;
@@ -372,12 +364,6 @@ TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
   std::this_thread::sleep_for(700ms);
   ShutdownSound();  // closes the device, which closes the file
   UseBackend(Backend::Headless);
-  unsetenv("SDL_DISKAUDIOFILE");
-  if (old) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
 
   ASSERT_EQ(format, AUDIO_S16SYS);
   ASSERT_EQ(channels, 2);
@@ -412,11 +398,9 @@ TEST(RealAudioOutput, AMusicLoopJoinsWithNoDropAndNoGap) {
   constexpr double kPieceSeconds = 0.4;  // 60 periods of 150 Hz at 22050 Hz
   ASSERT_TRUE(krv_test::Run("sox -n -r 22050 -c 1 -b 16 '" + dir.File("loop.wav") + "' synth 0.4 sine 150 vol 0.3"));
   ASSERT_TRUE(krv_test::Run("oggenc -Q -o '" + dir.File("loop.ogg") + "' '" + dir.File("loop.wav") + "'"));
-  const char* old = getenv("SDL_AUDIODRIVER");
-  const std::string saved = old ? old : "";
   const std::string raw = dir.File("out.raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  const krv_test::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  const krv_test::ScopedEnvironment file("SDL_DISKAUDIOFILE", raw);
   UseBackend(Backend::Real);
   ASSERT_TRUE(InitSound());
   CreateMusicPlayer();
@@ -441,12 +425,6 @@ TEST(RealAudioOutput, AMusicLoopJoinsWithNoDropAndNoGap) {
   ShutdownSound();  // closes the device, which closes the file
   SetMusicStoppedNotifier(old_notifier);
   UseBackend(Backend::Headless);
-  unsetenv("SDL_DISKAUDIOFILE");
-  if (old) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
 
   ASSERT_EQ(format, AUDIO_S16SYS);
   ASSERT_EQ(channels, 2);
