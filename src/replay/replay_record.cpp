@@ -173,7 +173,7 @@ void Recorder::Save(const std::string& bytes) {
     path = path_ + "/" + numbered;
   }
   if (WriteReplayFile(path, bytes)) last_saved_ = path;
-  PruneReplayFolder(path_, kKeptReplays);
+  PruneReplayFolder(path_, kKeptReplays, protected_);
 }
 
 std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score) {
@@ -208,13 +208,14 @@ bool IsReplayFileName(std::string_view name) {
   return dash == std::string_view::npos || IsDigits(rest.substr(dash + 1));
 }
 
-void PruneReplayFolder(const std::string& folder, int keep) {
+void PruneReplayFolder(const std::string& folder, int keep, const std::vector<std::string>& protected_names) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   std::vector<std::string> ours;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (!IsReplayFileName(name)) continue;
+    if (std::find(protected_names.begin(), protected_names.end(), name) != protected_names.end()) continue;
     const std::string path = folder + "/" + name;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;  // never a link

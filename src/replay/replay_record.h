@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "replay/replay_file.h"
@@ -48,6 +49,10 @@ class Recorder {
 
   // Where End put the last file ("" when it wrote none).
   const std::string& LastSaved() const { return last_saved_; }
+  // The replays of the folder the pruning after a save leaves alone (the
+  // records' and the kept ones, by file name); they do not count towards
+  // the newest kKeptReplays either.
+  void Protect(std::vector<std::string> names) { protected_ = std::move(names); }
 
  private:
   void Save(const std::string& bytes);
@@ -58,6 +63,7 @@ class Recorder {
   bool pictured_ = false;  // a picture was drawn since the last update
   Replay replay_;
   std::string last_saved_;
+  std::vector<std::string> protected_;
 };
 
 // The file name a play gets in the folder: local date and time, stage and
@@ -68,7 +74,8 @@ std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score);
 // extension, for two plays ended in the same second).
 bool IsReplayFileName(std::string_view name);
 // Removes the oldest replays of the folder beyond `keep`: only files this
-// game wrote (a replay's name, a plain file, beginning with the magic word).
-void PruneReplayFolder(const std::string& folder, int keep);
+// game wrote (a replay's name, a plain file, beginning with the magic word),
+// and never one named in `protected_names`, which do not count either.
+void PruneReplayFolder(const std::string& folder, int keep, const std::vector<std::string>& protected_names = {});
 
 }  // namespace replay

@@ -19,6 +19,8 @@ enum MenuStateId : int32_t {
   kMenuTitle = 0,
   kMenuMain = 1,
   kMenuOptions = 2,
+  kMenuShelf = 3,     // the replay shelf (REPLAYS), screens/replay_shelf.h
+  kMenuPractice = 4,  // the practice chooser (PRACTICE), screens/practice_menu.h
 };
 
 struct FrontEnd {

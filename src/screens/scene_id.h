@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 
-// The three top-level scenes, run in the cycle credits, menu, game, credits.
-// A screen asks the scene manager for a switch by returning the scene it wants
-// next; kSceneNone asks for nothing.
+// The top-level scenes, run in the cycle credits, menu, game, credits; a
+// play that entered its stage's records shows the rank screen between the
+// game and the credits, and a replay watched from the shelf goes back to the
+// menu's shelf instead. A screen asks the scene manager for a switch by
+// returning the scene it wants next; kSceneNone asks for nothing.
 
 namespace screens {
 
@@ -12,6 +14,7 @@ enum SceneId : int32_t {
   kSceneCredits = 0,
   kSceneGame = 1,
   kSceneMenu = 2,
+  kSceneRank = 3,  // screens/rank_screen.h
 };
 
 }  // namespace screens

@@ -101,6 +101,7 @@ bool StartUp(Game& game, const GameServices& services) {
   platform::ShowCursor(false);
   InitScenes(game);
   LoadOptions(game.options);
+  LoadRecords(game.records, world::IsPlayStage(3));
   ApplyJoyButtons(game.options);  // after the first scene's textures: those use the default colour
   SetupRenderStates();
   // The text of the shelf and the rank screen; without it the game goes on

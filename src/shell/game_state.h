@@ -6,6 +6,7 @@
 #include "screens/front_state.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
+#include "shell/play_records.h"
 #include "world/world.h"
 
 // Everything a run holds that changes while it runs, in one record: the game
@@ -21,6 +22,7 @@ using screens::SceneId;
 using screens::kSceneCredits;
 using screens::kSceneGame;
 using screens::kSceneMenu;
+using screens::kSceneRank;
 
 struct Game {
   // The one world: the menu's backdrop and every play.
@@ -43,6 +45,9 @@ struct Game {
   // Escape, the window closed, a stop signal or a runner's end: the main
   // loop ends after its pass.
   bool quit = false;
+  // The player's progress and records, the checks of the records' replays,
+  // the rank screen and the menu's earned items.
+  Records records;
 };
 
 }  // namespace shell

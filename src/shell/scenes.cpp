@@ -1,11 +1,14 @@
 #include "shell/scenes.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "render/game_scene.h"
 #include "render/textures.h"
 #include "screens/credits.h"
 #include "screens/menu.h"
+#include "screens/rank_screen.h"
 #include "script/hooks.h"
 #include "shell/archive.h"
 #include "shell/option_file.h"
@@ -41,6 +44,7 @@ void ReleaseAllSceneTextures() {
 // A live play of `stage`; one the player starts is recorded (the menu's
 // backdrop is not).
 void StartLivePlay(Game& game, int stage, bool record) {
+  if (record) game.live.recorder.Protect(ProtectedReplays(game.records));
   game.live.Start(game.world, stage, platform::TimeGetTime(), game.options.start_lives, game.options.pacing_mode,
                   record);
 }
@@ -76,6 +80,7 @@ void EnterScene(Game& game, SceneId target) {
       break;
     case kSceneGame:
       StartLivePlay(game, screens::MenuStage(game.front), true);
+      BeginEarningPlay(game.records, game.world.play.stage, game.options.start_lives, game.options.pacing_mode);
       EnterPlay(game, game.live);
       break;
     default:
@@ -86,6 +91,75 @@ void EnterScene(Game& game, SceneId target) {
 
 void SwitchIfAsked(Game& game, SceneId request) {
   if (request != screens::kSceneNone) SwitchScene(game, request);
+}
+
+// The shelf's line at the cursor into the game scene as a watched replay;
+// the menu stays when it cannot be played.
+void WatchFromShelf(Game& game) {
+  const screens::Shelf& shelf = game.records.hub.shelf;
+  if (shelf.cursor < 0 || size_t(shelf.cursor) >= shelf.entries.size()) return;
+  const std::string name = shelf.entries[size_t(shelf.cursor)].file;
+  std::string message;
+  if (!game.watch.Load(std::string(replay::kReplayFolder) + "/" + name, message)) {
+    std::fprintf(stderr, "project-krv: %s\n", message.c_str());
+    return;
+  }
+  if (!game.watch.Begin()) return;
+  LeaveScene(game);
+  game.watch.Start(game.world);
+  game.records.shelf_after_watch = true;
+  game.records.watched_file = name;
+  EnterPlay(game, game.watch);
+}
+
+// What the menu asked for beyond a scene.
+void CarryOutMenuAsk(Game& game, SceneId& request) {
+  Records& r = game.records;
+  switch (r.hub.ask) {
+    case screens::MenuHub::Ask::kOpenShelf:
+      screens::OpenShelf(r.hub.shelf, ReadShelf(r, replay::kReplayFolder));
+      break;
+    case screens::MenuHub::Ask::kToggleKeep:
+      ToggleKeptAtCursor(r);
+      break;
+    case screens::MenuHub::Ask::kWatch:
+      WatchFromShelf(game);
+      request = screens::kSceneNone;
+      break;
+    case screens::MenuHub::Ask::kPractise:
+      request = screens::kSceneNone;  // practice plays come with their routes
+      break;
+    case screens::MenuHub::Ask::kNone:
+      break;
+  }
+  r.hub.ask = screens::MenuHub::Ask::kNone;
+}
+
+// Where a play that asked to leave goes: a play that entered the records
+// to the rank screen, a replay watched from the shelf back to it, every
+// other to the credits.
+void LeavePlay(Game& game) {
+  Records& r = game.records;
+  SceneId next = kSceneCredits;
+  bool to_shelf = false;
+  if (game.play == &game.watch) {
+    to_shelf = r.shelf_after_watch;
+    r.shelf_after_watch = false;
+    if (to_shelf) next = kSceneMenu;
+  } else if (game.play == &game.live && r.earning) {
+    game.live.recorder.End(game.world);
+    const int rank = FinishEarningPlay(r, game.world, game.live.recorder.LastSaved());
+    if (rank > 0) {
+      screens::OpenRankScreen(r.rank, r.stage, rank, r.progress.records[size_t(r.stage - 1)]);
+      if (r.rank.records[size_t(rank - 1)].replay.empty()) r.rank.check = screens::ShelfCheck::kMissing;
+      next = kSceneRank;
+    }
+  }
+  SwitchScene(game, next);
+  if (to_shelf) {
+    screens::ShowShelf(game.front);
+    screens::OpenShelf(r.hub.shelf, ReadShelf(r, replay::kReplayFolder), r.watched_file);
+  }
 }
 
 }  // namespace
@@ -99,21 +173,30 @@ void InitScenes(Game& game) {
 
 void UpdateScene(Game& game) {
   platform::ReadInput(game.input);
+  StepRecordChecks(game.records);
+  if (game.scene == kSceneRank) {
+    // The credits' first update comes with the next frame, as after a play.
+    if (screens::UpdateRankScreen(game.records.rank, platform::TakeRows(game.input))) SwitchScene(game, kSceneCredits);
+    return;
+  }
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits(game.front, game.input));
   if (game.scene == kSceneMenu) {
-    const SceneId request = screens::UpdateMenu(game.front, game.world, game.options, game.input);
+    SceneId request = screens::UpdateMenu(game.front, game.world, game.options, game.input, &game.records.hub);
     ApplyJoyButtons(game.options);  // the option screen may have caught a button
+    CarryOutMenuAsk(game, request);
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
-    if (game.play->Update(game.world, game.input, game.counters) == world::PlayRequest::kLeave)
-      SwitchScene(game, kSceneCredits);
+    const world::PlayRequest request = game.play->Update(game.world, game.input, game.counters);
+    if (game.play == &game.live) NoteEarningFrame(game.records, game.world);
+    if (request == world::PlayRequest::kLeave) LeavePlay(game);
   }
 }
 
 void DrawScene(Game& game) {
+  if (game.scene == kSceneRank) screens::DrawRankScreen(game.records.rank);
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits(game.front));
-  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.options, game.counters);
+  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.options, game.counters, &game.records.hub);
   if (game.scene == kSceneGame) game.play->Draw(game.world, game.options.pacing_mode, game.counters);
 }
 
@@ -130,6 +213,9 @@ void StartStageDirectly(Game& game, int stage) {
 
 bool StartWatchedPlay(Game& game) {
   if (!game.watch.Begin()) return false;
+  // Once the shelf is open, a replay opened from outside goes on to it.
+  game.records.shelf_after_watch = game.records.progress.replays_open;
+  game.records.watched_file.clear();
   ReleaseAllSceneTextures();
   game.watch.Start(game.world);
   EnterPlay(game, game.watch);
@@ -141,7 +227,9 @@ void PauseRunningPlay(Game& game) {
 }
 
 void LeaveRecordedPlay(Game& game) {
-  if (game.scene == kSceneGame) game.live.recorder.End(game.world);
+  if (game.scene != kSceneGame) return;
+  game.live.recorder.End(game.world);
+  if (game.play == &game.live) (void)FinishEarningPlay(game.records, game.world, game.live.recorder.LastSaved());
 }
 
 void ReleaseScenes() { ReleaseAllSceneTextures(); }

@@ -53,6 +53,13 @@ class FrontEndRun : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kRunArchive));
     std::filesystem::copy_file(kRunArchive, game_ / "data.prs");
+    // Ten better plays of every stage already: the plays of these runs enter
+    // no records, so they go from their end straight to the credits.
+    std::string progress;
+    for (int stage = 1; stage <= 3; ++stage)
+      for (int i = 0; i < 10; ++i)
+        progress += "record = " + std::to_string(stage) + " 999999 cleared 2027-01-01T00:00:00Z 2 1 1 passed -\n";
+    WriteFile(game_ / "progress.cfg", progress);
   }
   std::vector<Line> Run(int frames, const std::string& input) {
     WriteFile(work_ / "input.txt", input);

@@ -454,12 +454,29 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   EXPECT_NE(std::find(music.begin(), music.end(), "stop"), music.end());
 }
 
-TEST_F(SceneSwitch, APlayThatEndsHandsOverToTheCredits) {
-  shell::SwitchScene(game_, shell::kSceneMenu);
-  shell::SwitchScene(game_, shell::kSceneGame);
-  world::SetStageClear(game_.world);
-  for (int i = 0; i < 2000 && game_.scene == shell::kSceneGame; ++i) shell::UpdateScene(game_);
-  EXPECT_EQ(game_.scene, shell::kSceneCredits);
+// A play that ends goes to the credits; one that entered its stage's
+// records shows the rank screen first.
+TEST_F(SceneSwitch, APlayThatEndsHandsOverToTheCreditsThroughTheRankScreenWhenItEntersTheRecords) {
+  for (const bool full_of_better_plays : {true, false}) {
+    SCOPED_TRACE(full_of_better_plays ? "ten better plays" : "no records yet");
+    game_.records.progress = {};
+    if (full_of_better_plays)
+      game_.records.progress.records[0].assign(10, screens::RecordEntry{.score = 1000});
+    shell::SwitchScene(game_, shell::kSceneMenu);
+    shell::SwitchScene(game_, shell::kSceneGame);
+    world::SetStageClear(game_.world);
+    for (int i = 0; i < 2000 && game_.scene == shell::kSceneGame; ++i) shell::UpdateScene(game_);
+    EXPECT_TRUE(game_.records.progress.cleared[0]);
+    if (!full_of_better_plays) {
+      ASSERT_EQ(game_.scene, shell::kSceneRank);
+      EXPECT_EQ(game_.records.rank.rank, 1);
+      EXPECT_EQ(game_.records.rank.stage, 1);
+      EXPECT_EQ(game_.records.progress.records[0].front().outcome, screens::PlayOutcome::kCleared);
+      for (int i = 0; i < screens::kRankScreenFrames && game_.scene == shell::kSceneRank; ++i)
+        shell::UpdateScene(game_);
+    }
+    EXPECT_EQ(game_.scene, shell::kSceneCredits);
+  }
 }
 
 // A stage's own scenery sheet is loaded when the unpacked data held it, in

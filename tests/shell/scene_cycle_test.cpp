@@ -17,6 +17,7 @@
 #include "render/recording_device.h"
 #include "screens/front_state.h"
 #include "screens/option_screen.h"
+#include "screens/rank_screen.h"
 #include "shell/option_file.h"
 #include "shell/scenes.h"
 #include "world/play.h"
@@ -106,12 +107,27 @@ class SceneCycle : public testing::Test {
     return a;
   }
 
+  // Ten better plays of every stage: no play of the test enters the records.
+  void SeedBetterPlays() {
+    for (auto& list : game_.records.progress.records) list.assign(10, screens::RecordEntry{.score = 1 << 30});
+  }
+  // From the credits into a play of stage 1 (the main menu's first item).
+  void IntoStage1() {
+    (void)Frame(true);
+    (void)Frame(false);
+    (void)Frame(true);
+    for (int i = 0; i < 30; ++i) (void)Frame(false);
+    (void)Frame(true);
+    ASSERT_EQ(game_.scene, shell::kSceneGame);
+  }
+
   world::World& w() { return game_.world; }
   shell::Game game_;
   render::RecordingDevice* device_ = nullptr;
 };
 
 TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
+  SeedBetterPlays();  // the rank screen has a test of its own below
   // A press on the very first frame of the credits: the credit picture and the
   // title set go, the stage-0 backdrop starts with the stage-1 pictures, the
   // title set comes back (fourteen files), and the menu's first update runs
@@ -228,6 +244,35 @@ TEST_F(SceneCycle, AButtonCaughtOnTheOptionScreenIsTheRowsButtonFromTheNextFrame
   EXPECT_TRUE(platform::IsHeld(game_.input.taken, 0));
   platform::headless::SetJoystick(0, {});
   platform::headless::AttachJoystick(0, false);
+}
+
+}  // namespace
+
+namespace {
+
+// A play that entered its stage's records: the frame that ends it leaves the
+// game scene (pictures released, music stopped) for the rank screen, which
+// loads nothing; the rank screen's end loads the credit picture, and the
+// credits' first update comes with the next frame.
+TEST_F(SceneCycle, APlayThatEntersTheRecordsShowsItsRankBeforeTheCredits) {
+  IntoStage1();
+  world::SetStageClear(w());
+  std::vector<std::string> last;
+  for (int frames = 0; game_.scene == shell::kSceneGame && frames < 1000; ++frames) last = Frame(true);
+  EXPECT_EQ(last, Join(Releases(1), {"music:stop", "music:close"}));
+  ASSERT_EQ(game_.scene, shell::kSceneRank);
+  EXPECT_EQ(game_.records.rank.rank, 1);
+  EXPECT_EQ(game_.records.rank.check, screens::ShelfCheck::kMissing) << "no replay was recorded";
+  EXPECT_TRUE(Draw().empty());
+  // Z held since the play: no press until it is let go and pressed again,
+  // and none counts in the first half second.
+  int frames = 1;
+  for (; frames < screens::kRankScreenInputAfter; ++frames) EXPECT_TRUE(Frame(frames % 2 == 0).empty()) << frames;
+  EXPECT_TRUE(Frame(false).empty());
+  EXPECT_EQ(game_.scene, shell::kSceneRank);
+  EXPECT_EQ(Frame(true), std::vector<std::string>{"+credit.dds"});
+  EXPECT_EQ(game_.scene, shell::kSceneCredits);
+  EXPECT_EQ(game_.front.credit_timer, 0);
 }
 
 }  // namespace

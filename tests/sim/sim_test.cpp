@@ -50,11 +50,14 @@ class Sim : public testing::Test {
   std::string archive_;
 };
 
-TEST_F(Sim, Runs300FramesAndLeavesTheFolderAsFoundPlusTheOptions) {
+TEST_F(Sim, Runs300FramesAndLeavesTheFolderAsFoundPlusTheOptionsAndTheProgress) {
   const auto r = Run({"--dir", game_.path().string(), "--frames", "300", "--dump", "dump.jsonl"},
                      "10 Z\n12\n20 Z\n22\n60 Z\n62\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ListDir(game_.path()), (std::vector<std::string>{"data.prs", "option.cfg"}));
+  EXPECT_EQ(ListDir(game_.path()), (std::vector<std::string>{"data.prs", "option.cfg", "progress.cfg"}));
+  // The play left by the end of the run is stage 1's best (no replay: krv-sim records none).
+  EXPECT_NE(ReadFile(game_ / "progress.cfg").value_or("").find("\nrecord = 1 0 left "), std::string::npos)
+      << ReadFile(game_ / "progress.cfg").value_or("");
   EXPECT_EQ(ReadFile(game_ / "data.prs"), archive_);
   EXPECT_EQ(ReadFile(game_ / "option.cfg"), std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x01", 9));
 

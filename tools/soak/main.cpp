@@ -10,7 +10,8 @@
 // and the option screen it moves and confirms at random, in a play it flies
 // with fire mostly held, slows down, throws, pauses and holds buttons long in
 // the pause. After every frame the world's invariants are checked; after
-// every run the folder must hold what it held before plus option.cfg, and
+// every run the folder must hold what it held before plus option.cfg (and
+// progress.cfg, read back whole, when a play earned something), and
 // nothing hidden. Exit status 0 when all held, 1 at the first that did not
 // (with the run, frame and what broke), 2 on bad use.
 #include <unistd.h>
@@ -44,6 +45,7 @@
 #include "shell/game.h"
 #include "shell/option_file.h"
 #include "shell/pacing.h"
+#include "shell/progress_file.h"
 #include "shell/scenes.h"
 #include "world/invariants.h"
 #include "world/play.h"
@@ -316,6 +318,18 @@ class Soak {
       return where + (result == shell::RunResult::AlreadyRunning ? ": the lock was taken" : ": the game did not start");
     if (!broken.empty()) return where + ", " + broken;
     const std::set<std::string> after = Names(dir_);
+    // A run whose plays earned something writes progress.cfg: it must read
+    // back whole, no line skipped.
+    if (after.count(shell::kProgressFile) != 0) {
+      std::string text;
+      screens::Progress progress;
+      std::vector<std::string> notes;
+      if (!platform::ReadPlainFile((dir_ / shell::kProgressFile).c_str(), text).Ok())
+        return where + ": progress.cfg cannot be read";
+      shell::ParseProgress(text, progress, notes);
+      if (!notes.empty()) return where + ": progress.cfg has a line the game cannot read: " + notes.front();
+      expected.insert(shell::kProgressFile);
+    }
     if (after != expected)
       return where + ": the folder holds '" + Join(after) + "', not '" + Join(expected) + "'";
     std::string bytes;
