@@ -127,6 +127,10 @@ void RunFrames(benchmark::State& state, bool slow) {
   }
   double frames = double(state.iterations() ? state.iterations() : 1);
   state.counters["draw_calls_per_frame"] = benchmark::Counter(double(draw_calls) / frames);
+  // The fragments the driver shaded, where it counts them.
+  uint64_t counted_frames = 0, fragments = 0;
+  if (d->FragmentsCounted(counted_frames, fragments) && counted_frames > 0)
+    state.counters["fragments_per_frame"] = benchmark::Counter(double(fragments) / double(counted_frames));
   state.counters["process_cpu_us_per_frame"] =
       benchmark::Counter((ProcessCpuMicros() - cpu_start) / frames);
 }
@@ -232,6 +236,7 @@ int main(int argc, char** argv) {
   // (the platform's video start-up sets at most two): the frame is measured
   // the same way unless LP_NUM_THREADS says otherwise.
   platform::sdl::LimitSoftwareRendererThreads();
+  render::CountGlFragments(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -162,6 +162,13 @@ class Device {
   // DrawPrimitiveUP calls). 0 for a device that does not count.
   virtual uint32_t DrawCallsLastFrame() const { return 0; }
 
+  // Frames presented and fragments the driver shaded in them, since the
+  // device was made, when it counts them (CountGlFragments); false when not.
+  virtual bool FragmentsCounted(uint64_t& frames, uint64_t& fragments) const {
+    frames = fragments = 0;
+    return false;
+  }
+
   // The last presented frame as 640 by 480 rows of 8-bit R, G, B, top row
   // first. False when the device cannot read its frame back.
   virtual bool ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
@@ -207,6 +214,11 @@ void FailNextGlDeviceKinds(int count);
 // created.
 enum class GlPresent { kAuto, kGl, kCopy };
 void ChooseGlPresent(GlPresent how);
+// Whether GL devices made from now on count the fragments the driver shades
+// (FragmentsCounted), where the driver has pipeline statistics; for the
+// benchmarks and measurements. KRV_FRAGMENT_COUNT=FILE in the environment
+// also turns it on and writes a run's figures to FILE when the device goes.
+void CountGlFragments(bool on);
 // For tests: the GL device draws each call on its own with its general
 // stage-0 program, the plain way its batches must look exactly like.
 void DrawGlCallsOneByOne(bool on);

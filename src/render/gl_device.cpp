@@ -26,6 +26,7 @@ GlDevice::GlDevice(SDL_Window* window, bool own_window, SDL_GLContext context)
 }
 
 GlDevice::~GlDevice() {
+  EndFragmentCounter();
   link_.reset();  // textures that outlive the device no longer touch GL
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
@@ -46,7 +47,8 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Init() {
   rgb565_format_ = GlOffersRgb565() ? GL_RGB565 : GL_RGB8;
-  if (!InitPresent() || !InitTarget() || !InitPrograms() || !InitStream()) return false;
+  if (!InitPresent() || !InitTarget() || !InitPrograms() || !InitStream() || !InitFragmentCounter())
+    return false;
   glDisable(GL_DITHER);
   glActiveTexture(GL_TEXTURE0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/device.h"
@@ -31,8 +32,9 @@
 // calls), gl_programs.cpp (the stage-0 programs and the GL state a batch is
 // drawn with), gl_batch.cpp (vertices into batches), gl_outline.cpp
 // (outlines as quads), gl_present.cpp (the frame onto the window, read-back),
-// gl_texture.cpp (texture upload) and gl_context.cpp (the context and the
-// choice of device kind). Only these files include GL and SDL headers.
+// gl_texture.cpp (texture upload), gl_counters.cpp (the driver's count of
+// fragments shaded) and gl_context.cpp (the context and the choice of device
+// kind). Only these files include GL and SDL headers.
 
 namespace render {
 
@@ -134,6 +136,7 @@ class GlDevice final : public Device {
   bool ReadLastFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
 
   bool ReadWindowPicture(std::vector<uint32_t>& pixels, int& width, int& height) override;
+  bool FragmentsCounted(uint64_t& frames, uint64_t& fragments) const override;
 
   void OnTextureDestroyed(GLuint id);
   // Presents by copying from now on (false: the window cannot take it, GL
@@ -176,6 +179,16 @@ class GlDevice final : public Device {
   // Thin quads for a screen line strip along the axes, into scratch_ as
   // four corners each; false when the strip must be drawn as lines.
   bool OutlineQuads(const unsigned char* bytes, uint32_t count, uint32_t stride);
+
+  // gl_counters.cpp
+  // Frames from one Present to the next, each in a query of its own; their
+  // counts are taken when the driver has them, without waiting while the
+  // ring has room.
+  bool InitFragmentCounter();
+  void BeginFrameCount();
+  void EndFrameCount();
+  void CollectFragmentCounts(bool wait_for_one);
+  void EndFragmentCounter();
 
   // gl_present.cpp
   // The window's default framebuffer looked at, and the program and
@@ -242,6 +255,13 @@ class GlDevice final : public Device {
   bool copied_once_ = false;
   std::vector<uint16_t> read_back_;
   FrameScaler scaler_;
+
+  static constexpr int kFragmentQueries = 4;
+  bool counting_fragments_ = false;
+  GLuint fragment_queries_[kFragmentQueries] = {};
+  int fragment_first_ = 0, fragment_pending_ = 0;
+  uint64_t frames_counted_ = 0, fragments_counted_ = 0;
+  std::string fragment_file_;  // where a run's count goes when the device goes
 
   uint32_t draws_this_frame_ = 0;
   uint32_t draws_last_frame_ = 0;

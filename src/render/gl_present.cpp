@@ -73,6 +73,7 @@ bool GlDevice::InitPresent() {
 
 bool GlDevice::Present() {
   Flush();
+  EndFrameCount();  // the frame's own drawing, not the present's
   if (!(copy_present_ && PresentByCopy())) PresentByGl();
   // The frame just shown stays for read-back; the next is drawn in the other
   // buffer.
@@ -81,6 +82,7 @@ bool GlDevice::Present() {
   presented_once_ = true;
   draws_last_frame_ = draws_this_frame_;
   draws_this_frame_ = 0;
+  BeginFrameCount();
   return true;
 }
 

@@ -862,6 +862,57 @@ TEST(GlDevicePresent, ReadBackShowsTheLastPresentedFrame) {
   ReleaseDevice();
 }
 
+// The driver's fragment count, where it has one: each frame's drawing,
+// counted once, whether or not its figures have come in by the next present;
+// the rectangles' pixels give the count (a rasteriser also shades a few
+// pixels beside a triangle's edge, so somewhat more may come).
+TEST(GlDevicePresent, FragmentsAreCountedFrameByFrame) {
+  CountGlFragments(true);
+  SetDevice(CreateGlDevice());
+  CountGlFragments(false);
+  Device* d = GetDevice();
+  ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
+  uint64_t frames = 0, fragments = 0;
+  if (!d->FragmentsCounted(frames, fragments)) {
+    ReleaseDevice();
+    GTEST_SKIP() << "the driver has no pipeline statistics";
+  }
+  struct Case {
+    int rects;  // of 100 by 50 pixels, one over the other
+  } cases[] = {{0}, {1}, {3}, {0}, {2}, {1}, {4}};
+  uint64_t drawn = 0;
+  for (const Case& c : cases) {
+    d->Reset();
+    shell::SetupRenderStates();
+    d->Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f, 0);
+    d->BeginScene();
+    for (int i = 0; i < c.rects; ++i) DrawRect(100, 50, 100, 50, 0x80FF8000u);
+    d->EndScene();
+    ASSERT_TRUE(d->Present());
+    drawn += uint64_t(c.rects) * 5000;
+  }
+  // Counts come in without waiting while the ring of queries has room: a
+  // frame not yet counted shows in neither figure. Empty frames after them
+  // bring every one in.
+  ASSERT_TRUE(d->FragmentsCounted(frames, fragments));
+  EXPECT_LE(frames, std::size(cases));
+  for (int i = 0; i < 8 && frames < std::size(cases); ++i) {
+    d->Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f, 0);
+    d->BeginScene();
+    d->EndScene();
+    ASSERT_TRUE(d->Present());
+    ASSERT_TRUE(d->FragmentsCounted(frames, fragments));
+  }
+  ASSERT_GE(frames, std::size(cases));
+  EXPECT_GE(fragments, drawn);
+  EXPECT_LE(fragments, drawn + drawn / 4);
+  ReleaseDevice();
+  // A device that was not asked counts nothing.
+  SetDevice(CreateGlDevice());
+  EXPECT_FALSE(GetDevice()->FragmentsCounted(frames, fragments));
+  ReleaseDevice();
+}
+
 // The copying present puts on the window exactly the frame read-back gives,
 // every frame; the GL present leaves the window's picture to GL.
 TEST(GlDevicePresent, TheCopyShowsTheFrameOnTheWindow) {

@@ -5,6 +5,13 @@
 #
 #   tools/measure/measure.sh [RUN_DIR] [SECONDS]
 #
+# Then busy play in a window of each size in KRV_MEASURE_WINDOWS (800x600
+# and 1024x768): stage 1 with fire held and Left and Right in turn every
+# 0.4 s, its processors over SECONDS, and in a second such run the
+# fragments the rasteriser shaded per frame, from the driver's own counters
+# (KRV_FRAGMENT_COUNT), kept apart so that counting costs the first nothing.
+# The header names the processors the runs may use and the machine's load.
+#
 # RUN_DIR holds project-krv and data.prs (default build/run). Each mode runs
 # in a fresh copy of that folder, with an option.cfg that sets the mode.
 # Figures:
@@ -28,6 +35,7 @@ set -u
 run_dir=${1:-build/run}
 seconds=${2:-10}
 modes=${KRV_MEASURE_MODES:-"1 0 2"}
+windows=${KRV_MEASURE_WINDOWS:-"800x600 1024x768"}
 starts=${KRV_MEASURE_STARTS:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -229,3 +237,83 @@ for mode in $modes; do
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
 done
+
+# A fresh X server for one run; sets display and xvfb_pid.
+start_x() {
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -br -screen 0 "${KRV_MEASURE_SCREEN:-1280x1024x24}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  display=""
+  read -r -t 30 -u "$fd" display
+  exec {fd}>&-
+  if [ -z "$display" ]; then
+    echo "measure: Xvfb did not start" >&2
+    exit 1
+  fi
+  display=":$display"
+}
+
+stop_x() {
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
+# Busy play in a window of size $1: the keys of the side-by-side measurement
+# (the credits and the menu confirmed, fire held, Left and Right in turn).
+# With $2 = count, the run counts fragments instead of being sampled.
+busy_play() {
+  local size=$1 what=$2 game_dir="$work/busy-$1-$2" wiggle
+  mkdir -p "$game_dir" "$work/xdg-busy"
+  chmod 700 "$work/xdg-busy"
+  cp "$run_dir/project-krv" "$run_dir/data.prs" "$game_dir/"
+  printf '\x00\x02\x01\x00\x01\x02\x03\x04\x00' > "$game_dir/option.cfg"
+  start_x
+  local count=""
+  [ "$what" = count ] && count="$work/fragments-$size"
+  (cd "$game_dir" && DISPLAY=$display XDG_RUNTIME_DIR="$work/xdg-busy" SDL_AUDIODRIVER=dummy \
+     KRV_FRAGMENT_COUNT="$count" exec ./project-krv --window="$size" > "$work/busy.log" 2>&1) &
+  game_pid=$!
+  if ! DISPLAY=$display timeout 20 xdotool search --sync --name Project-KRV >/dev/null 2>&1; then
+    echo "measure: the game's window did not appear ($size)" >&2
+    cat "$work/busy.log" >&2
+    exit 1
+  fi
+  sleep 2
+  press z
+  sleep 0.6
+  press z
+  sleep 1.5
+  DISPLAY=$display xdotool keydown z >/dev/null 2>&1
+  (while :; do for k in Left Right; do DISPLAY=$display xdotool keydown $k; sleep 0.4; DISPLAY=$display xdotool keyup $k; done; done) >/dev/null 2>&1 &
+  wiggle=$!
+  sleep 1
+  if [ "$what" = count ]; then
+    sleep "$seconds"
+  else
+    sample "$game_pid" "$size" "$seconds"
+  fi
+  kill "$wiggle" 2>/dev/null
+  wait "$wiggle" 2>/dev/null
+  DISPLAY=$display xdotool keyup z keyup Left keyup Right >/dev/null 2>&1
+  press Escape
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=""
+  stop_x
+  if [ "$what" = count ]; then
+    if [ -f "$count" ]; then
+      awk -v s="$size" '{ printf "  %-8s %.0f fragments shaded per frame (the driver'"'"'s count over %d frames)\n", s, $6, $2 }' "$count"
+    else
+      echo "  $size     no fragment count (the driver has no pipeline statistics)"
+    fi
+  fi
+}
+
+echo "busy play in a window (stage 1, fire held, Left and Right in turn; processors on $(taskset -pc $$ 2>/dev/null | sed 's/.*: //') of $(nproc) online, load $(cut -d' ' -f1-3 /proc/loadavg)):"
+for size in $windows; do busy_play "$size" sample; done
+for size in $windows; do busy_play "$size" count; done

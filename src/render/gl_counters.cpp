@@ -1,0 +1,87 @@
+// The driver's count of fragments shaded, frame by frame, where the context
+// has pipeline statistics queries: what the rasteriser really did, so that a
+// change to the drawing is measured by its work and not only by the clock.
+// Off unless asked for (CountGlFragments, or KRV_FRAGMENT_COUNT=FILE for a
+// whole run, written when the device goes).
+#include <cstdio>
+#include <cstdlib>
+
+#include "render/gl_device.h"
+
+namespace render {
+namespace {
+
+bool g_count_fragments = false;
+
+}  // namespace
+
+void CountGlFragments(bool on) { g_count_fragments = on; }
+
+bool GlDevice::InitFragmentCounter() {
+  const char* file = std::getenv("KRV_FRAGMENT_COUNT");
+  if (file != nullptr && *file != '\0') fragment_file_ = file;
+  if (!g_count_fragments && fragment_file_.empty()) return true;
+  if (!(epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))) return true;
+  glGenQueries(kFragmentQueries, fragment_queries_);
+  counting_fragments_ = true;
+  BeginFrameCount();
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::BeginFrameCount() {
+  if (!counting_fragments_) return;
+  // The frames whose counts are in; a full ring waits for its oldest.
+  CollectFragmentCounts(fragment_pending_ == kFragmentQueries);
+  const int slot = (fragment_first_ + fragment_pending_) % kFragmentQueries;
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragment_queries_[slot]);
+  ++fragment_pending_;
+}
+
+void GlDevice::EndFrameCount() {
+  if (!counting_fragments_) return;
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+}
+
+void GlDevice::CollectFragmentCounts(bool wait_for_one) {
+  // Called with no query open: every pending one has ended.
+  while (fragment_pending_ > 0) {
+    const GLuint q = fragment_queries_[fragment_first_];
+    if (!wait_for_one) {
+      GLuint ready = 0;
+      glGetQueryObjectuiv(q, GL_QUERY_RESULT_AVAILABLE, &ready);
+      if (!ready) return;
+    }
+    GLuint64 fragments = 0;
+    glGetQueryObjectui64v(q, GL_QUERY_RESULT, &fragments);
+    fragments_counted_ += fragments;
+    ++frames_counted_;
+    fragment_first_ = (fragment_first_ + 1) % kFragmentQueries;
+    --fragment_pending_;
+    wait_for_one = false;
+  }
+}
+
+bool GlDevice::FragmentsCounted(uint64_t& frames, uint64_t& fragments) const {
+  frames = frames_counted_;
+  fragments = fragments_counted_;
+  return counting_fragments_;
+}
+
+void GlDevice::EndFragmentCounter() {
+  if (!counting_fragments_) return;
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  // The frame that was open when the device went was never presented.
+  --fragment_pending_;
+  while (fragment_pending_ > 0) CollectFragmentCounts(true);
+  glDeleteQueries(kFragmentQueries, fragment_queries_);
+  counting_fragments_ = false;
+  if (fragment_file_.empty()) return;
+  if (std::FILE* f = std::fopen(fragment_file_.c_str(), "w")) {
+    std::fprintf(f, "frames %llu fragments %llu per_frame %.0f\n", static_cast<unsigned long long>(frames_counted_),
+                 static_cast<unsigned long long>(fragments_counted_),
+                 frames_counted_ ? double(fragments_counted_) / double(frames_counted_) : 0.0);
+    std::fclose(f);
+  }
+}
+
+}  // namespace render
