@@ -68,7 +68,13 @@ std::unique_ptr<Device> CreateGlDevice() {
     if (!window) continue;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context && epoxy_gl_version() >= 33) {
-      SDL_GL_SetSwapInterval(1);  // vertical sync where the display allows it
+      // Vertical sync where the display allows it, on every refresh rate: a
+      // driver queues the swap and returns, so the loop keeps its own pace
+      // and each refresh shows the next picture in line. The display model
+      // (shell/display_model.h, bench/display_pacing.cpp) shows it keeps
+      // every picture at 59.94, 60 and 120 Hz and gives 75 and 144 Hz their
+      // even cadence, where no wait loses pictures at 59.94 Hz (and tears).
+      SDL_GL_SetSwapInterval(1);
       auto device = std::make_unique<GlDevice>(window, own, context);
       bool ok = device->Init();
       if (g_failing_kinds > 0) {
