@@ -83,16 +83,20 @@ take_set() {
   # that controller's.
   shots "$out" "two$tag" "$cfg" "$to_main_menu;60 J1.B0;62" "140=two-controller-start"
 
-  # ---- plays of both stages on their own scripts
+  # ---- plays of the three stages on their own scripts
   shots "$out" "stage1$tag" "$cfg" "$fire;300 Z UP;330 Z;500 Z DOWN;560 Z" \
     "61=stage1-chapter 701=stage1-play" --stage 1 --invulnerable
   shots "$out" "stage2$tag" "$cfg" "$fire;300 Z DOWN;330 Z" \
     "61=stage2-chapter 901=stage2-play" --stage 2 --invulnerable
+  shots "$out" "stage3$tag" "$cfg" "$fire;300 Z UP;330 Z" \
+    "61=stage3-chapter 901=stage3-play" --stage 3 --invulnerable
   # Every ordinary enemy kind at once, on the ground of each stage.
   shots "$out" "enemies1$tag" "$cfg" "0" "151=stage1-every-enemy" \
     --stage 1 --script "$here/every-enemy.txt" --invulnerable
   shots "$out" "enemies2$tag" "$cfg" "0" "151=stage2-every-enemy" \
     --stage 2 --script "$here/every-enemy.txt" --invulnerable
+  shots "$out" "enemies3$tag" "$cfg" "0" "151=stage3-every-enemy" \
+    --stage 3 --script "$here/every-enemy.txt" --invulnerable
   # Slow motion over the bullets of every kind: they keep their colours over
   # the tinted scenery.
   shots "$out" "slowbullets$tag" "$cfg" "0;120 X" "161=slow-motion-bullets" \
@@ -113,6 +117,10 @@ take_set() {
   shots "$out" "boss1$tag" "$cfg" "$fire" \
     "121=boss1-caution 401=boss1 1611=boss1-freeze 1801=boss1-damaged" \
     --stage 1 --script "$here/boss1.txt" --invulnerable
+  # Stage 3's boss is of the first kind, in its own pictures.
+  shots "$out" "boss3$tag" "$cfg" "$fire" \
+    "121=boss3-caution 401=boss3 1611=boss3-freeze 1801=boss3-damaged" \
+    --stage 3 --script "$here/boss1.txt" --invulnerable
   if [ -n "$long" ]; then
     # The second boss summons its first escorts at 800 hit points and both
     # kinds below 400.
