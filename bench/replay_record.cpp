@@ -34,7 +34,8 @@ void BM_RecordFrame(benchmark::State& state) {
   replay::Recorder& recorder = *owned;
   recorder.SetSaving(replay::ReplaySaving::kFile, "/dev/null");
   recorder.Begin(*w, 1, 1234, 2, 1);
-  recorder.NoteStarted(*w);
+  const auto table = std::make_unique<script::ScriptTable>();
+  recorder.NoteStarted(*w, *table);
   krv_test::g_allocations_here = 0;
   krv_test::g_counting_here = true;
   int64_t frames = 0;

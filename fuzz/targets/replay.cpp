@@ -33,17 +33,18 @@ const fs::path& ScriptFolder() {
 
 void PlayBack(const replay::Replay& recording) {
   static world::World w;
+  static script::PlayScript script;
   render::SceneCounters counters;
   replay::ReplayPlayback playback(recording);
   {
     const krv_fuzz::InScratch here(ScriptFolder());
-    playback.Start(w);
+    playback.Start(w, script);
   }
   const world::InvariantContext context{.start_lives = recording.start_lives};
   platform::Status kept = world::CheckWorldInvariants(w, context);
   krv_fuzz::Require(kept.Ok(), "after the start: " + kept.Why());
   while (!playback.Done() && playback.Frame() < kMostFrames) {
-    const world::PlayRequest request = playback.Step(w, counters);
+    const world::PlayRequest request = playback.Step(w, script, counters);
     kept = world::CheckWorldInvariants(w, context);
     if (!kept.Ok()) krv_fuzz::Broken("frame " + std::to_string(playback.Frame()) + ": " + kept.Why());
     if (request == world::PlayRequest::kLeave) break;
@@ -85,7 +86,6 @@ void Read(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     platform::UseBackend(platform::Backend::Headless);
-    script::InstallScriptHooks();
     return true;
   }();
   (void)ready;

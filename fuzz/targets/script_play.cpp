@@ -20,11 +20,17 @@ namespace {
 
 constexpr int kMostFrames = 3000;
 
-script::ScriptTable g_table;
-std::string_view g_script;
+// The input's script, whatever file name the play asks for; the table
+// carries over from input to input as it does from play to play.
+class ScriptFromInput final : public world::StageScript {
+ public:
+  void Load(world::World& w, const char*) override { script::LoadScriptBytes(w, table_, text); }
+  void Step(world::World& w) override { (void)script::StepScript(w, table_); }
+  std::string_view text;
 
-void LoadFromInput(world::World& w, const char*) { script::LoadScriptBytes(w, g_table, g_script); }
-void StepFromInput(world::World& w) { (void)script::StepScript(w, g_table); }
+ private:
+  script::ScriptTable table_;
+};
 
 int32_t Axis(int bits) { return bits == 1 ? -1 : bits == 2 ? 1 : 0; }
 
@@ -40,7 +46,6 @@ void SetRow(platform::InputRow& row, int buttons, int x, int y) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     platform::UseBackend(platform::Backend::Headless);
-    world::SetScriptHooks(&LoadFromInput, &StepFromInput);
     return true;
   }();
   (void)ready;
@@ -53,12 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The option's range (0 to 7, 255) and a damaged file's -1.
   const int start_lives = lives_byte == -1 ? -1 : (lives_byte & 0x80) ? 255 : lives_byte & 7;
   const uint32_t clock = in.Word();
-  g_script = in.Text(in.Word());
+  static ScriptFromInput script;
+  script.text = in.Text(in.Word());
 
   static world::World w;
   w = world::World{};
   world::SetTwoControllerMode(w, (settings & 0x10) != 0);
-  world::StartPlay(w, stage, clock, start_lives);
+  world::StartPlay(w, stage, clock, start_lives, &script);
   if (settings & 0x20) world::SetSlowMotion(w, true);
   const world::InvariantContext context{.start_lives = start_lives};
   platform::Status kept = world::CheckWorldInvariants(w, context);
@@ -72,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < hold && frame < kMostFrames; ++k, ++frame) {
       SetRow(feed.rows[0], row0 & 0x1f, (row0 >> 5) & 3, rest & 3);
       SetRow(feed.rows[1], (rest >> 2) & 0x1f, (rest >> 7) & 1 ? 2 : 0, (row0 >> 7) & 1 ? 1 : 0);
-      const world::PlayRequest request = world::UpdatePlay(w, feed);
+      const world::PlayRequest request = world::UpdatePlay(w, feed, &script);
       if (invulnerable && w.player.invuln < 1) w.player.invuln = 1;
       kept = world::CheckWorldInvariants(w, context);
       if (!kept.Ok()) krv_fuzz::Broken("frame " + std::to_string(frame) + ": " + kept.Why());

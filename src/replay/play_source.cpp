@@ -4,15 +4,16 @@
 
 namespace replay {
 
-void LivePlay::Start(world::World& w, int stage, uint32_t clock, int start_lives, int pacing_mode, bool record) {
+void LivePlay::Start(world::World& w, script::PlayScript& script, int stage, uint32_t clock, int start_lives,
+                     int pacing_mode, bool record) {
   if (record) recorder.Begin(w, stage, clock, start_lives, pacing_mode);
-  world::StartPlay(w, stage, clock, start_lives);
-  if (record) recorder.NoteStarted(w);
+  world::StartPlay(w, stage, clock, start_lives, &script);
+  if (record) recorder.NoteStarted(w, script.table);
 }
 
-world::PlayRequest LivePlay::Update(world::World& w, platform::InputHandOver& input,
+world::PlayRequest LivePlay::Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
                                     render::SceneCounters& /*counters*/) {
-  const world::PlayRequest request = world::UpdatePlay(w, input);
+  const world::PlayRequest request = world::UpdatePlay(w, input, &script);
   recorder.NoteFrame(input.taken, w);
   return request;
 }

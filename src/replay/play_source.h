@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "render/game_scene.h"
 #include "replay/replay_record.h"
+#include "script/hooks.h"
 #include "world/play.h"
 #include "world/world.h"
 
@@ -19,7 +20,7 @@ class PlaySource {
   virtual ~PlaySource() = default;
   // The logic frame of the play: its update (or updates), with the frame's
   // input as the shell read it.
-  virtual world::PlayRequest Update(world::World& w, platform::InputHandOver& input,
+  virtual world::PlayRequest Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
                                     render::SceneCounters& counters) = 0;
   // The frame's picture of the play, at the run's pacing mode, with the
   // run's drawing counters.
@@ -36,8 +37,10 @@ class LivePlay final : public PlaySource {
  public:
   // StartPlay with the recorder told before and after (when `record`: the
   // menu's backdrop is not recorded).
-  void Start(world::World& w, int stage, uint32_t clock, int start_lives, int pacing_mode, bool record);
-  world::PlayRequest Update(world::World& w, platform::InputHandOver& input, render::SceneCounters& counters) override;
+  void Start(world::World& w, script::PlayScript& script, int stage, uint32_t clock, int start_lives,
+             int pacing_mode, bool record);
+  world::PlayRequest Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
+                            render::SceneCounters& counters) override;
   void Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) override;
   void PauseFromOutside(world::World& w) override;
   void Leave(const world::World& w) override { recorder.End(w); }

@@ -10,24 +10,6 @@
 #include "script/hooks.h"
 
 namespace replay {
-namespace {
-
-// For a slice, the check's own script table takes the place of the game's:
-// the hooks of the world reach for that by themselves.
-class OwnTables {
- public:
-  explicit OwnTables(script::ScriptTable& table) : table_(table) { std::swap(script::GameScript(), table_); }
-  ~OwnTables() { std::swap(script::GameScript(), table_); }
-  OwnTables(const OwnTables&) = delete;
-  OwnTables& operator=(const OwnTables&) = delete;
-
- private:
-  script::ScriptTable& table_;
-  world::SilencedSounds quiet_;
-};
-
-}  // namespace
-
 RecordCheck::RecordCheck() = default;
 RecordCheck::~RecordCheck() = default;
 
@@ -50,20 +32,20 @@ void RecordCheck::Begin(const std::string& path) {
     return;
   }
   if (!world_) world_ = std::make_unique<world::World>();
-  if (!table_) table_ = std::make_unique<script::ScriptTable>();
+  if (!script_) script_ = std::make_unique<script::PlayScript>();
   playback_ = std::make_unique<ReplayPlayback>(replay_);
   state_ = RecordCheckState::kRunning;
 }
 
 void RecordCheck::Step(int updates) {
   if (state_ != RecordCheckState::kRunning) return;
-  const OwnTables own(*table_);
+  const world::SilencedSounds quiet;  // heard by nobody
   if (!started_) {
-    playback_->Start(*world_);
+    playback_->Start(*world_, *script_);
     started_ = true;
   }
   for (int i = 0; i < updates && !playback_->Done() && playback_->FirstMismatch() == nullptr; ++i)
-    (void)playback_->Step(*world_, counters_);
+    (void)playback_->Step(*world_, *script_, counters_);
   if (playback_->FirstMismatch() != nullptr) state_ = RecordCheckState::kFailed;
   else if (playback_->Done()) state_ = RecordCheckState::kPassed;
 }

@@ -5,7 +5,7 @@
 #include "render/game_scene.h"
 #include "replay/replay_file.h"
 #include "replay/replay_play.h"
-#include "script/loader.h"
+#include "script/hooks.h"
 #include "world/world.h"
 
 // The check of a record's replay while the game goes on: the same play-back
@@ -50,7 +50,7 @@ class RecordCheck {
   RecordCheckState state_ = RecordCheckState::kPassed;
   Replay replay_;
   std::unique_ptr<world::World> world_;
-  std::unique_ptr<script::ScriptTable> table_;
+  std::unique_ptr<script::PlayScript> script_;
   std::unique_ptr<ReplayPlayback> playback_;
   render::SceneCounters counters_;  // of the pictures the check never shows
   bool started_ = false;

@@ -6,12 +6,12 @@
 
 namespace replay {
 
-void ReplayPlayback::Start(world::World& w) {
+void ReplayPlayback::Start(world::World& w, script::PlayScript& script) {
   w = replay_.start;
-  world::StartPlay(w, replay_.stage, replay_.clock, replay_.start_lives);
+  world::StartPlay(w, replay_.stage, replay_.clock, replay_.start_lives, &script);
   // The table's rest as the recorded play had it; this play's own script
   // fills the other slots, as it did then.
-  script::ScriptTable& table = script::GameScript();
+  script::ScriptTable& table = script.table;
   size_t next = 0;
   for (int slot = 0; slot < script::kScriptLines; ++slot) {
     while (next < replay_.script_rest.size() && replay_.script_rest[next].slot < slot) ++next;
@@ -27,7 +27,8 @@ void ReplayPlayback::Start(world::World& w) {
   Check(w);
 }
 
-world::PlayRequest ReplayPlayback::Step(world::World& w, render::SceneCounters& counters) {
+world::PlayRequest ReplayPlayback::Step(world::World& w, script::PlayScript& script,
+                                         render::SceneCounters& counters) {
   if (Done()) return world::PlayRequest::kLeave;
   while (next_pause_ < replay_.outside_pauses.size() && replay_.outside_pauses[next_pause_] == frame_) {
     world::PausePlay(w);  // the window lost the focus here
@@ -37,7 +38,7 @@ world::PlayRequest ReplayPlayback::Step(world::World& w, render::SceneCounters& 
   pictured_ = false;
   platform::InputState rows;
   UnpackInputRows(replay_.rows[frame_], rows);  // checked when the file was read
-  const world::PlayRequest request = world::UpdatePlay(w, rows);
+  const world::PlayRequest request = world::UpdatePlay(w, rows, &script);
   ++frame_;
   Check(w);
   if (request == world::PlayRequest::kLeave && !Done() && !ended_early_) {

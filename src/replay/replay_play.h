@@ -5,6 +5,7 @@
 
 #include "render/game_scene.h"
 #include "replay/replay_file.h"
+#include "script/hooks.h"
 #include "world/play.h"
 #include "world/world.h"
 
@@ -26,8 +27,9 @@ class ReplayPlayback {
   explicit ReplayPlayback(const Replay& replay) : replay_(replay) {}
 
   // The world as the play started: the stored world, then StartPlay with
-  // the stored arguments; the start's hash is compared.
-  void Start(world::World& w);
+  // the stored arguments and `script`, whose table then holds what the
+  // recorded play's held past its own script; the start's hash is compared.
+  void Start(world::World& w, script::PlayScript& script);
   bool Done() const { return frame_ >= replay_.frames; }
   uint32_t Frame() const { return frame_; }
   const Replay& Recording() const { return replay_; }
@@ -39,7 +41,7 @@ class ReplayPlayback {
   // The next update. A recorded picture nobody drew is taken without
   // showing it (render::TakePictureDraws, with the counters of the pictures
   // shown).
-  world::PlayRequest Step(world::World& w, render::SceneCounters& counters);
+  world::PlayRequest Step(world::World& w, script::PlayScript& script, render::SceneCounters& counters);
   // The first check that failed, or nullptr.
   const ReplayMismatch* FirstMismatch() const { return mismatched_ ? &mismatch_ : nullptr; }
   // The play asked to leave before the recording's end.

@@ -98,7 +98,7 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   pictured_ = false;  // the picture before the first update was the menu's
 }
 
-void Recorder::NoteStarted(const world::World& started) {
+void Recorder::NoteStarted(const world::World& started, const script::ScriptTable& table) {
   if (!active_) return;
   ReplayCheck c;
   c.frame = 0;
@@ -108,7 +108,6 @@ void Recorder::NoteStarted(const world::World& started) {
   replay_.checks.push_back(c);
   // What an earlier, longer script left past the end of this one.
   replay_.script_rest.clear();
-  const script::ScriptTable& table = script::GameScript();
   for (int slot = 0; slot < script::kScriptLines; ++slot) {
     const script::ScriptLine& line = table.lines[slot];
     if (line.texts[0] != script::ScriptText{} || line == script::ScriptLine{}) continue;

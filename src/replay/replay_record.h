@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "replay/replay_file.h"
+#include "script/loader.h"
 #include "world/world.h"
 
 // Recording plays. The live play tells its recorder when a play starts
@@ -31,9 +32,10 @@ class Recorder {
   void SetSaving(ReplaySaving saving, std::string path);
 
   // The play's start: Begin with the world just before StartPlay and
-  // StartPlay's arguments, then NoteStarted right after it.
+  // StartPlay's arguments, then NoteStarted right after it, with the script
+  // table the start loaded.
   void Begin(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
-  void NoteStarted(const world::World& started);
+  void NoteStarted(const world::World& started, const script::ScriptTable& table);
   // The play was paused from outside its input (world::PausePlay when the
   // window lost the focus), before the next update.
   void NoteOutsidePause();

@@ -80,13 +80,13 @@ bool WatchedReplay::Begin() {
   return true;
 }
 
-void WatchedReplay::Start(world::World& w) {
+void WatchedReplay::Start(world::World& w, script::PlayScript& script) {
   watching_ = true;
   paused_ = false;
-  playback_->Start(w);
+  playback_->Start(w, script);
 }
 
-world::PlayRequest WatchedReplay::Update(world::World& w, platform::InputHandOver& input,
+world::PlayRequest WatchedReplay::Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
                                          render::SceneCounters& counters) {
   // The watcher's keys; the world reads the recording.
   const platform::InputRow& row = platform::TakeRows(input).rows[0];
@@ -101,7 +101,7 @@ world::PlayRequest WatchedReplay::Update(world::World& w, platform::InputHandOve
   const int steps = fast_ ? kFastForwardSpeed : 1;
   for (int k = 0; k < steps; ++k) {
     if (playback.Done()) return world::PlayRequest::kLeave;
-    const world::PlayRequest request = playback.Step(w, counters);
+    const world::PlayRequest request = playback.Step(w, script, counters);
     // The play's own end, as the recording had it, ends the watching.
     if (request == world::PlayRequest::kLeave) return request;
   }

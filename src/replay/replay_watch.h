@@ -35,11 +35,12 @@ class WatchedReplay final : public PlaySource {
   // Once, when the game has started: the rules check. False (the message
   // printed) when the replay's rules are not this game's.
   bool Begin();
-  // The world put where the recorded play started.
-  void Start(world::World& w);
+  // The world and the script put where the recorded play started.
+  void Start(world::World& w, script::PlayScript& script);
 
   // The watcher's keys come from `input`; the world takes the recorded rows.
-  world::PlayRequest Update(world::World& w, platform::InputHandOver& input, render::SceneCounters& counters) override;
+  world::PlayRequest Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
+                            render::SceneCounters& counters) override;
   // The recording's own pacing mode, whatever the run's.
   void Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) override;
   // The watching pauses (the world keeps to the recording).

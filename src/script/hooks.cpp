@@ -1,21 +1,22 @@
 #include "script/hooks.h"
 
+#include <utility>
+
 #include "script/interpreter.h"
-#include "world/play.h"
 
 namespace script {
-namespace {
-ScriptTable g_table;
-}  // namespace
 
-ScriptTable& GameScript() { return g_table; }
-
-void LoadGameScript(world::World& w, const char* file_name) {
-  LoadScript(w, g_table, file_name);  // a missing file leaves the last script in place
+void PlayScript::Load(world::World& w, const char* file_name) {
+  if (file_name != nullptr && !replaced_name_.empty() && replaced_name_ == file_name)
+    file_name = replacement_path_.c_str();
+  LoadScript(w, table, file_name);
 }
 
-void StepGameScript(world::World& w) { StepScript(w, g_table); }
+void PlayScript::ReadInstead(std::string name, std::string path) {
+  replaced_name_ = std::move(name);
+  replacement_path_ = std::move(path);
+}
 
-void InstallScriptHooks() { world::SetScriptHooks(&LoadGameScript, &StepGameScript); }
+void PlayScript::Step(world::World& w) { StepScript(w, table); }
 
 }  // namespace script

@@ -4,6 +4,7 @@
 #include "replay/play_source.h"
 #include "replay/replay_watch.h"
 #include "screens/front_state.h"
+#include "script/hooks.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
 #include "shell/play_records.h"
@@ -25,8 +26,10 @@ using screens::kSceneMenu;
 using screens::kSceneRank;
 
 struct Game {
-  // The one world: the menu's backdrop and every play.
+  // The one world: the menu's backdrop and every play, and the stage
+  // script its plays run (its table apart from the world's records).
   world::World world;
+  script::PlayScript script;
   // The player's settings.
   screens::Options options;
   // The scene that runs, and the front-end screens' own state.

@@ -45,8 +45,8 @@ void ReleaseAllSceneTextures() {
 // backdrop is not).
 void StartLivePlay(Game& game, int stage, bool record) {
   if (record) game.live.recorder.Protect(ProtectedReplays(game.records));
-  game.live.Start(game.world, stage, platform::TimeGetTime(), game.options.start_lives, game.options.pacing_mode,
-                  record);
+  game.live.Start(game.world, game.script, stage, platform::TimeGetTime(), game.options.start_lives,
+                  game.options.pacing_mode, record);
 }
 
 // Into the game scene with the play started from `source`: the textures
@@ -106,7 +106,7 @@ void WatchFromShelf(Game& game) {
   }
   if (!game.watch.Begin()) return;
   LeaveScene(game);
-  game.watch.Start(game.world);
+  game.watch.Start(game.world, game.script);
   game.records.shelf_after_watch = true;
   game.records.watched_file = name;
   EnterPlay(game, game.watch);
@@ -165,7 +165,6 @@ void LeavePlay(Game& game) {
 }  // namespace
 
 void InitScenes(Game& game) {
-  script::InstallScriptHooks();
   game.scene = kSceneCredits;
   screens::LoadCreditTexture(game.front, TrueColor(game));
   screens::LoadTitleTextures(game.front, TrueColor(game));  // not drawn by the credits; loaded again at the switch
@@ -187,7 +186,7 @@ void UpdateScene(Game& game) {
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {
-    const world::PlayRequest request = game.play->Update(game.world, game.input, game.counters);
+    const world::PlayRequest request = game.play->Update(game.world, game.script, game.input, game.counters);
     if (game.play == &game.live) NoteEarningFrame(game.records, game.world);
     if (request == world::PlayRequest::kLeave) LeavePlay(game);
   }
@@ -217,7 +216,7 @@ bool StartWatchedPlay(Game& game) {
   game.records.shelf_after_watch = game.records.progress.replays_open;
   game.records.watched_file.clear();
   ReleaseAllSceneTextures();
-  game.watch.Start(game.world);
+  game.watch.Start(game.world, game.script);
   EnterPlay(game, game.watch);
   return true;
 }

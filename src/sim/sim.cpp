@@ -84,15 +84,6 @@ bool ReadOptionFile(const char* option, const std::string& path, std::string& te
   return false;
 }
 
-// --script: the file name the stage's plays load, and the file loaded instead.
-std::string g_script_name;
-std::string g_script_path;
-
-void LoadSimScript(world::World& w, const char* file_name) {
-  if (file_name != nullptr && g_script_name == file_name) file_name = g_script_path.c_str();
-  script::LoadGameScript(w, file_name);
-}
-
 // The --script file must be a plain file that can be read; anything else
 // (missing, a folder, a named pipe, a device) is a bad argument. Each play of
 // the stage reads it again, as the game reads the stage's own file.
@@ -158,7 +149,7 @@ class SimRun {
           world::AppendWorldJson(game_.world, line, options_.brief);
         }
         screens::AppendFrontEndJson(line, game_.front, game_.options, game_.world);
-        if (options_.full) script::AppendScriptTableJson(script::GameScript(), line);
+        if (options_.full) script::AppendScriptTableJson(game_.script.table, line);
       }
       line += "}\n";
       if (std::fwrite(line.data(), 1, line.size(), dump_) != line.size()) write_failed_ = true;
@@ -191,15 +182,8 @@ class SimRun {
       if (script_.joystick_named[slot]) platform::headless::AttachJoystick(slot, true);
   }
 
-  // --stage: past the front-end into a play; --script: that stage's script
-  // file replaced by the file given, for every play of the stage.
-  void StartStage() {
-    if (!options_.script_file.empty()) {
-      g_script_name = world::StageScriptFileOf(options_.stage).name;
-      world::SetScriptHooks(&LoadSimScript, &script::StepGameScript);
-    }
-    shell::StartStageDirectly(game_, options_.stage);
-  }
+  // --stage: past the front-end into a play.
+  void StartStage() { shell::StartStageDirectly(game_, options_.stage); }
 
   int64_t FramesRun() const { return frame_; }
   bool WriteFailed() const { return write_failed_; }
@@ -263,7 +247,9 @@ int RunSim(const SimOptions& options) {
       std::fprintf(stderr, "krv-sim: --script %s: %s\n", options.script_file.c_str(), readable.Why().c_str());
       return 2;
     }
-    g_script_path = std::filesystem::absolute(options.script_file, ec).string();
+    // Every play of the stage reads it in place of the stage's own file.
+    game->script.ReadInstead(world::StageScriptFileOf(options.stage).name,
+                             std::filesystem::absolute(options.script_file, ec).string());
   }
   const std::filesystem::path dir = std::filesystem::canonical(options.dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,15 +56,16 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
     return out;
   }
   static world::World w;  // too large for the stack of every caller
+  const auto script = std::make_unique<script::PlayScript>();  // the table is large too
   render::SceneCounters counters;  // of pictures nobody sees
   replay::ReplayPlayback playback(recording);
-  playback.Start(w);
+  playback.Start(w, *script);
   while (!playback.Done() && playback.FirstMismatch() == nullptr) {
     if (platform::IsStopRequested()) {
       out.line = "stopped by a signal at frame " + std::to_string(playback.Frame());
       return out;
     }
-    (void)playback.Step(w, counters);
+    (void)playback.Step(w, *script, counters);
     if (playback.Frame() % 1024 == 0) DiscardHeadlessLogs();
   }
   DiscardHeadlessLogs();
@@ -145,7 +147,6 @@ int VerifyReplays(const SimOptions& options) {
     shell::RemoveArchiveFiles(dir.c_str(), table);
     return 1;
   }
-  script::InstallScriptHooks();
 
   bool all_ok = true;
   uint64_t frames = 0;

@@ -12,9 +12,6 @@
 namespace world {
 namespace {
 
-LoadScriptHook g_load_script = nullptr;
-StepScriptHook g_step_script = nullptr;
-
 constexpr int kPauseHoldFrames = 60;  // the 61st held frame leaves the play
 constexpr int32_t kAllHoldButtons = 0xF;  // buttons 0 to 3
 constexpr int kFlashFrames = 60;
@@ -61,7 +58,7 @@ bool UpdateEnding(World& w, platform::InputHandOver& input) {
 
 }  // namespace
 
-void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives) {
+void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives, StageScript* script) {
   ResetPlayerForPlay(w, start_lives);
   ResetCompanion(w);
   ClearBullets(w);
@@ -70,9 +67,9 @@ void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives) {
   ClearFreezeFlash(w);
   ResetScenery(w);  // draws on the previous random state, before the seeding
   SeedRandom(w, clock_ms % 256u);
-  const StageScriptFile script = StageScriptFileOf(stage);
+  const StageScriptFile file = StageScriptFileOf(stage);
   w.play.stage = stage;
-  if (g_load_script != nullptr) g_load_script(w, script.name);
+  if (script != nullptr) script->Load(w, file.name);
   SetSlowMotion(w, false);
   w.play.end_timer = 0;
   w.play.state = kPlaying;
@@ -90,7 +87,7 @@ void PausePlay(World& w) {
   w.play.pause_released = 0;
 }
 
-PlayRequest UpdatePlay(World& w, platform::InputHandOver& input) {
+PlayRequest UpdatePlay(World& w, platform::InputHandOver& input, StageScript* script) {
   if (w.play.state == kPaused) {
     // Nothing else moves and the divider holds.
     return UpdatePaused(w, input) ? PlayRequest::kLeave : PlayRequest::kNone;
@@ -129,16 +126,16 @@ PlayRequest UpdatePlay(World& w, platform::InputHandOver& input) {
   UpdateEnemies(w);
   UpdateBullets(w);
   UpdateEffects(w);
-  if (w.play.state == kPlaying && !IsSkippedFrame(w) && g_step_script != nullptr) g_step_script(w);
+  if (w.play.state == kPlaying && !IsSkippedFrame(w) && script != nullptr) script->Step(w);
   w.slow.divider += 1;
   if (w.slow.divider > 4) w.slow.divider = 0;
   CloseSlotIndex(w);
   return leave ? PlayRequest::kLeave : PlayRequest::kNone;
 }
 
-PlayRequest UpdatePlay(World& w, const platform::InputState& rows) {
+PlayRequest UpdatePlay(World& w, const platform::InputState& rows, StageScript* script) {
   platform::InputHandOver input = platform::HandOverOf(rows);
-  return UpdatePlay(w, input);
+  return UpdatePlay(w, input, script);
 }
 
 void SetGameOver(World& w) {
@@ -154,10 +151,5 @@ void SetStageClear(World& w) {
 }
 
 void SetBackdrop(World& w) { w.play.state = kBackdrop; }
-
-void SetScriptHooks(LoadScriptHook load, StepScriptHook step) {
-  g_load_script = load;
-  g_step_script = step;
-}
 
 }  // namespace world

@@ -20,9 +20,23 @@ enum class PlayRequest {
 constexpr int kLastStage = 3;
 constexpr bool IsPlayStage(int stage) { return stage >= 1 && stage <= kLastStage; }
 
+// The stage script, which runs above the world: loading a script by file
+// name at the start of a play, and one step per processed playing frame.
+// Both act on the world they are given; the script's own table is the
+// script's, kept apart from the world's records. A play without one loads
+// nothing and steps nothing.
+class StageScript {
+ public:
+  virtual void Load(World& w, const char* file_name) = 0;
+  virtual void Step(World& w) = 0;
+
+ protected:
+  ~StageScript() = default;
+};
+
 // Start of a play, in its fixed order. The clock value seeds the generator
 // (modulo 256); start_lives is the lives option.
-void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives);
+void StartPlay(World& w, int stage, uint32_t clock_ms, int start_lives, StageScript* script = nullptr);
 
 // The file name of a stage's script, "stageN.txt" ("stage0.txt" for a
 // number outside 1 to 9), in a fixed buffer: a play starts in the middle of
@@ -36,10 +50,10 @@ StageScriptFile StageScriptFileOf(int stage);
 // during the freeze flash nor in the backdrop), into w.input. The world never
 // switches scenes itself: a play that ends says so in the result, and the
 // scene manager carries the switch out after the frame.
-[[nodiscard]] PlayRequest UpdatePlay(World& w, platform::InputHandOver& input);
+[[nodiscard]] PlayRequest UpdatePlay(World& w, platform::InputHandOver& input, StageScript* script = nullptr);
 // The same with rows taken whole wherever the frame polls (recorded or
 // scripted rows, previous included).
-[[nodiscard]] PlayRequest UpdatePlay(World& w, const platform::InputState& rows);
+[[nodiscard]] PlayRequest UpdatePlay(World& w, const platform::InputState& rows, StageScript* script = nullptr);
 
 // The pause the pause button gives, from outside the play's frame (the game
 // window losing the focus); only acts in the playing state.
@@ -51,13 +65,5 @@ void SetStageClear(World& w);
 void SetBackdrop(World& w);
 // The second joystick takes over the companion; set by the menu before a play.
 inline void SetTwoControllerMode(World& w, bool on) { w.play.two_controllers = on; }
-
-// The stage script, which runs above the world: loading a script by file name
-// at the start of a play, and one step per processed playing frame. Both act
-// on the world they are given. Without hooks nothing is loaded and nothing
-// steps.
-using LoadScriptHook = void (*)(World& w, const char* file_name);
-using StepScriptHook = void (*)(World& w);
-void SetScriptHooks(LoadScriptHook load, StepScriptHook step);
 
 }  // namespace world

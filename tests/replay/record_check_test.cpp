@@ -31,7 +31,6 @@ class RecordCheckTest : public ::testing::Test {
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
     ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str()));
-    script::InstallScriptHooks();
     bytes_ = krv_test::ReadFile(kStored).value_or("");
     ASSERT_FALSE(bytes_.empty());
   }
@@ -86,8 +85,9 @@ TEST_F(RecordCheckTest, ASliceLeavesTheGamesOwnStateAsItWas) {
   // The game's play: another stage's script in its table. (The game's
   // drawing counters are its own record, which a check is never given.)
   world::World shown;
-  world::StartPlay(shown, 1, 0, 2);
-  const script::ScriptTable table = script::GameScript();
+  script::PlayScript game_script;
+  world::StartPlay(shown, 1, 0, 2, &game_script);
+  const script::ScriptTable table = game_script.table;
   (void)platform::headless::TakeStartedSounds();
   (void)platform::headless::TakeMusicCommands();
 
@@ -96,12 +96,12 @@ TEST_F(RecordCheckTest, ASliceLeavesTheGamesOwnStateAsItWas) {
   check.Step(500);
   EXPECT_FALSE(check.Done());
   EXPECT_EQ(check.Frames(), 500u);
-  EXPECT_TRUE(script::GameScript() == table) << "the game's script table is its own again";
+  EXPECT_TRUE(game_script.table == table) << "the game's script table is its own";
   while (!check.Done()) check.Step(kRecordCheckSlice);
   EXPECT_EQ(check.State(), RecordCheckState::kPassed);
   EXPECT_TRUE(platform::headless::TakeStartedSounds().empty()) << "the check is silent";
   EXPECT_TRUE(platform::headless::TakeMusicCommands().empty()) << "and plays no music";
-  EXPECT_TRUE(script::GameScript() == table);
+  EXPECT_TRUE(game_script.table == table);
 
   // The game's own world still plays on as before, its sounds heard.
   (void)world::UpdatePlay(shown, platform::InputState{});

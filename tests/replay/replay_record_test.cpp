@@ -79,20 +79,21 @@ class RecordedPlay : public testing::Test {
   void Play(world::World& w, int frames) {
     world::World before = w;
     recorder_.Begin(before, 1, 4321, 3, 2);
-    world::StartPlay(w, 1, 4321, 3);
-    recorder_.NoteStarted(w);
+    world::StartPlay(w, 1, 4321, 3, &script_);
+    recorder_.NoteStarted(w, script_.table);
     platform::InputState in;
     for (int f = 0; f < frames; ++f) {
       if (f % 2 == 1) recorder_.NotePicture();
       in.rows[0].previous = in.rows[0].held;
       in.rows[0].held[0] = 1;
       in.rows[0].x = (f / 50) % 2 ? 1 : -1;
-      (void)world::UpdatePlay(w, in);
+      (void)world::UpdatePlay(w, in, &script_);
       recorder_.NoteFrame(w.input, w);
     }
   }
   TempDir dir_;
   Recorder recorder_;
+  script::PlayScript script_;  // without a script file: nothing loads
 };
 
 TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
@@ -138,8 +139,8 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
   recorder_.SetSaving(ReplaySaving::kFile, path);
   world::World w;
   recorder_.Begin(w, 1, 99, 2, 1);
-  world::StartPlay(w, 1, 99, 2);
-  recorder_.NoteStarted(w);
+  world::StartPlay(w, 1, 99, 2, &script_);
+  recorder_.NoteStarted(w, script_.table);
   platform::InputState in;
   for (int f = 0; f < 200; ++f) {
     if (f == 50) {
@@ -149,7 +150,7 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
     in.rows[0].previous = in.rows[0].held;
     in.rows[0].held = {1, 0, 0, 0, f == 120 ? uint8_t{1} : uint8_t{0}};  // P again at 120 resumes
     in.rows[0].y = f % 40 < 20 ? 1 : -1;
-    (void)world::UpdatePlay(w, in);
+    (void)world::UpdatePlay(w, in, &script_);
     recorder_.NoteFrame(w.input, w);
   }
   recorder_.End(w);
@@ -161,9 +162,9 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
     ReplayPlayback playback(r);
     world::World again;
     render::SceneCounters counters;
-    playback.Start(again);
-    while (!playback.Done()) (void)playback.Step(again, counters);
-    EXPECT_EQ(playback.FirstMismatch() == nullptr, keep_pause);
+    playback.Start(again, script_);
+    while (!playback.Done()) (void)playback.Step(again, script_, counters);
+    EXPECT_EQ(playback.FirstMismatch() == nullptr, keep_pause) << (playback.FirstMismatch() ? playback.FirstMismatch()->part + " " + std::to_string(playback.FirstMismatch()->frame) : "");
   }
 }
 

@@ -305,11 +305,7 @@ TEST_F(Interpreter, AStepHandlesAtMost4096LinesAndTheNextGoesOnFromThere) {
 // and UpdatePlay steps it once per processed playing frame.
 class ScriptInPlay : public Interpreter {
  protected:
-  void SetUp() override {
-    Interpreter::SetUp();
-    script::InstallScriptHooks();
-  }
-  void TearDown() override { world::SetScriptHooks(nullptr, nullptr); }
+  void SetUp() override { Interpreter::SetUp(); }
 
   // The frame (from 0) of the first UpdatePlay after which an enemy is in the table.
   int FrameOfFirstEnemy(int frames, bool slow) {
@@ -320,20 +316,21 @@ class ScriptInPlay : public Interpreter {
         input.rows[0].held[world::kButtonSlow] = 1;
         w().player.gauge = 128;
       }
-      (void)world::UpdatePlay(w(), input);
+      (void)world::UpdatePlay(w(), input, &script_);
       if (world::CountEnemies(w()) > 0) return frame;
     }
     return -1;
   }
   krv_test::InTempDir here_;
+  script::PlayScript script_;  // the run's stage script
 };
 
 TEST_F(ScriptInPlay, ADelayOf60IsSixtyFramesOr300InSlowMotion) {
   krv_test::WriteFile("stage2.txt", "60:HANIWA_1:600:100:-1:0\n");
-  world::StartPlay(w(), 2, 1234, 2);
+  world::StartPlay(w(), 2, 1234, 2, &script_);
   EXPECT_EQ(FrameOfFirstEnemy(400, false), 59);
 
-  world::StartPlay(w(), 2, 1234, 2);
+  world::StartPlay(w(), 2, 1234, 2, &script_);
   w().slow.divider = 0;
   const int frame = FrameOfFirstEnemy(400, true);
   EXPECT_TRUE(world::IsSlowMotion(w()));
@@ -342,9 +339,9 @@ TEST_F(ScriptInPlay, ADelayOf60IsSixtyFramesOr300InSlowMotion) {
 
 TEST_F(ScriptInPlay, AMissingScriptLeavesTheLastOneAndStopsNothing) {
   krv_test::WriteFile("stage1.txt", "3:HANIWA_1:600:100:-1:0\n");
-  world::StartPlay(w(), 1, 0, 2);
+  world::StartPlay(w(), 1, 0, 2, &script_);
   EXPECT_EQ(FrameOfFirstEnemy(10, false), 2);
-  world::StartPlay(w(), 2, 0, 2);  // no stage2.txt here: stage 1's script runs again
+  world::StartPlay(w(), 2, 0, 2, &script_);  // no stage2.txt here: stage 1's script runs again
   EXPECT_EQ(w().script, world::ScriptState{});
   EXPECT_EQ(FrameOfFirstEnemy(10, false), 2);
 }

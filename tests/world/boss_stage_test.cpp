@@ -19,26 +19,22 @@ class BossStage : public world_test::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     platform::UseBackend(platform::Backend::Headless);
-    script::InstallScriptHooks();
-  }
-  void TearDown() override {
-    world::SetScriptHooks(nullptr, nullptr);
-    WorldTest::TearDown();
   }
   void Load(const char* text) {
-    script::LoadScriptBytes(w(), script::GameScript(), text);
+    script::LoadScriptBytes(w(), script_.table, text);
     w().play.state = world::kPlaying;
   }
   // One play frame with nothing held; the craft is kept out of harm's way.
   void Frame() {
     w().player.invuln = 121;
-    (void)world::UpdatePlay(w(), controller_.Next({}));
+    (void)world::UpdatePlay(w(), controller_.Next({}), &script_);
   }
   int BossSlot(int type) {
     for (int i = 0; i < world::kEnemySlots; ++i)
       if (w().enemies[i].type == type) return i;
     return -1;
   }
+  script::PlayScript script_;
 };
 
 TEST_F(BossStage, TheClearWaitsForTheEndOfTheDeathSequence) {

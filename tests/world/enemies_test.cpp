@@ -120,14 +120,17 @@ TEST_F(EnemiesTest, SpawnTakesTheFirstFreeSlotElseTheLast) {
 
 // Spawns during a play frame go through the frame's slot index; they must
 // choose exactly the slots a scan of the table would.
-std::vector<int> g_spawned;
-void SpawnThreeEachStep(world::World& w) {
-  for (int k = 0; k < 3; ++k) g_spawned.push_back(world::SpawnEnemy(w, 300, 100, -0.5f, 0, world::kHaniwa1));
-}
+class SpawnThreeEachStep final : public world::StageScript {
+ public:
+  void Load(world::World&, const char*) override {}
+  void Step(world::World& w) override {
+    for (int k = 0; k < 3; ++k) spawned.push_back(world::SpawnEnemy(w, 300, 100, -0.5f, 0, world::kHaniwa1));
+  }
+  std::vector<int> spawned;
+};
 
 TEST_F(EnemiesTest, SpawnsInsideAFrameChooseTheSameSlots) {
-  world::SetScriptHooks(nullptr, &SpawnThreeEachStep);
-  g_spawned.clear();
+  SpawnThreeEachStep script;
   for (int i = 0; i < 64; i += 3) w().enemies[i] = MakeEnemy(300, 100, world::kHaniwa1, 4);
   w().enemies[10] = MakeEnemy(-63, 100, world::kHaniwa1, 4);
   w().enemies[10].vx = -5;  // leaves in the frame's enemy update, before the script step
@@ -139,13 +142,12 @@ TEST_F(EnemiesTest, SpawnsInsideAFrameChooseTheSameSlots) {
     world::UpdateBullets(*copy);
     world::UpdateEffects(*copy);
     for (int k = 0; k < 3; ++k) expected.push_back(world::SpawnEnemy(*copy, 300, 100, -0.5f, 0, world::kHaniwa1));
-    (void)world::UpdatePlay(w(), controller_.Next({}));
+    (void)world::UpdatePlay(w(), controller_.Next({}), &script);
   }
-  world::SetScriptHooks(nullptr, nullptr);
-  EXPECT_EQ(g_spawned, expected);
-  EXPECT_EQ(g_spawned[0], 1);
-  EXPECT_EQ(g_spawned[6], 10);  // freed by leaving the area in the first frame
-  EXPECT_EQ(g_spawned.back(), 63);
+  EXPECT_EQ(script.spawned, expected);
+  EXPECT_EQ(script.spawned[0], 1);
+  EXPECT_EQ(script.spawned[6], 10);  // freed by leaving the area in the first frame
+  EXPECT_EQ(script.spawned.back(), 63);
   EXPECT_FALSE(w().slots.live);
 }
 

@@ -11,26 +11,24 @@ namespace {
 using world_test::CountSound;
 using world_test::Held;
 
-std::vector<std::string> g_loaded;
-int g_steps = 0;
-void RecordLoad(world::World&, const char* name) { g_loaded.emplace_back(name); }
-void RecordStep(world::World&) { ++g_steps; }
+// A stage script that only notes what the play asks of it.
+class NotedScript final : public world::StageScript {
+ public:
+  void Load(world::World&, const char* name) override { loaded.emplace_back(name); }
+  void Step(world::World&) override { ++steps; }
+  std::vector<std::string> loaded;
+  int steps = 0;
+};
 
 class PlayTest : public world_test::WorldTest {
  protected:
   void Reset() override {
     WorldTest::Reset();
     leaves_ = 0;
-    g_loaded.clear();
-    g_steps = 0;
-    world::SetScriptHooks(&RecordLoad, &RecordStep);
-  }
-  void TearDown() override {
-    world::SetScriptHooks(nullptr, nullptr);
-    WorldTest::TearDown();
+    script_ = NotedScript{};
   }
   void Frame(const Held& row0 = {}) {
-    if (world::UpdatePlay(w(), controller_.Next(row0)) == world::PlayRequest::kLeave) ++leaves_;
+    if (world::UpdatePlay(w(), controller_.Next(row0), &script_) == world::PlayRequest::kLeave) ++leaves_;
   }
   // The frame (1-based) on which the play first asked to leave, 0 for none.
   int FramesUntilSwitch(int max_frames, const Held& held, int press_b0_on = -1) {
@@ -43,6 +41,7 @@ class PlayTest : public world_test::WorldTest {
     return 0;
   }
   int leaves_ = 0;
+  NotedScript script_;
 };
 
 TEST_F(PlayTest, StartPlayLoadsTheStageScriptAndSeedsFromTheClock) {
@@ -62,9 +61,9 @@ TEST_F(PlayTest, StartPlayLoadsTheStageScriptAndSeedsFromTheClock) {
     w().enemies[3].type = 4;
     w().enemies[3].dying = 1;
     world::StartFreezeFlash(w());
-    world::StartPlay(w(), c.stage, 1000 + 257, 3);
-    ASSERT_EQ(g_loaded.size(), 1u);
-    EXPECT_EQ(g_loaded[0], c.file);
+    world::StartPlay(w(), c.stage, 1000 + 257, 3, &script_);
+    ASSERT_EQ(script_.loaded.size(), 1u);
+    EXPECT_EQ(script_.loaded[0], c.file);
     EXPECT_EQ(w().play.stage, c.stage);
     EXPECT_EQ(w().play.state, world::kPlaying);
     EXPECT_EQ(w().play.end_timer, 0);
@@ -263,17 +262,17 @@ TEST_F(PlayTest, BackdropRunsBulletsButNotThePlayerNorTheScript) {
   EXPECT_FLOAT_EQ(w().player.x, 120);
   EXPECT_FLOAT_EQ(w().bullets[0].x, 495);
   EXPECT_EQ(w().input, before);  // the menu polls, not the backdrop play
-  EXPECT_EQ(g_steps, 0);
+  EXPECT_EQ(script_.steps, 0);
 }
 
 TEST_F(PlayTest, ScriptStepsOnProcessedPlayingFramesOnly) {
   for (int f = 0; f < 10; ++f) Frame({});
-  EXPECT_EQ(g_steps, 10);
+  EXPECT_EQ(script_.steps, 10);
   w().slow.on = true;
   w().player.gauge = 128;
   w().player.slow_release = -1000;  // keep it on without button 1
   for (int f = 0; f < 10; ++f) Frame({});
-  EXPECT_EQ(g_steps, 12);
+  EXPECT_EQ(script_.steps, 12);
 }
 
 TEST_F(PlayTest, FreezeFlashHalts61UpdatesAndKeepsTheDivider) {
@@ -292,7 +291,7 @@ TEST_F(PlayTest, FreezeFlashHalts61UpdatesAndKeepsTheDivider) {
     EXPECT_FLOAT_EQ(w().bullets[0].x, 500);
     EXPECT_FLOAT_EQ(w().player.x, 120);
     EXPECT_EQ(w().slow.divider, 2);
-    EXPECT_EQ(g_steps, 0);
+    EXPECT_EQ(script_.steps, 0);
     Frame({.x = 1});
     EXPECT_FALSE(world::IsFreezeFlashActive(w()));
     EXPECT_LT(w().bullets[0].x, 500);
@@ -307,7 +306,7 @@ TEST_F(PlayTest, SlowMotionProcessesOneFrameInFive) {
   world::FireBullet(w(), 300, 100, 0, 0, world::kBulletBeam);
   for (int f = 0; f < 25; ++f) Frame({});
   EXPECT_EQ(w().bullets[0].timer, 5);
-  EXPECT_EQ(g_steps, 5);
+  EXPECT_EQ(script_.steps, 5);
   EXPECT_EQ(w().slow.divider, 0);
 }
 

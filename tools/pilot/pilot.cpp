@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "script/hooks.h"
+#include "script/interpreter.h"
 #include "script/loader.h"
 #include "world/area.h"
 #include "world/bullets.h"
@@ -26,10 +26,22 @@ constexpr int kLookAhead = 18;      // frames looked ahead for each move
 constexpr int kMargin = 5;          // extra reach kept from every threat
 constexpr int kLives = 99;          // never reach game over: count every death
 
-std::string g_script;
 const int g_trace = std::getenv("KRV_PILOT_TRACE") ? std::atoi(std::getenv("KRV_PILOT_TRACE")) : 0;
 const bool g_events = std::getenv("KRV_PILOT_EVENTS") != nullptr;
-void LoadText(world::World& w, const char*) { script::LoadScriptBytes(w, script::GameScript(), g_script); }
+
+// The script under trial, whatever file name the play asks for, on a table
+// of its own.
+class TextScript final : public world::StageScript {
+ public:
+  explicit TextScript(std::string_view text) : text_(text), table_(std::make_unique<script::ScriptTable>()) {}
+  void Load(world::World& w, const char*) override { script::LoadScriptBytes(w, *table_, text_); }
+  void Step(world::World& w) override { script::StepScript(w, *table_); }
+  const script::ScriptTable& Table() const { return *table_; }
+
+ private:
+  std::string_view text_;
+  std::unique_ptr<script::ScriptTable> table_;
+};
 
 struct Move {
   int x, y;
@@ -147,10 +159,9 @@ platform::InputRow Decide(const world::World& w, Style style, int frame) {
 }  // namespace
 
 Figures PlayStage(std::string_view script, int stage, Style style, int max_frames, uint32_t clock) {
-  g_script.assign(script);
-  world::SetScriptHooks(&LoadText, &script::StepGameScript);
+  TextScript text(script);
   auto w = std::make_unique<world::World>();
-  world::StartPlay(*w, stage, clock, kLives);
+  world::StartPlay(*w, stage, clock, kLives, &text);
   Figures fig;
   platform::InputState input;
   for (int frame = 0; frame < max_frames; ++frame) {
@@ -172,13 +183,13 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
         nearest = "enemy " + std::to_string(e.type) + " age " + std::to_string(e.age);
       }
     const int cursor_before = w->script.cursor;
-    (void)world::UpdatePlay(*w, input);
+    (void)world::UpdatePlay(*w, input, &text);
     fig.frames = frame + 1;
     if (g_events && w->script.cursor != cursor_before) {
       // The event line the step was waiting on ran, and so did the lines of
       // delay 0 or 1 after it, up to the first command (which may jump).
       for (int c = cursor_before; c < script::kScriptLines - 1; ++c) {
-        const script::ScriptLine& l = script::GameScript().lines[static_cast<size_t>(c)];
+        const script::ScriptLine& l = text.Table().lines[static_cast<size_t>(c)];
         if (l.texts[0][0] == '\\' || (c > cursor_before && l.numbers[0] > 1)) break;
         if (l.texts[0][0] != '\0' && l.texts[0][0] != '@')
           std::printf("%7.2f s  line %3d  %s:%d:%d\n", frame / 60.0, c, l.texts[0].data(), l.numbers[1], l.numbers[2]);
@@ -239,15 +250,13 @@ Figures PlayStage(std::string_view script, int stage, Style style, int max_frame
     }
     if (w->play.state != world::kPlaying) break;
   }
-  world::SetScriptHooks(nullptr, nullptr);
   return fig;
 }
 
 std::string BannerWindowThreat(std::string_view script, int stage, uint32_t clock, bool fire) {
-  g_script.assign(script);
-  world::SetScriptHooks(&LoadText, &script::StepGameScript);
+  TextScript text(script);
   auto w = std::make_unique<world::World>();
-  world::StartPlay(*w, stage, clock, kLives);
+  world::StartPlay(*w, stage, clock, kLives, &text);
   platform::InputState input;
   std::string found;
   for (int frame = 0; frame <= kBannerWindowLast && found.empty(); ++frame) {
@@ -255,7 +264,7 @@ std::string BannerWindowThreat(std::string_view script, int stage, uint32_t cloc
     next.held[0] = fire ? 1 : 0;
     next.previous = input.rows[0].held;
     input.rows[0] = next;
-    (void)world::UpdatePlay(*w, input);
+    (void)world::UpdatePlay(*w, input, &text);
     if (frame < kBannerWindowFirst) continue;
     const float px = w->player.x, py = w->player.y;
     const int hit = w->player.hit_radius;
@@ -273,7 +282,6 @@ std::string BannerWindowThreat(std::string_view script, int stage, uint32_t cloc
                 std::to_string(static_cast<int>(e.y)) + ")";
     if (!found.empty()) found = "frame " + std::to_string(frame) + ": " + found;
   }
-  world::SetScriptHooks(nullptr, nullptr);
   return found;
 }
 

@@ -269,7 +269,6 @@ class Soak {
     const auto owned = std::make_unique<shell::Game>();  // holds worlds: too big for the stack
     shell::Game& game = *owned;
     game.world.random_state = plan.generator;
-    script::GameScript() = script::ScriptTable{};
     platform::headless::ReleaseAllKeys();
     for (int slot = 0; slot < 2; ++slot) platform::headless::AttachJoystick(slot, plan.two_pads);
     platform::headless::SetClock(plan.clock);
