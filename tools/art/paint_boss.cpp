@@ -1,7 +1,9 @@
 // The stage sheets: the bosses (boss1.dds, boss1+.dds and those of stages 2
 // and 3), their caution pictures (boss1c.dds to boss3c.dds) and the chapter
 // banners.
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "render/cells.h"
@@ -30,6 +32,29 @@ void Crack(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb glow) {
   SetColor(cr, glow);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
+}
+
+// The battered look of a boss of stone or clay: glowing cracks, each from
+// (x0, y0) toward (x1, y1), and pieces knocked out of the picture.
+struct Point {
+  double x, y;
+};
+void Batter(cairo_t* cr, Rgb glow, std::initializer_list<std::array<double, 4>> cracks,
+            std::initializer_list<std::initializer_list<Point>> chips) {
+  for (const auto& c : cracks) Crack(cr, c[0], c[1], c[2], c[3], glow);
+  for (const auto& chip : chips) {
+    bool first = true;
+    for (const Point& p : chip) {
+      if (first) cairo_move_to(cr, p.x, p.y);
+      else cairo_line_to(cr, p.x, p.y);
+      first = false;
+    }
+    cairo_close_path(cr);
+  }
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void Smoke(cairo_t* cr, double x, double y, double r) {
@@ -167,24 +192,9 @@ void ClayGuardian(cairo_t* cr, int frame, bool damaged) {
     FillLit(cr, Hex(0x5A4C48), 2.4, 0.3, 0.35);
   }
   if (damaged) {
-    Crack(cr, 50, 30, 58, 66, Hex(0xFF6020));
-    Crack(cr, 84, 56, 74, 80, Hex(0xFF6020));
-    Crack(cr, 26, 96, 50, 122, Hex(0xFF6020));
-    Crack(cr, 100, 86, 90, 118, Hex(0xFF6020));
     // A horn broken off and a chip out of the brim.
-    cairo_move_to(cr, 92, 2);
-    cairo_line_to(cr, 106, 0);
-    cairo_line_to(cr, 106, 14);
-    cairo_line_to(cr, 94, 16);
-    cairo_close_path(cr);
-    cairo_move_to(cr, 96, 44);
-    cairo_line_to(cr, 110, 46);
-    cairo_line_to(cr, 104, 54);
-    cairo_close_path(cr);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    Batter(cr, Hex(0xFF6020), {{50, 30, 58, 66}, {84, 56, 74, 80}, {26, 96, 50, 122}, {100, 86, 90, 118}},
+           {{{92, 2}, {106, 0}, {106, 14}, {94, 16}}, {{96, 44}, {110, 46}, {104, 54}}});
     Smoke(cr, frame ? 96 : 92, 14, 8);
     Smoke(cr, 22, frame ? 80 : 84, 6);
   }
@@ -448,24 +458,9 @@ void StoneLantern(cairo_t* cr, int frame, bool damaged) {
   cairo_close_path(cr);
   FillLit(cr, stone, 2.4, 0.45, 0.4);
   if (damaged) {
-    Crack(cr, 40, 24, 52, 40, Hex(0xFFA030));
-    Crack(cr, 86, 46, 78, 66, Hex(0xFFA030));
-    Crack(cr, 30, 84, 50, 92, Hex(0xFFA030));
-    Crack(cr, 60, 96, 70, 112, Hex(0xFFA030));
     // The right roof tip and the platform's left corner knocked off.
-    cairo_move_to(cr, 108, 30);
-    cairo_line_to(cr, 126, 34);
-    cairo_line_to(cr, 126, 44);
-    cairo_line_to(cr, 110, 42);
-    cairo_close_path(cr);
-    cairo_move_to(cr, 18, 84);
-    cairo_line_to(cr, 30, 78);
-    cairo_line_to(cr, 26, 92);
-    cairo_close_path(cr);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    Batter(cr, Hex(0xFFA030), {{40, 24, 52, 40}, {86, 46, 78, 66}, {30, 84, 50, 92}, {60, 96, 70, 112}},
+           {{{108, 30}, {126, 34}, {126, 44}, {110, 42}}, {{18, 84}, {30, 78}, {26, 92}}});
     Smoke(cr, frame ? 100 : 96, frame ? 16 : 20, 7);
     Smoke(cr, 22, frame ? 60 : 64, 6);
   }

@@ -367,42 +367,14 @@ void BlackPine(cairo_t* cr, double w, double h) {
   }
 }
 
-// ---- Clouds of both stages: soft blobs in a layer, a colour gradient from
-// the lit top to the underside, blurred, kept two layout texels inside the
-// cell.
-struct CloudLook {
-  Rgb top, middle, bottom;
-  double alpha_top, alpha_bottom;
-};
-struct Blob {
-  double x, y, r;
-};
-
-void SoftCloud(cairo_t* cr, double w, double h, std::initializer_list<Blob> blobs, double squash,
-               const CloudLook& look) {
-  const double k = SheetScale(cr);
-  Layer l{int(w * k), int(h * k)};
-  cairo_scale(l.cr, k, k);
-  for (const Blob& b : blobs) Ellipse(l.cr, b.x, b.y, b.r, b.r * squash);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, 54);
-  cairo_pattern_add_color_stop_rgba(g, 0, look.top.r, look.top.g, look.top.b, look.alpha_top);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, look.middle.r, look.middle.g, look.middle.b,
-                                    (look.alpha_top + look.alpha_bottom) / 2);
-  cairo_pattern_add_color_stop_rgba(g, 1, look.bottom.r, look.bottom.g, look.bottom.b, look.alpha_bottom);
-  cairo_set_source(l.cr, g);
-  cairo_fill(l.cr);
-  cairo_pattern_destroy(g);
-  l.Blur(int(2 * k), 2);
-  cairo_save(cr);
-  cairo_scale(cr, 1 / k, 1 / k);
-  PaintLayer(cr, l, 0, 0);
-  cairo_restore(cr);
-}
+// ---- Clouds of both stages.
 
 // Afternoon: heaped cumulus, cream on top, warm grey-peach below.
-constexpr CloudLook kAfternoonCloud = {Hex(0xF0E0C0), Hex(0xD8C0A8), Hex(0xA08A88), 0.85, 0.7};
+constexpr CloudLook kAfternoonCloud = {
+    10, 54, {{0, Hex(0xF0E0C0), 0.85}, {0.5, Hex(0xD8C0A8), 0.775}, {1, Hex(0xA08A88), 0.7}}};
 // Night: slate clouds lit silver along their tops by the moon.
-constexpr CloudLook kNightCloud = {Hex(0x7A809E), Hex(0x3A4060), Hex(0x1E2238), 0.8, 0.75};
+constexpr CloudLook kNightCloud = {
+    10, 54, {{0, Hex(0x7A809E), 0.8}, {0.5, Hex(0x3A4060), 0.775}, {1, Hex(0x1E2238), 0.75}}};
 
 void Cumulus(cairo_t* cr, double w, double h) {
   SoftCloud(cr, w, h, {{40, 38, 14}, {58, 26, 18}, {76, 30, 14}, {92, 40, 11}, {26, 44, 9}, {64, 42, 16}},

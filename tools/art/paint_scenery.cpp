@@ -16,6 +16,25 @@ double SheetScale(cairo_t* cr) {
   return std::max(1.0, std::fabs(dx));
 }
 
+void SoftCloud(cairo_t* cr, double w, double h, std::initializer_list<Blob> blobs, double squash,
+               const CloudLook& look) {
+  const double k = SheetScale(cr);
+  Layer l{int(w * k), int(h * k)};
+  cairo_scale(l.cr, k, k);
+  for (const Blob& b : blobs) Ellipse(l.cr, b.x, b.y, b.r, b.r * squash);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, look.y0, 0, look.y1);
+  for (const CloudStop& stop : look.stops)
+    cairo_pattern_add_color_stop_rgba(g, stop.at, stop.colour.r, stop.colour.g, stop.colour.b, stop.alpha);
+  cairo_set_source(l.cr, g);
+  cairo_fill(l.cr);
+  cairo_pattern_destroy(g);
+  l.Blur(int(2 * k), 2);
+  cairo_save(cr);
+  cairo_scale(cr, 1 / k, 1 / k);
+  PaintLayer(cr, l, 0, 0);
+  cairo_restore(cr);
+}
+
 namespace {
 
 using namespace render;
@@ -188,31 +207,18 @@ void Cedar(cairo_t* cr, double w, double h) {
 
 // Evening clouds: pink-white tops lit from the upper left, lavender
 // undersides, soft edges that stay two layout texels inside the cell.
+constexpr CloudLook kEveningCloud = {12, 54,
+                                     {{0, {0.84, 0.72, 0.74}, 0.78},
+                                      {0.55, {0.68, 0.60, 0.68}, 0.72},
+                                      {1, {0.46, 0.42, 0.56}, 0.66}}};
+
 void Cloud(cairo_t* cr, double w, double h, int kind) {
-  const double k = SheetScale(cr);
-  Layer l{int(w * k), int(h * k)};
-  cairo_scale(l.cr, k, k);
-  const double one[][3] = {{34, 36, 15}, {56, 28, 19}, {80, 32, 16}, {100, 40, 11}, {24, 44, 9}, {62, 44, 14}};
-  const double two[][3] = {{30, 40, 11}, {48, 34, 14}, {70, 30, 12}, {88, 38, 13}, {58, 44, 12}};
-  auto blobs = [&](double dy, double grow) {
-    if (kind == 0)
-      for (const auto& b : one) Ellipse(l.cr, b[0], b[1] + dy, b[2] + grow, (b[2] + grow) * 0.8);
-    else
-      for (const auto& b : two) Ellipse(l.cr, b[0], b[1] + dy, b[2] + grow, (b[2] + grow) * 0.75);
-  };
-  blobs(0, 0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 12, 0, 54);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.84, 0.72, 0.74, 0.78);
-  cairo_pattern_add_color_stop_rgba(g, 0.55, 0.68, 0.60, 0.68, 0.72);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.46, 0.42, 0.56, 0.66);
-  cairo_set_source(l.cr, g);
-  cairo_fill(l.cr);
-  cairo_pattern_destroy(g);
-  l.Blur(int(2 * k), 2);
-  cairo_save(cr);
-  cairo_scale(cr, 1 / k, 1 / k);
-  PaintLayer(cr, l, 0, 0);
-  cairo_restore(cr);
+  if (kind == 0)
+    SoftCloud(cr, w, h, {{34, 36, 15}, {56, 28, 19}, {80, 32, 16}, {100, 40, 11}, {24, 44, 9}, {62, 44, 14}}, 0.8,
+              kEveningCloud);
+  else
+    SoftCloud(cr, w, h, {{30, 40, 11}, {48, 34, 14}, {70, 30, 12}, {88, 38, 13}, {58, 44, 12}}, 0.75,
+              kEveningCloud);
 }
 
 // Effects: pictures on black, added to the screen. Cores stay below full

@@ -2,6 +2,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
+
+#include "paint.h"
 
 // What the scenery painters of every stage share.
 
@@ -18,5 +21,24 @@ struct Noise {
     return double(state >> 8) / double(1u << 24);
   }
 };
+
+// A cloud of the high row: soft blobs in a layer of their own, filled with a
+// gradient from the lit top to the underside (three stops between rows y0
+// and y1 of the cell), blurred and laid into the cell, whose edge it keeps
+// two layout texels away from.
+struct CloudStop {
+  double at;
+  Rgb colour;
+  double alpha;
+};
+struct CloudLook {
+  double y0, y1;
+  CloudStop stops[3];
+};
+struct Blob {
+  double x, y, r;
+};
+void SoftCloud(cairo_t* cr, double w, double h, std::initializer_list<Blob> blobs, double squash,
+               const CloudLook& look);
 
 }  // namespace art
