@@ -7,6 +7,7 @@
 #include "platform/plain_file.h"
 #include "platform/version.h"
 #include "render/game_scene.h"
+#include "render/glyph_atlas.h"
 #include "render/primitives.h"
 #include "replay/replay_file.h"
 #include "replay/replay_play.h"
@@ -19,10 +20,10 @@ namespace {
 constexpr int kButtonFast = world::kButtonShot;
 constexpr int kButtonPause = world::kButtonPause;
 
-// The marker at the top right, under the frame rate: a red dot that blinks
-// while the replay runs, two bars while it is paused, two arrows while it
-// runs fast.
-void DrawReplayMarker(bool paused, bool fast, uint32_t ticks) {
+// The marker at the top right, under the frame rate, drawn in blocks when
+// the game has no glyph atlas: a red dot that blinks while the replay runs,
+// two bars while it is paused, two arrows while it runs fast.
+void DrawBlockMarker(bool paused, bool fast, uint32_t ticks) {
   constexpr float x = 590, y = 34;
   render::DrawRect(x - 2, y - 2, 46, 20, 0x80000000);
   if (paused) {
@@ -47,6 +48,27 @@ void DrawReplayMarker(bool paused, bool fast, uint32_t ticks) {
     render::DrawRect(x + 34, y + 12, 3, 3, 0xFFFFFFFF);
   }
 }
+
+// The marker that says a replay is being watched: a dark band at the top
+// of the play area, right of the score panel and clear of the right edge
+// where the enemies come in, with the word in the large text and the state
+// beside it (the blinking dot, PAUSED, or x4 while it runs fast). It is part
+// of the 640 by 480 frame, so it grows with the window like everything else.
+void DrawReplayMarker(bool paused, bool fast, uint32_t ticks) {
+  if (!render::HasGlyphAtlas()) {
+    DrawBlockMarker(paused, fast, ticks);
+    return;
+  }
+  constexpr float left = 320, top = 6, width = 190, height = 30;
+  render::DrawRect(left, top, width, height, 0xA0000000);
+  render::DrawRect(left, top + height - 2, width, 2, 0xFFE02020);
+  if (!paused && !fast && (ticks / 30) % 2 == 0) render::DrawRect(left + 10, top + 10, 10, 10, 0xFFE02020);
+  render::DrawText("REPLAY", left + 28, top + 3, render::TextSize::kLarge, 0xFFFFFFFF);
+  const char* state = paused ? "PAUSED" : (fast ? "\u00D74" : "");
+  render::DrawText(state, left + width - 8, top + 8, render::TextSize::kSmall, 0xFFFFE090,
+                   render::TextAlign::kRight);
+}
+
 
 }  // namespace
 

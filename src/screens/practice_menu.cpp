@@ -98,7 +98,8 @@ void DrawPracticeMenu(const PracticeMenu& menu) {
       DrawText(PracticePointName(PracticePoint(p)), 290.0f + 84.0f * float(p) + s, y + 4.0f, TextSize::kSmall, color);
     }
   }
-  DrawText("up/down: stage    left/right: start point    fire: start    throw: back", 320.0f + s, 448.0f,
+  render::DrawRect(0.0f, 440.0f, 640.0f, 30.0f, 0xD0000000u);
+  DrawText("up/down: stage    left/right: start point    fire: start    throw: back", 320.0f + s, 447.0f,
            TextSize::kSmall, kHelpColor, TextAlign::kCentre);
 }
 

@@ -57,15 +57,17 @@ void DrawRankScreen(const RankScreen& screen) {
     const bool is_new = int(i) + 1 == screen.rank;
     const float y = 112.0f + 26.0f * float(i);
     const uint32_t color = WithAlpha(is_new ? kNewColor : kLineColor, alpha);
-    if (is_new) render::DrawRect(120.0f, y - 4.0f, 400.0f, 24.0f, WithAlpha(0x50FFD040u, alpha));
+    if (is_new) render::DrawRect(100.0f, y - 4.0f, 440.0f, 24.0f, WithAlpha(0x50FFD040u, alpha));
     std::snprintf(text, sizeof text, "%s", Ordinal(int(i) + 1));
     DrawText(text, 170.0f, y, TextSize::kSmall, color, TextAlign::kRight);
     DrawText(ShelfScore(e.score), 300.0f, y, TextSize::kSmall, color, TextAlign::kRight);
     DrawText(ShelfOutcome(e.outcome), 316.0f, y, TextSize::kSmall, color);
-    DrawText(ShelfDate(e.began), 400.0f, y, TextSize::kSmall, color);
+    DrawText(ShelfDate(e.began), 412.0f, y, TextSize::kSmall, color);
   }
   if (screen.rank >= 1) {
-    const char* check = screen.check == ShelfCheck::kPending ? "checking the replay..." : ShelfCheckText(screen.check);
+    const char* check = screen.check == ShelfCheck::kPending   ? "checking the replay..."
+                        : screen.check == ShelfCheck::kMissing ? "no replay of this play was saved"
+                                                               : ShelfCheckText(screen.check);
     DrawText(check, 320.0f, 392.0f, TextSize::kSmall,
              WithAlpha(screen.check == ShelfCheck::kPassed ? 0xFF80F080u : (screen.check == ShelfCheck::kPending ? 0xFFE0E080u : 0xFFFF7070u), alpha),
              TextAlign::kCentre);

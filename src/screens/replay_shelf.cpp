@@ -75,7 +75,7 @@ void DrawLine(const ShelfEntry& e, float y, float s, bool selected) {
   DrawText(ShelfScore(e.score), kScoreRight + s, y, TextSize::kSmall, color, TextAlign::kRight);
   DrawText(ShelfOutcome(e.outcome), kOutcomeLeft + s, y, TextSize::kSmall, color);
   DrawText(ShelfDate(e.began), kDateLeft + s, y, TextSize::kSmall, color);
-  DrawText(ShelfLength(e.frames), kLengthRight + s, y, TextSize::kSmall, color, TextAlign::kRight);
+  if (!e.file.empty()) DrawText(ShelfLength(e.frames), kLengthRight + s, y, TextSize::kSmall, color, TextAlign::kRight);
   DrawText(ShelfCheckText(e.check), kCheckLeft + s, y, TextSize::kSmall, CheckColor(e.check));
   if (e.kept) DrawText("\u2605", kKeptLeft + s, y, TextSize::kSmall, kKeptColor);
 }
@@ -219,7 +219,9 @@ void DrawShelf(const Shelf& shelf) {
     DrawText(more, 620.0f + s, kFirstLineY + kLineStep * kShelfLinesShown, TextSize::kSmall, kColumnColor,
              TextAlign::kRight);
   }
-  DrawText("fire: watch    slow: keep \u2605    throw: back", 320.0f + s, 448.0f, TextSize::kSmall, kColumnColor,
+  // The keys on a band of their own, over the heads-up display's gauges.
+  render::DrawRect(0.0f, 440.0f, 640.0f, 30.0f, 0xD0000000u);
+  DrawText("fire: watch    slow: keep \u2605    throw: back", 320.0f + s, 447.0f, TextSize::kSmall, kColumnColor,
            TextAlign::kCentre);
 }
 

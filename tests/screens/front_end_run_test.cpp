@@ -190,4 +190,52 @@ TEST_F(FrontEndRun, CreditsTitleOptionsAPlayLostAndBackToTheCredits) {
   EXPECT_EQ(ReadFile(game_ / "option.cfg"), std::string("\x00\x00\x01\x00\x01\x02\x03\x04\x01", 9));
 }
 
+// A player who has played before: the shelf from the main menu's REPLAYS,
+// a replay watched from it (four times as fast with button 0 held), back on
+// the shelf at the same line when it ends, and throw back to the main menu
+// on the REPLAYS item. Nothing here is a play of the player's: progress.cfg
+// keeps its records.
+TEST_F(FrontEndRun, CreditsMenuShelfWatchShelfMenu) {
+  const std::string replay = "2027-01-03_18-40-12_stage2_0023450.krvr";
+  std::filesystem::create_directory(game_ / "replays");
+  std::filesystem::copy_file(std::string(KRV_SOURCE_DIR) + "/tests/replays/stage2_game_over.krvr",
+                             game_.path() / "replays" / replay);
+  const std::string progress = "replays = open\nkept = " + replay + "\n";
+  WriteFile(game_ / "progress.cfg", progress);
+  const std::vector<Line> dump = Run(1000,
+                                     "# credits, title, main menu, down to REPLAYS\n10 Z\n12\n20 Z\n22\n"
+                                     "60 DOWN\n61\n80 DOWN\n81\n100 DOWN\n101\n120 DOWN\n121\n130 Z\n132\n"
+                                     "# the shelf takes input once it has slid in: watch, fast\n170 Z\n172\n180 Z\n700\n"
+                                     "# back on the shelf: throw goes back to the main menu\n800 C\n802\n"
+                                     "900 ESC\n");
+  ASSERT_EQ(dump.size(), 901u);
+  const std::vector<std::pair<int, int>> switches = Switches(dump);
+  ASSERT_EQ(switches.size(), 3u);
+  EXPECT_EQ(switches[0], (std::pair<int, int>{10, 2}));
+  EXPECT_EQ(switches[1], (std::pair<int, int>{170, 1}));
+  // 1960 recorded updates, four a frame from frame 180 on.
+  EXPECT_EQ(switches[2].second, 2);
+  EXPECT_GT(switches[2].first, 170 + 1960 / 4);
+  EXPECT_LT(switches[2].first, 180 + 1960 / 4 + 20);
+  const int back = switches[2].first;
+  struct Want {
+    int frame;
+    std::map<std::string, int64_t> members;
+  } wants[] = {
+      {130, {{"menu_state", 3}, {"menu_cursor", 4}, {"first_sound", 15}}},
+      {169, {{"scene", 2}, {"menu_state", 3}}},
+      {170, {{"scene", 1}, {"stage", 2}, {"first_sound", 15}}},
+      {back, {{"scene", 2}, {"menu_state", 3}, {"stage", 0}}},  // the backdrop again,
+      {back + 1, {{"play_state", 2}}},                           // held by the menu's update
+      {799, {{"menu_state", 3}}},
+      {800, {{"menu_state", 1}, {"menu_cursor", 4}, {"menu_entry_delay", 0}, {"first_sound", 15}}},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.frame);
+    for (const auto& [name, value] : w.members) EXPECT_EQ(dump[size_t(w.frame)].at(name), value) << name;
+  }
+  EXPECT_EQ(ReadFile(game_ / "progress.cfg"), progress) << "watching earns nothing";
+  EXPECT_TRUE(std::filesystem::exists(game_.path() / "replays" / replay));
+}
+
 }  // namespace

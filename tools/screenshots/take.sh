@@ -40,6 +40,8 @@ shots() {
   s_dir="$work/$s_name"
   mkdir -p "$s_dir/game"
   cp "$run_dir/data.prs" "$s_dir/game/"
+  # A folder of a player who has played before (seed_dir), when set.
+  if [ -n "$seed_dir" ]; then cp -R "$seed_dir"/. "$s_dir/game/"; fi
   printf "$s_cfg" > "$s_dir/game/option.cfg"
   printf '%s\n' "$s_keys" | tr ';' '\n' > "$s_dir/input.txt"
   frames="" last=0
@@ -60,6 +62,30 @@ shots() {
   ) &
   pids="$pids $!"
 }
+
+# A player's folder after some plays: the stored replays of the tests on the
+# shelf, records of stages 1 and 2 (one whose replay is gone), a kept
+# replay, every earned item of the main menu open.
+seed_dir=""
+earned="$work/seed-earned"
+mkdir -p "$earned/replays"
+src_replays=$(cd "$here/../../tests/replays" && pwd)
+cp "$src_replays/stage1_clear.krvr" "$earned/replays/2027-01-02_20-15-00_stage1_0450210.krvr"
+cp "$src_replays/stage1_pacing2_left.krvr" "$earned/replays/2027-01-02_21-02-41_stage1_0012340.krvr"
+cp "$src_replays/stage2_game_over.krvr" "$earned/replays/2027-01-03_18-40-12_stage2_0023450.krvr"
+cp "$src_replays/stage2_two_controllers.krvr" "$earned/replays/2027-01-03_19-05-55_stage2_0087650.krvr"
+cat > "$earned/progress.cfg" <<'PROGRESS'
+replays = open
+boss = 1
+boss = 2
+cleared = 1
+cleared = 2
+record = 1 45021 cleared 2027-01-02T20:08:30Z 2 1 1 passed 2027-01-02_20-15-00_stage1_0450210.krvr
+record = 1 30500 gameover 2027-01-01T10:00:00Z 2 1 1 passed -
+record = 1 1234 left 2027-01-02T21:02:16Z 2 2 1 pending 2027-01-02_21-02-41_stage1_0012340.krvr
+record = 2 8765 gameover 2027-01-03T19:04:23Z 2 1 2 passed 2027-01-03_19-05-55_stage2_0087650.krvr
+kept = 2027-01-03_18-40-12_stage2_0023450.krvr
+PROGRESS
 
 # Keys that lead from the credits through the title into the main menu.
 to_main_menu='10 Z;12;20 Z;22'
@@ -82,6 +108,20 @@ take_set() {
   # A play started with the second joystick's button 0: the companion is
   # that controller's.
   shots "$out" "two$tag" "$cfg" "$to_main_menu;60 J1.B0;62" "140=two-controller-start"
+
+  # ---- the screens of a player who has played before (the earned folder)
+  seed_dir=$earned
+  shots "$out" "earned$tag" "$cfg" "$to_main_menu" "80=main-menu-earned"
+  # Down to REPLAYS, the shelf, down two lines, a watch and back to the shelf
+  # when the replay ends (the 1501-frame one, watched four times as fast).
+  shots "$out" "shelf$tag" "$cfg" \
+    "$to_main_menu;60 DOWN;61;80 DOWN;81;100 DOWN;101;120 DOWN;121;130 Z;132;170 DOWN;171;190 DOWN;191;200 Z;202;260 Z;700;710" \
+    "160=shelf-opening 199=shelf 320=shelf-watch 720=shelf-after-watch"
+  shots "$out" "practice$tag" "$cfg" \
+    "$to_main_menu;60 DOWN;61;80 DOWN;81;100 DOWN;101;130 Z;132;170 RIGHT;171" "200=practice-chooser"
+  # Stage 1 left by the pause's long hold: fourth of stage 1's records.
+  shots "$out" "rank$tag" "$cfg" "$to_main_menu;60 Z;62;100 P;102;110 Z;200" "240=rank-screen"
+  seed_dir=""
 
   # ---- plays of the three stages on their own scripts
   shots "$out" "stage1$tag" "$cfg" "$fire;300 Z UP;330 Z;500 Z DOWN;560 Z" \
