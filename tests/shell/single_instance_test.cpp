@@ -148,6 +148,31 @@ TEST(FolderLock, ASecondGameOnTheSameFolderEndsAtOnceWhateverItsEnvironmentSayin
   EXPECT_TRUE(ListDir(runtime_b.path()).empty());
 }
 
+// A replay opened from the desktop while the game runs: a desktop shows no
+// standard error, so the start says so in a box too (here without a display
+// the box cannot show; its line on standard error is the box's text). A plain
+// second start keeps to its one line (above).
+TEST(FolderLock, AReplayOpenedWhileTheGameRunsSaysSoInABox) {
+  TempDir game_dir, elsewhere;
+  fs::copy_file(krv_test::kRunArchive, game_dir / "data.prs");
+  const std::string replay = elsewhere / "a play.krvr";
+  fs::copy_file(std::string(KRV_SOURCE_DIR) + "/tests/replays/stage1_clear.krvr", replay);
+  const pid_t holder = StartHolder(game_dir.path());
+  ASSERT_GT(holder, 0);
+  const krv_test::ProcessResult second =
+      RunProcess({krv_test::kGameProgram, replay}, game_dir.path().string(),
+                 {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+  Stop(holder);
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err, "Project-KRV: the game is already running in " + game_dir.path().string() +
+                            "; this start ends\n"
+                            "Project-KRV: Project-KRV is already running. Close it, then open the replay again "
+                            "to watch it. (the replay " + replay + " was not opened)\n");
+  EXPECT_EQ(ListDir(game_dir.path()), (std::vector<std::string>{".lock", "data.prs"}));
+  EXPECT_EQ(ListDir(elsewhere.path()), std::vector<std::string>{"a play.krvr"});
+}
+
 TEST(FolderLock, AFailedStartExitsWith1AndLeavesNothingBehind) {
   TempDir game_dir;
   WriteArchive(game_dir);

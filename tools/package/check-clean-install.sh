@@ -17,7 +17,7 @@
 # so it is not part of make test. Writes into OUTDIR (default: a folder
 # beside the .debs): credit.png, the credit screen; no-sound.png, the box of a
 # start without a sound device; replay.png, a replay opened from the
-# desktop; depends.txt, the game package's dependency line; log.txt,
+# desktop; already-running.png, the box of one opened while the game runs; depends.txt, the game package's dependency line; log.txt,
 # everything the steps printed.
 #
 # What a player gets is checked in this order, on the machine as apt-get left
@@ -39,7 +39,8 @@
 #     for this step, with a null sink): the game's stream plays there;
 #   - a replay opened the way a file manager opens it (gio open, with the
 #     desktop's MIME and desktop databases installed for this step): the
-#     game starts with that file and plays it;
+#     game starts with that file and plays it; opened again while it runs,
+#     the second start shows a box saying so and ends;
 #   - both packages purged: none of their files is left, nor the replays'
 #     type in the MIME database; the player's own folder stays.
 set -u
@@ -57,7 +58,7 @@ for tool in debootstrap chroot Xvfb xdotool xwininfo import convert; do
 done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -f "$out/credit.png" "$out/no-sound.png" "$out/replay.png" "$out/depends.txt"
+rm -f "$out/credit.png" "$out/no-sound.png" "$out/replay.png" "$out/already-running.png" "$out/depends.txt"
 
 work=$(mktemp -d /tmp/krv-clean-install.XXXXXX)
 root=$work/root
@@ -355,6 +356,33 @@ sleep 4
 import -window root "$out/replay.png" || fail "no picture of the replay"
 note "the replay: replay.png, brightness (mean, brightest) $(brightness "$out/replay.png")"
 lit "$out/replay.png" || fail "the replay's screen is black"
+# The same replay opened again while the game runs: that start shows a box
+# saying so (a desktop shows no standard error) and ends when it is answered.
+as_player sh -c 'cd /home/player/start && gio open "/home/player/a play.krvr"' >> "$log" 2>&1 || fail "gio open"
+box=""
+for i in $(seq 1 100); do
+  for w in $(xdotool search --name '^Project-KRV$' 2> /dev/null); do
+    [ "$(xdotool getwindowpid "$w" 2> /dev/null)" != "$game_pid" ] && box=$w
+  done
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+[ -n "$box" ] || fail "no box for the replay opened while the game runs"
+box_pid=$(xdotool getwindowpid "$box" 2> /dev/null)
+sleep 0.5
+import -window root "$out/already-running.png" || fail "no picture of the box"
+# shellcheck disable=SC2046 # x, y, width and height
+set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+  /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+note "the box of a replay opened while the game runs: already-running.png, $3x$4 at $1,$2"
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 26)) click 1
+i=0
+while [ -n "$box_pid" ] && kill -0 "$box_pid" 2> /dev/null; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the second start still runs 10 s after its box was answered"
+  sleep 0.1
+done
+kill -0 "$game_pid" 2> /dev/null || fail "the running game ended with the second start"
 xdotool windowfocus --sync "$wid" 2> /dev/null
 xdotool key --window "$wid" Escape
 xdotool key Escape

@@ -30,6 +30,10 @@
 
 namespace {
 
+// The box of a start with a replay to watch while the game already runs.
+constexpr const char* kMsgAlreadyRunningReplay =
+    "Project-KRV is already running. Close it, then open the replay again to watch it.";
+
 // Installed, the game runs in the player's own folder and reads the archive
 // where it was installed. False when that folder cannot be used; its message
 // has been shown by then. A folder others may write in is used, with a
@@ -106,6 +110,11 @@ int main(int argc, char** argv) {
     if (in_use) {
       std::fprintf(stderr, "Project-KRV: the game is already running in %s; this start ends\n",
                    platform::PrintableText(folder).c_str());
+      // A replay opened from the desktop comes with no terminal to read that
+      // line in: a box says why nothing else happens.
+      if (!command.replay.empty())
+        platform::ShowErrorBox(kMsgAlreadyRunningReplay, shell::kCaptionGame,
+                               ("the replay " + command.replay + " was not opened").c_str());
       return 0;
     }
     platform::ShowErrorBox(shell::GameFolderFailure(folder, "its lock cannot be taken: " + lock.Why()).c_str(),
