@@ -196,7 +196,7 @@ rm "$work/start/bad.krvr"
 # start then fails for want of a display, with status 1).
 chmod 0770 "$own"
 env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home" SDL_AUDIODRIVER=dummy \
-  sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/bin/project-krv" > "$work/loose.out" 2> "$work/loose.err"
+  sh -c 'cd "$1" && exec "$2"' sh "$work/start" "$prefix/$program_dir/project-krv" > "$work/loose.out" 2> "$work/loose.err"
 status=$?
 [ $status = 1 ] || fail "a start without a display ended with status $status, not 1"
 [ "$(grep -c "warning: the game's folder $own may be written by its group (mode 0770)" "$work/loose.err")" = 1 ] ||

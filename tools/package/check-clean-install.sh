@@ -359,16 +359,19 @@ lit "$out/replay.png" || fail "the replay's screen is black"
 # The same replay opened again while the game runs: that start shows a box
 # saying so (a desktop shows no standard error) and ends when it is answered.
 as_player sh -c 'cd /home/player/start && gio open "/home/player/a play.krvr"' >> "$log" 2>&1 || fail "gio open"
+# The box is a top-level window of its own named like the game's (xdotool's
+# search does not list it).
+boxes() {
+  xwininfo -root -children 2> /dev/null | awk -v game="$(printf '0x%x' "$wid")" \
+    '$2 == "\"Project-KRV\":" && $1 != game { print $1 }'
+}
 box=""
 for i in $(seq 1 100); do
-  for w in $(xdotool search --name '^Project-KRV$' 2> /dev/null); do
-    [ "$(xdotool getwindowpid "$w" 2> /dev/null)" != "$game_pid" ] && box=$w
-  done
+  box=$(boxes | head -n 1)
   [ -n "$box" ] && break
   sleep 0.2
 done
 [ -n "$box" ] || fail "no box for the replay opened while the game runs"
-box_pid=$(xdotool getwindowpid "$box" 2> /dev/null)
 sleep 0.5
 import -window root "$out/already-running.png" || fail "no picture of the box"
 # shellcheck disable=SC2046 # x, y, width and height
@@ -377,9 +380,9 @@ set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $4 } /Absolut
 note "the box of a replay opened while the game runs: already-running.png, $3x$4 at $1,$2"
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 26)) click 1
 i=0
-while [ -n "$box_pid" ] && kill -0 "$box_pid" 2> /dev/null; do
+while [ -n "$(boxes)" ]; do
   i=$((i + 1))
-  [ $i -gt 100 ] && fail "the second start still runs 10 s after its box was answered"
+  [ $i -gt 100 ] && fail "the box is still there 10 s after it was answered"
   sleep 0.1
 done
 kill -0 "$game_pid" 2> /dev/null || fail "the running game ended with the second start"
