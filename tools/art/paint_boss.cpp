@@ -324,9 +324,11 @@ void StoneLantern(cairo_t* cr, int frame, bool damaged) {
   const Rgb hollow = Hex(0x140C0A);
   const Rgb moss = Hex(0x4E6A3E);
   // The glow of the flame on the stone around the firebox.
-  cairo_pattern_t* g = cairo_pattern_create_radial(64, 62, 6, 64, 62, 46);
-  cairo_pattern_add_color_stop_rgba(g, 0, flame.r, flame.g, flame.b, frame == 1 ? 0.45 : 0.35);
-  cairo_pattern_add_color_stop_rgba(g, 1, flame.r, flame.g, flame.b, 0);
+  // A warm orange in both frames, brighter as the flame flares.
+  const Rgb glow = Hex(0xFF8C30);
+  cairo_pattern_t* g = cairo_pattern_create_radial(64, 62, 6, 64, 62, 40);
+  cairo_pattern_add_color_stop_rgba(g, 0, glow.r, glow.g, glow.b, frame == 1 ? 0.7 : 0.5);
+  cairo_pattern_add_color_stop_rgba(g, 1, glow.r, glow.g, glow.b, 0.1);
   // Shaft and base, behind the platform.
   cairo_move_to(cr, 46, 92);
   cairo_line_to(cr, 82, 92);
