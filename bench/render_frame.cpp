@@ -39,6 +39,7 @@
 #include "world/world.h"
 // The world of the frame, shared with the tests.
 #include "../tests/render/full_load_world.h"
+#include "support/gl_device.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void RunFrames(benchmark::State& state, bool slow) {
 }
 
 void FullFrameGl(benchmark::State& state, bool slow) {
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   if (!GetDevice()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
@@ -169,7 +170,7 @@ BENCHMARK(BM_FullFrameRecording)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFrameRecordingSlow)->Unit(benchmark::kMicrosecond);
 // For comparison: a frame that only clears and presents.
 void BM_EmptyFrameGl(benchmark::State& state) {
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   Device* d = GetDevice();
   if (!d) {
     state.SkipWithError("no OpenGL 3.3 context");
@@ -196,7 +197,7 @@ BENCHMARK(BM_EmptyFrameGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // 7 ms against 8 to 10 ms of process CPU a frame here, so some 0.2 to 0.3 ms
 // for each sky. The frame rate hides it; read process_cpu_us_per_frame.
 void BM_SkyGl(benchmark::State& state) {
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   Device* d = GetDevice();
   if (!d) {
     state.SkipWithError("no OpenGL 3.3 context");

@@ -63,7 +63,7 @@ struct Mixer {
 
 void BM_PlayEffect(benchmark::State& state) {
   Mixer mixer;
-  if (!platform::InitSound()) {
+  if (!platform::InitSound().Ok()) {
     state.SkipWithError("no audio device");
     return;
   }
@@ -90,7 +90,7 @@ BENCHMARK(BM_PlayEffect);
 
 void BM_LoadOneSecondEffect(benchmark::State& state) {
   Mixer mixer;
-  if (!platform::InitSound()) {
+  if (!platform::InitSound().Ok()) {
     state.SkipWithError("no audio device");
     return;
   }

@@ -23,6 +23,7 @@
 #include "render/device.h"
 #include "render/textures.h"
 #include "support/dds_files.h"
+#include "support/gl_device.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct Sheets {
 
 void BM_LoadGameTexturesGl(benchmark::State& state) {
   const bool true_color = state.range(0) != 0;
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   if (!GetDevice()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;

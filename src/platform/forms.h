@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/status.h"
 #include "platform/window.h"
 
 // The platform's seam. Every module with two forms (the real one over SDL,
@@ -24,9 +25,10 @@ struct ClockForm {
 
 // The main window and its event queue (see window.h for what each does).
 struct WindowForm {
-  bool (*init_video)();
-  bool (*create_main_window)(const GlRequest& gl);
-  bool (*prepare_main_window_gl)(const GlRequest& gl);
+  // Each fails with the cause the system gave.
+  Status (*init_video)();
+  Status (*create_main_window)(const GlRequest& gl);
+  Status (*prepare_main_window_gl)(const GlRequest& gl);
   bool (*poll_event)(WindowEvent& event);
   bool (*wait_for_event_until)(uint32_t reading);
   void (*show_cursor)(bool show);
@@ -40,16 +42,12 @@ struct WindowForm {
 // The error box; the line on standard error is the module's, not the form's.
 struct MessageBoxForm {
   void (*show_error_box)(const char* text, const char* caption, const char* detail);
-  // Why the last step of the platform failed, as the system said it (empty
-  // when it said nothing), and the forgetting of it before the next step.
-  std::string (*failure_cause)();
-  void (*clear_failure_cause)();
 };
 
 // The audio device under the sound effects.
 struct SoundForm {
-  // Opens the device; false, with the module's trace text, when none opens.
-  bool (*open_audio_device)();
+  // Opens the device; fails, with the module's trace text, when none opens.
+  Status (*open_audio_device)();
   void (*close_audio_device)();
   // Told of every effect started, before it plays.
   void (*note_effect_started)(int id);
@@ -80,8 +78,8 @@ using KeyboardTable = std::array<uint8_t, kKeyboardKeys>;
 
 // The keyboard and joysticks under the two input rows.
 struct InputForm {
-  // Starts the devices; false when the system gives the game no input.
-  bool (*start)();
+  // Starts the devices; fails when the system gives the game no input.
+  Status (*start)();
   // Opens the joysticks attached now into slots 0, 1, ...; returns the
   // number of slots used, empty ones included; holds[i] tells which hold a
   // device.

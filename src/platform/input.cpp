@@ -86,12 +86,12 @@ void RefreshRow(int r, const KeyboardTable& keys) {
 
 }  // namespace
 
-bool InitInput() {
+Status InitInput() {
   if (g_devices.started) ShutdownInput();  // a second start begins afresh
   const InputForm& form = *Forms().input;
-  if (!form.start()) {
-    ShowErrorBox("DirectInputの初期化に失敗", "WinMain");
-    return false;
+  if (Status started = form.start(); !started.Ok()) {
+    ShowErrorBox("DirectInputの初期化に失敗", "WinMain", started.Why().c_str());
+    return started;
   }
   g_devices.joystick_count = form.open_joysticks(g_devices.holds);
   g_devices.started = true;
@@ -99,7 +99,7 @@ bool InitInput() {
   g_joy_buttons = kDefaultJoyButtons;
   PollInput();
   NoteStep("input up");
-  return true;
+  return {};
 }
 
 void ShutdownInput() {

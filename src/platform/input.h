@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/status.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -53,8 +54,8 @@ static_assert(sizeof(JoystickState) == 16);
 // Starts input after the main window exists: opens the joysticks attached now,
 // puts the key and joystick button tables in place (0, 1, 2, 3, 4), polls
 // once. On the real platform a joystick subsystem that will not start shows
-// the input error box and returns false.
-bool InitInput();
+// the input error box and fails with the system's cause.
+Status InitInput();
 void ShutdownInput();
 // Reads every device and refreshes both rows; once per frame, before the
 // scene looks at input. A failed read counts as all released for that poll.

@@ -19,10 +19,7 @@ bool g_no_input_devices = false;
 
 bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && key < Key::Count; }
 
-bool StartInputDevices() {
-  if (g_no_input_devices) SetFailureCause("no input devices");
-  return !g_no_input_devices;
-}
+Status StartInputDevices() { return g_no_input_devices ? Status::Fail("no input devices") : Status{}; }
 
 // Slots that hold a device since the start: attached then or since.
 std::array<bool, kJoystickSlots> g_holding{};

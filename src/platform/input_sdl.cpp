@@ -210,13 +210,16 @@ void ReportSlots(std::array<bool, kJoystickSlots>& holds) {
   for (int i = 0; i < kJoystickSlots; ++i) holds[i] = i < g_count && (g_slots[i].joystick != nullptr || g_slots[i].lost);
 }
 
-bool StartInputDevices() {
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
+Status StartInputDevices() {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
+    const char* error = SDL_GetError();
+    return Status::Fail(error != nullptr && error[0] != '\0' ? error : "SDL's joysticks did not start");
+  }
   g_started = true;
   g_devices_changed = false;
   g_went_down = 0;
   SDL_AddEventWatch(WatchEvents, nullptr);
-  return true;
+  return {};
 }
 
 // At start-up the devices fill the slots in SDL's order. One that is refused

@@ -12,8 +12,7 @@ namespace platform {
 
 void ShowErrorBox(const char* text, const char* caption, const char* detail) {
   HideMainWindow();
-  std::string cause = detail != nullptr ? detail : "";
-  if (cause.empty()) cause = FailureCause();
+  const std::string cause = detail != nullptr ? detail : "";
   // Without a cause the text says it all (a box whose text names the cause).
   // Both may quote outside text (a folder's name from the environment, an
   // entry's name from the archive), so the line is shown escaped.
@@ -23,7 +22,5 @@ void ShowErrorBox(const char* text, const char* caption, const char* detail) {
   Forms().message_box->show_error_box(text, caption, detail);
 }
 
-std::string FailureCause() { return Forms().message_box->failure_cause(); }
-void ClearFailureCause() { Forms().message_box->clear_failure_cause(); }
 
 }  // namespace platform

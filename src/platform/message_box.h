@@ -8,16 +8,10 @@
 
 namespace platform {
 
-// Every box says on standard error why it came: the detail, or else the
-// cause the platform's failed step left (FailureCause); a box whose text
-// already says why needs neither. The main window is
-// taken off the screen first, so that the box is not hidden behind it.
+// Every box says on standard error why it came: the detail, the cause the
+// failed step gave (Status::Why); a box whose text already says why needs
+// none. The main window is taken off the screen first, so that the box is
+// not hidden behind it.
 void ShowErrorBox(const char* text, const char* caption, const char* detail = nullptr);
-
-// Why the last platform step failed, as the system said it; empty when it
-// said nothing. Start-up clears it before each of its steps, so that a cause
-// left over from an earlier step is not blamed.
-std::string FailureCause();
-void ClearFailureCause();
 
 }  // namespace platform

@@ -19,8 +19,5 @@ struct ShownBox {
 // Every box shown since the last ClearMessageBoxes, oldest first.
 const std::vector<ShownBox>& MessageBoxes();
 void ClearMessageBoxes();
-// The headless platform's failure switches say why a step failed here, as
-// the system would on the real one.
-void SetFailureCause(const std::string& cause);
 
 }  // namespace platform::headless

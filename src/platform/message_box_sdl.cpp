@@ -41,21 +41,10 @@ void ShowErrorBox(const char* text, const char* caption, const char*) {
   g_showing = 0;
 }
 
-// SDL's error text names the cause of a failed SDL call (video, window, GL
-// context, joysticks, audio device).
-std::string FailureCause() {
-  const char* error = SDL_GetError();
-  return error != nullptr ? error : "";
-}
-
-void ClearFailureCause() { SDL_ClearError(); }
-
 }  // namespace
 
 const MessageBoxForm kMessageBoxForm = {
     .show_error_box = ShowErrorBox,
-    .failure_cause = FailureCause,
-    .clear_failure_cause = ClearFailureCause,
 };
 
 }  // namespace platform::sdl

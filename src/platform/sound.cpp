@@ -20,15 +20,15 @@ bool ValidId(int id) { return id >= 0 && id < kSoundCount; }
 
 bool IsSoundInitialised() { return g_initialised != 0; }
 
-bool InitSound() {
+Status InitSound() {
   if (g_initialised) {
     TraceSound("すでに初期化は完了しています\n");
-    return false;
+    return Status::Fail("the sound is started already");
   }
-  if (!Forms().sound->open_audio_device()) return false;
+  if (Status opened = Forms().sound->open_audio_device(); !opened.Ok()) return opened;
   g_initialised = 1;
   NoteStep("sound up");
-  return true;
+  return {};
 }
 
 void ShutdownSound() {

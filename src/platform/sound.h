@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/status.h"
 #include <cstdint>
 
 // The twenty sound effects, addressed by SoundId. Playing an effect that still
@@ -40,9 +41,9 @@ constexpr const char* kSoundFiles[kSoundCount] = {
 };
 
 // Starts the sound module: on the real platform SDL's audio and the default
-// device through SDL_mixer. False (with its trace text) when already started
+// device through SDL_mixer. Fails (with its trace text) when already started
 // or when no audio device can be opened; start-up then shows its message.
-bool InitSound();
+Status InitSound();
 // Destroys any sound still alive, then closes the device.
 void ShutdownSound();
 void LoadSounds();    // the twenty effects and the music player

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/message_box_headless.h"
 #include "platform/wave_sound.h"
 
 namespace platform::headless {
@@ -10,11 +9,10 @@ namespace {
 std::vector<int> g_started;
 bool g_no_audio_device = false;
 
-bool OpenAudioDevice() {
-  if (!g_no_audio_device) return true;
+Status OpenAudioDevice() {
+  if (!g_no_audio_device) return {};
   TraceSound("DirectSound8 オブジェクトの初期化が出来ませんでした\n");
-  SetFailureCause("no audio device");
-  return false;
+  return Status::Fail("no audio device");
 }
 
 void CloseAudioDevice() {}

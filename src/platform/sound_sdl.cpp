@@ -1,22 +1,31 @@
 #include "platform/sound_sdl.h"
 
+#include <SDL.h>
+
 #include "platform/mixer.h"
 #include "platform/wave_sound.h"
 
 namespace platform::sdl {
 namespace {
 
-bool OpenAudioDevice() {
+// What SDL said of the failed step, or else the step.
+Status AudioFailure(const char* step) {
+  const char* error = SDL_GetError();
+  return Status::Fail(error != nullptr && error[0] != '\0' ? error : step);
+}
+
+// The kind of failure picks the trace; the cause is SDL's.
+Status OpenAudioDevice() {
   switch (OpenMixer()) {
-    case MixerResult::Ok: return true;
+    case MixerResult::Ok: return {};
     case MixerResult::NoAudio:
       TraceSound("DirectX8が正しくインストールされていない可能性があります\n");
-      return false;
+      return AudioFailure("SDL's audio did not start");
     case MixerResult::NoDevice:
       TraceSound("DirectSound8 オブジェクトの初期化が出来ませんでした\n");
-      return false;
+      return AudioFailure("no audio device opens");
   }
-  return false;
+  return Status::Fail("no audio device opens");
 }
 
 void CloseAudioDevice() { CloseMixer(); }

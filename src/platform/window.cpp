@@ -25,19 +25,19 @@ bool FitWindowSize(int& width, int& height, int usable_width, int usable_height)
   return changed;
 }
 
-bool InitVideo() {
-  const bool up = Form().init_video();
-  if (up) NoteStep("video up");
+Status InitVideo() {
+  Status up = Form().init_video();
+  if (up.Ok()) NoteStep("video up");
   return up;
 }
 
-bool CreateMainWindow(const GlRequest& gl) {
-  const bool made = Form().create_main_window(gl);
-  if (made) NoteStep("window");
+Status CreateMainWindow(const GlRequest& gl) {
+  Status made = Form().create_main_window(gl);
+  if (made.Ok()) NoteStep("window");
   return made;
 }
 
-bool PrepareMainWindowGl(const GlRequest& gl) { return Form().prepare_main_window_gl(gl); }
+Status PrepareMainWindowGl(const GlRequest& gl) { return Form().prepare_main_window_gl(gl); }
 
 bool PollEvent(WindowEvent& event) { return Form().poll_event(event); }
 

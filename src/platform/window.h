@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/status.h"
 #include <cstdint>
 
 #include "platform/gl_attributes.h"
@@ -35,9 +36,10 @@ enum class WindowEvent {
   Other,          // anything else; the loop ignores it
 };
 
-bool InitVideo();
-bool CreateMainWindow(const GlRequest& gl = {});
-bool PrepareMainWindowGl(const GlRequest& gl);
+// Each fails with the cause the system gave ("no display: ...").
+Status InitVideo();
+Status CreateMainWindow(const GlRequest& gl = {});
+Status PrepareMainWindowGl(const GlRequest& gl);
 bool PollEvent(WindowEvent& event);
 // Blocks until an event waits in the queue or the timer (clock.h) reads
 // `reading`, and leaves the event there for PollEvent; true when one waits.

@@ -1,8 +1,6 @@
 // No window; the queue holds what PostEvent put there (from any thread).
 #include "platform/window_headless.h"
 
-#include "platform/message_box_headless.h"
-
 #include <deque>
 #include <mutex>
 
@@ -14,15 +12,12 @@ std::deque<WindowEvent> g_queue;
 
 bool g_window_shown = false;
 
-bool InitVideo() {
-  if (g_no_display) SetFailureCause("no display");
-  return !g_no_display;
-}
-bool CreateMainWindow(const GlRequest&) {
+Status InitVideo() { return g_no_display ? Status::Fail("no display") : Status{}; }
+Status CreateMainWindow(const GlRequest&) {
   g_window_shown = true;
-  return true;
+  return {};
 }
-bool PrepareMainWindowGl(const GlRequest&) { return false; }  // no window to draw on
+Status PrepareMainWindowGl(const GlRequest&) { return Status::Fail("no window to draw on"); }
 
 bool PollEvent(WindowEvent& event) {
   std::lock_guard lock(g_mutex);

@@ -20,6 +20,10 @@
 #include "platform/steps.h"
 #include "window_icon.h"
 
+// Xlib's headers (through SDL_syswm.h) name their own result type Status as
+// a macro; the game's Status is meant in this file.
+#undef Status
+
 namespace platform::sdl {
 namespace {
 
@@ -240,29 +244,34 @@ WindowEvent Translate(const SDL_Event& e) {
   return WindowEvent::Other;
 }
 
-bool InitVideo() {
+// What SDL said of its last failed call.
+Status SdlFailure(const char* what) {
+  const char* error = SDL_GetError();
+  return Status::Fail(error != nullptr && error[0] != '\0' ? error : what);
+}
+
+Status InitVideo() {
   g_had_focus = false;
   LimitSoftwareRendererThreads();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlFailure("SDL's video did not start");
   if (IsInvisibleDriverByDefault() || SDL_GetNumVideoDisplays() < 1) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string why = std::string("no display: SDL could only start its ") + (driver ? driver : "?") +
                             " video driver, which shows nothing";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetError("%s", why.c_str());  // the cause the failure message gives
-    return false;
+    return Status::Fail(why);
   }
   g_video_started = true;
   g_user_event = SDL_RegisterEvents(1);
   g_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  return true;
+  return {};
 }
 
 // The kind of GL the window was made for.
 GlRequest g_window_gl;
 
 
-bool CreateMainWindow(const GlRequest& gl) {
+Status CreateMainWindow(const GlRequest& gl) {
   g_had_focus = false;
   SetGlAttributes(gl);
   g_window_gl = gl;
@@ -284,7 +293,7 @@ bool CreateMainWindow(const GlRequest& gl) {
     display = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
   }
   g_window = SDL_CreateWindow("Project-KRV", display.x, display.y, display.w, display.h, flags);
-  if (g_window == nullptr) return false;
+  if (g_window == nullptr) return SdlFailure("the window could not be made");
   if (choice.windowed) SDL_SetWindowMinimumSize(g_window, kMinWindowWidth, kMinWindowHeight);
   SetWindowIcon(g_window);
   StopTextInput();
@@ -294,21 +303,21 @@ bool CreateMainWindow(const GlRequest& gl) {
     g_x_display = info.info.x11.display;
     g_x_fd = ConnectionNumber(g_x_display);
   }
-  return true;
+  return {};
 }
 
-bool PrepareMainWindowGl(const GlRequest& gl) {
+Status PrepareMainWindowGl(const GlRequest& gl) {
   if (g_window != nullptr && SameSurface(g_window_gl, gl)) {
     SetGlAttributes(gl);
-    return true;
+    return {};
   }
   if (g_window != nullptr) {
     SDL_DestroyWindow(g_window);
     g_window = nullptr;
     NoteStep("window gone");
   }
-  const bool made = sdl::CreateMainWindow(gl);
-  if (made) NoteStep("window");
+  Status made = sdl::CreateMainWindow(gl);
+  if (made.Ok()) NoteStep("window");
   return made;
 }
 

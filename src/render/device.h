@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/status.h"
 #include "render/dds.h"
 
 // The graphics device: exactly the operations the game draws with. The state
@@ -198,8 +199,9 @@ void ReleaseDevice();
 
 // The real device on the main window: tries the three kinds in falling order
 // of preference (the last accepts a software renderer); a kind whose context
-// or back buffer cannot be made lets the next be tried; nullptr when all fail.
-std::unique_ptr<Device> CreateGlDevice();
+// or back buffer cannot be made lets the next be tried; fails, with the
+// last one's cause, when all do.
+platform::Status CreateGlDevice(std::unique_ptr<Device>& device);
 // For tests: the next `count` kinds that get a context fail as if their back
 // buffer could not be made (0 ends it).
 void FailNextGlDeviceKinds(int count);

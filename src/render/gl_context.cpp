@@ -48,7 +48,11 @@ void ChooseGlPresent(GlPresent how) { g_present = how; }
 
 void FailNextGlDeviceKinds(int count) { g_failing_kinds = count > 0 ? count : 0; }
 
-std::unique_ptr<Device> CreateGlDevice() {
+namespace {
+
+// The first of the kinds that can be made, or nullptr with SDL's error
+// naming why the last one could not.
+std::unique_ptr<Device> MakeGlDevice() {
   // The game's window is the platform's; without one (the tests, the
   // headless runner) the device makes a hidden one of its own.
   const bool own = platform::NativeWindow() == nullptr;
@@ -62,7 +66,7 @@ std::unique_ptr<Device> CreateGlDevice() {
       window = SDL_CreateWindow("Project-KRV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 kBackBufferWidth, kBackBufferHeight,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    } else if (platform::PrepareMainWindowGl(kind)) {
+    } else if (platform::PrepareMainWindowGl(kind).Ok()) {
       window = static_cast<SDL_Window*>(platform::NativeWindow());
     }
     if (!window) continue;
@@ -101,6 +105,16 @@ std::unique_ptr<Device> CreateGlDevice() {
   }
   if (own) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return nullptr;
+}
+
+}  // namespace
+
+platform::Status CreateGlDevice(std::unique_ptr<Device>& device) {
+  SDL_ClearError();  // a cause left by an earlier step is not this one's
+  device = MakeGlDevice();
+  if (device != nullptr) return {};
+  const char* error = SDL_GetError();
+  return platform::Status::Fail(error != nullptr && error[0] != '\0' ? error : "no OpenGL device could be made");
 }
 
 }  // namespace render

@@ -61,38 +61,37 @@ bool StartUp(Game& game, const GameServices& services) {
     FailStart(kMsgUnpackFailed, kCaptionGame, GetUnpackFailure().c_str());
     return false;
   }
-  // Each step's failure message says why on standard error, from what the
-  // system said at that step (see platform::FailureCause).
-  platform::ClearFailureCause();
-  if (!platform::InitVideo()) {
-    FailStart(kMsgVideoFailed, kCaptionVideo);
+  // Each step's failure message says why on standard error, from the cause
+  // the step gave.
+  if (const platform::Status video = platform::InitVideo(); !video.Ok()) {
+    FailStart(kMsgVideoFailed, kCaptionVideo, video.Why().c_str());
     return false;
   }
   game.quit = false;
   // The device is made on the window. Without one the device would have to
   // make a hidden window of its own, and the game would run where nobody can
   // see or close it, so a missing window fails as a missing device.
-  platform::ClearFailureCause();
-  const bool have_window = platform::CreateMainWindow();
   std::unique_ptr<render::Device> device;
-  if (have_window) device = services.create_device ? services.create_device() : render::CreateGlDevice();
-  if (device == nullptr) {
-    FailStart(kMsgDeviceFailed, kCaptionGame);
+  platform::Status made = platform::CreateMainWindow();
+  if (made.Ok()) made = services.create_device ? services.create_device(device) : render::CreateGlDevice(device);
+  if (made.Ok() && device == nullptr) made = platform::Status::Fail("no device");
+  if (!made.Ok()) {
+    FailStart(kMsgDeviceFailed, kCaptionGame, made.Why().c_str());
     ReleaseVideo();
     return false;
   }
   render::SetDevice(std::move(device));
-  platform::ClearFailureCause();
-  if (!(services.init_input ? services.init_input() : platform::InitInput())) {
-    FailStart(kMsgInputFailed, kCaptionGame);
+  if (const platform::Status input = services.init_input ? services.init_input() : platform::InitInput();
+      !input.Ok()) {
+    FailStart(kMsgInputFailed, kCaptionGame, input.Why().c_str());
     ReleaseVideo();
     return false;
   }
   // The first take's previous is what the start's own read saw held.
   game.input.taken = platform::GetInputState();
-  platform::ClearFailureCause();
-  if (!(services.init_sound ? services.init_sound() : platform::InitSound())) {
-    FailStart(kMsgSoundFailed, kCaptionSound);
+  if (const platform::Status sound = services.init_sound ? services.init_sound() : platform::InitSound();
+      !sound.Ok()) {
+    FailStart(kMsgSoundFailed, kCaptionSound, sound.Why().c_str());
     platform::ShutdownInput();
     ReleaseVideo();
     return false;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/status.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "shell/scenes.h"
@@ -27,10 +28,11 @@ struct GameServices {
   const char* lock_folder = nullptr;
   // The archive to unpack into the working folder; nullptr: its data.prs.
   const char* archive = nullptr;
-  // The start-up steps that can fail. Empty: the platform's own.
-  std::function<std::unique_ptr<render::Device>()> create_device;
-  std::function<bool()> init_input;
-  std::function<bool()> init_sound;
+  // The start-up steps that can fail, each with its cause. Empty: the
+  // platform's own.
+  std::function<platform::Status(std::unique_ptr<render::Device>&)> create_device;
+  std::function<platform::Status()> init_input;
+  std::function<platform::Status()> init_sound;
 
   // Hooks for the headless runner (all optional):
   // before each paced pass, before the timer is read;

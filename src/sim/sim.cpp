@@ -291,9 +291,12 @@ int RunSim(const SimOptions& options) {
   GameServices services;
   services.lock_folder = ".";
   if (options.gl) {
-    services.create_device = [] { return render::CreateGlDevice(); };
+    services.create_device = render::CreateGlDevice;
   } else {
-    services.create_device = [] { return render::CreateRecordingDevice(); };
+    services.create_device = [](std::unique_ptr<render::Device>& d) {
+      d = render::CreateRecordingDevice();
+      return platform::Status{};
+    };
   }
   services.before_pass = [&run] { run.BeforePass(); };
   services.before_update = [&run] { return run.BeforeUpdate(); };

@@ -25,6 +25,7 @@
 #include "shell/render_frame.h"
 #include "world/effects.h"
 #include "world/enemies.h"
+#include "support/gl_device.h"
 
 namespace render {
 namespace {
@@ -55,7 +56,7 @@ const std::vector<Paint> kPaint = {
 
 class GameSceneGlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { SetDevice(CreateGlDevice()); }
+  static void SetUpTestSuite() { SetDevice(krv_test::GlDeviceOrNone()); }
   static void TearDownTestSuite() { ReleaseDevice(); }
 
   void SetUp() override {

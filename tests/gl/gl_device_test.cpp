@@ -19,6 +19,7 @@
 #include "sim/frame_png.h"
 #include "render/textures.h"
 #include "shell/render_frame.h"
+#include "support/gl_device.h"
 
 namespace render {
 namespace {
@@ -42,15 +43,17 @@ TEST(GlDeviceKinds, AKindThatFailsLetsTheNextBeTried) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     FailNextGlDeviceKinds(c.failing);
-    std::unique_ptr<Device> device = CreateGlDevice();
+    std::unique_ptr<Device> device;
+    const platform::Status made = CreateGlDevice(device);
     FailNextGlDeviceKinds(0);
+    EXPECT_EQ(made.Ok(), c.made) << made.Why();
     EXPECT_EQ(device != nullptr, c.made);
   }
 }
 
 class GlDeviceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { SetDevice(CreateGlDevice()); }
+  static void SetUpTestSuite() { SetDevice(krv_test::GlDeviceOrNone()); }
   static void TearDownTestSuite() { ReleaseDevice(); }
 
   void SetUp() override {
@@ -285,7 +288,7 @@ TEST_F(GlDeviceTest, WithoutTheSixteenBitFormatTheFrameKeepsItsLook) {
     SCOPED_TRACE(hidden ? "without R5G6B5" : "with R5G6B5");
     ReleaseDevice();
     HideGlRgb565ForTests(hidden == 1);
-    SetDevice(CreateGlDevice());
+    SetDevice(krv_test::GlDeviceOrNone());
     HideGlRgb565ForTests(false);
     ASSERT_NE(GetDevice(), nullptr);
     TextureSlot slots[4];
@@ -307,7 +310,7 @@ TEST_F(GlDeviceTest, WithoutTheSixteenBitFormatTheFrameKeepsItsLook) {
     for (TextureSlot& slot : slots) ReleaseTexture(slot);
   }
   ReleaseDevice();
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   ASSERT_EQ(frames[0].size(), frames[1].size());
   int beyond = 0, first = -1;
   for (size_t i = 0; i + 2 < frames[0].size(); i += 3)
@@ -838,7 +841,7 @@ namespace {
 // Read-back gives the frame last presented, never the one being drawn, over
 // several presents in a row.
 TEST(GlDevicePresent, ReadBackShowsTheLastPresentedFrame) {
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   Device* d = GetDevice();
   ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
   const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
@@ -868,7 +871,7 @@ TEST(GlDevicePresent, ReadBackShowsTheLastPresentedFrame) {
 // pixels beside a triangle's edge, so somewhat more may come).
 TEST(GlDevicePresent, FragmentsAreCountedFrameByFrame) {
   CountGlFragments(true);
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   CountGlFragments(false);
   Device* d = GetDevice();
   ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
@@ -908,7 +911,7 @@ TEST(GlDevicePresent, FragmentsAreCountedFrameByFrame) {
   EXPECT_LE(fragments, drawn + drawn / 4);
   ReleaseDevice();
   // A device that was not asked counts nothing.
-  SetDevice(CreateGlDevice());
+  SetDevice(krv_test::GlDeviceOrNone());
   EXPECT_FALSE(GetDevice()->FragmentsCounted(frames, fragments));
   ReleaseDevice();
 }
@@ -923,7 +926,7 @@ TEST(GlDevicePresent, TheCopyShowsTheFrameOnTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copies ? "copy" : "gl");
     ChooseGlPresent(c.how);
-    SetDevice(CreateGlDevice());
+    SetDevice(krv_test::GlDeviceOrNone());
     ChooseGlPresent(GlPresent::kAuto);
     Device* d = GetDevice();
     ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";

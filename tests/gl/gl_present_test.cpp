@@ -20,6 +20,7 @@
 #include "render/frame_scaler.h"
 #include "render/primitives.h"
 #include "shell/render_frame.h"
+#include "support/gl_device.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class GlPresentOnWindow : public testing::Test {
       GTEST_SKIP() << "needs an X server and ImageMagick's import";
     setenv("KRV_PRESENT", "gl", 1);
     platform::UseBackend(platform::Backend::Real);
-    ASSERT_TRUE(platform::InitVideo());
+    ASSERT_TRUE(platform::InitVideo().Ok());
   }
   void TearDown() override {
     render::ReleaseDevice();
@@ -172,8 +173,8 @@ TEST_F(GlPresentOnWindow, TheWindowShowsTheFrameScaledWithBlackBars) {
     });
     platform::ForceGlSamplesForTests(c.samples);
     render::FailGlBlitsForTests(c.refuse_blits);
-    ASSERT_TRUE(platform::CreateMainWindow());
-    render::SetDevice(render::CreateGlDevice());
+    ASSERT_TRUE(platform::CreateMainWindow().Ok());
+    render::SetDevice(krv_test::GlDeviceOrNone());
     ASSERT_NE(GetDevice(), nullptr);
     EXPECT_EQ(steps, c.when_made);
     steps.clear();

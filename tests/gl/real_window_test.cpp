@@ -53,11 +53,11 @@ TEST(RealGameWindow, TextInputIsOffAfterStartUpAndAfterTheFocusComesBack) {
 
 TEST(RealGameWindow, HidingTakesTheWindowOutOfFullScreenAndOffTheScreen) {
   platform::UseBackend(platform::Backend::Real);
-  if (!platform::InitVideo()) {
+  if (!platform::InitVideo().Ok()) {
     platform::UseBackend(platform::Backend::Headless);
     GTEST_SKIP() << "no display";
   }
-  const bool made = platform::CreateMainWindow();
+  const bool made = platform::CreateMainWindow().Ok();
   SDL_Window* window = static_cast<SDL_Window*>(platform::NativeWindow());
   const Uint32 shown = window ? SDL_GetWindowFlags(window) : 0;
   SDL_Rect bounds{0, 0, 0, 0}, covered{0, 0, 0, 0};

@@ -22,9 +22,9 @@ using platform::WindowEvent;
 TEST(RealWindow, AltEnterSwitchesModesAndTheChoiceFollows) {
   platform::UseBackend(platform::Backend::Real);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ASSERT_TRUE(platform::InitVideo());
+  ASSERT_TRUE(platform::InitVideo().Ok());
   platform::SetWindowChoice({.windowed = true, .width = 800, .height = 600});
-  const bool made = platform::CreateMainWindow();
+  const bool made = platform::CreateMainWindow().Ok();
   SDL_Window* window = static_cast<SDL_Window*>(platform::NativeWindow());
   auto flags = [window] { return window ? SDL_GetWindowFlags(window) : 0u; };
   auto push = [](SDL_Event e) { SDL_PushEvent(&e); };

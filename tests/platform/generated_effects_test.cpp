@@ -49,7 +49,7 @@ TEST(GeneratedEffects, TheSoundTableLoadsThemAll) {
   char old_dir[4096];
   ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
   ASSERT_EQ(chdir(kFolder.c_str()), 0);
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   LoadSounds();
   for (int id = 0; id < kSoundCount; ++id) {
     SCOPED_TRACE(kSoundFiles[id]);

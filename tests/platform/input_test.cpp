@@ -120,7 +120,7 @@ TEST_F(InputTest, RowsFollowTheMergingRules) {
     SCOPED_TRACE(c.name);
     Reset();
     for (int slot : c.attached) headless::AttachJoystick(slot, true);
-    ASSERT_TRUE(InitInput());
+    ASSERT_TRUE(InitInput().Ok());
     for (auto [button, number] : c.joy_table) SetJoyButton(button, number);
     for (const Frame& f : c.frames) {
       headless::ReleaseAllKeys();
@@ -138,7 +138,7 @@ TEST_F(InputTest, RowsFollowTheMergingRules) {
 
 TEST_F(InputTest, QueriesReadTheRows) {
   headless::AttachJoystick(1, true);
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   headless::SetKey(Key::Left, true);
   headless::SetKey(Key::Down, true);
   headless::SetKey(Key::X, true);
@@ -168,7 +168,7 @@ TEST_F(InputTest, QueriesReadTheRows) {
 }
 
 TEST_F(InputTest, JoystickButtonTable) {
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   for (int j = 0; j < 5; ++j) EXPECT_EQ(GetJoyButton(j), j);
   SetJoyButton(2, 6);
   SetJoyButton(5, 3);  // no such logical button: nothing changes
@@ -177,13 +177,13 @@ TEST_F(InputTest, JoystickButtonTable) {
   for (int j : {0, 1, 3, 4}) EXPECT_EQ(GetJoyButton(j), j);
   // Start-up puts the default table back.
   ShutdownInput();
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   EXPECT_EQ(GetJoyButton(2), 2);
 }
 
 TEST_F(InputTest, PadsPluggedInLaterAreSeenAndUnpluggedOnesKeepTheirSlot) {
   headless::AttachJoystick(0, true);
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   EXPECT_FALSE(GetJoystickState(1).has_value());
 
   // Plugged in later: seen at the next poll, and row 1 follows it.
@@ -211,7 +211,7 @@ TEST_F(InputTest, PadsPluggedInLaterAreSeenAndUnpluggedOnesKeepTheirSlot) {
   // The next start-up sees only what is attached then.
   headless::AttachJoystick(0, false);
   ShutdownInput();
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   EXPECT_FALSE(GetJoystickState(0).has_value());
   EXPECT_TRUE(GetJoystickState(1).has_value());
   EXPECT_FALSE(GetJoystickState(16).has_value());
@@ -220,7 +220,7 @@ TEST_F(InputTest, PadsPluggedInLaterAreSeenAndUnpluggedOnesKeepTheirSlot) {
 
 TEST_F(InputTest, StartUpPollsOnce) {
   headless::SetKey(Key::P, true);
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   EXPECT_TRUE(IsPressed(GetInputState(), 4));
   PollInput();
   EXPECT_FALSE(IsPressed(GetInputState(), 4));
@@ -229,7 +229,7 @@ TEST_F(InputTest, StartUpPollsOnce) {
 
 TEST(RealInput, StartsWithoutJoysticks) {
   UseBackend(Backend::Real);
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   PollInput();
   EXPECT_EQ(GetInputState(), InputState{});
   EXPECT_FALSE(GetJoystickState(0).has_value());

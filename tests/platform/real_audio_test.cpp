@@ -66,7 +66,7 @@ class RealAudioTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     UseBackend(Backend::Real);
-    ASSERT_TRUE(InitSound());
+    ASSERT_TRUE(InitSound().Ok());
     CreateMusicPlayer();
     g_notices = 0;
     old_notifier_ = SetMusicStoppedNotifier(CountNotice);
@@ -334,7 +334,7 @@ TEST(RealAudioStart, FailsWithoutAnAudioDriver) {
   UseBackend(Backend::Real);
   const SoundTraceHook old_hook = SetSoundTraceHook(KeepTrace);
   g_traces.clear();
-  EXPECT_FALSE(InitSound());
+  EXPECT_FALSE(InitSound().Ok());
   EXPECT_FALSE(IsSoundInitialised());
   EXPECT_EQ(g_traces, std::vector<std::string>{"DirectX8が正しくインストールされていない可能性があります\n"});
   PlayMusic("none.ogg");  // nothing to play on: not heard, no crash
@@ -353,7 +353,7 @@ TEST(RealAudioOutput, EffectsPlayAtFullVolumeCentred) {
   const krv_test::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
   const krv_test::ScopedEnvironment file("SDL_DISKAUDIOFILE", raw);
   UseBackend(Backend::Real);
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
@@ -402,7 +402,7 @@ TEST(RealAudioOutput, AMusicLoopJoinsWithNoDropAndNoGap) {
   const krv_test::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
   const krv_test::ScopedEnvironment file("SDL_DISKAUDIOFILE", raw);
   UseBackend(Backend::Real);
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   CreateMusicPlayer();
   g_notices = 0;
   const MusicStoppedNotifier old_notifier = SetMusicStoppedNotifier(CountNotice);

@@ -58,7 +58,7 @@ TEST_F(SdlJoystickTest, RawJoysticksAndPadsFillTheSlotsInDeviceOrder) {
   ASSERT_FALSE(HasFailure());
   const bool pad_known = SDL_IsGameController(2);
 
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   EXPECT_EQ(GetJoystickState(0), JoystickState{});
   EXPECT_FALSE(GetJoystickState(1).has_value());
   ASSERT_TRUE(GetJoystickState(2).has_value());
@@ -97,7 +97,7 @@ TEST_F(SdlJoystickTest, AnUnpluggedJoystickReadsCentred) {
   SDL_Joystick* first = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
   SDL_Joystick* second = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 8, 0);
   ASSERT_FALSE(HasFailure());
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   SDL_JoystickSetVirtualAxis(second, 0, 30000);
   SDL_JoystickSetVirtualButton(second, 1, 1);
   SDL_JoystickSetVirtualButton(first, 0, 1);
@@ -124,7 +124,7 @@ int IndexOf(SDL_Joystick* joystick) {
 }
 
 TEST_F(SdlJoystickTest, PadsPluggedInAfterTheStartOrPluggedBackAreReadAndKeepTheirRows) {
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   EXPECT_FALSE(GetJoystickState(0).has_value());
 
   // Plugged in after the start: the first is row 0's, the second row 1's.
@@ -172,7 +172,7 @@ TEST_F(SdlJoystickTest, PadsPluggedInAfterTheStartOrPluggedBackAreReadAndKeepThe
 }
 
 TEST_F(SdlJoystickTest, AControllerPadPluggedInAfterTheStartIsReadThroughItsLayout) {
-  ASSERT_TRUE(InitInput());
+  ASSERT_TRUE(InitInput().Ok());
   for (int round = 0; round < 2; ++round) {  // plugged in, then out and in again
     SCOPED_TRACE(round);
     SDL_Joystick* pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -212,7 +212,7 @@ TEST_F(SdlJoystickTest, APadThatWillNotOpenLeavesTheNextToRowZero) {
   }
   SDL_Joystick* working = handles_[1];
   sdl::SetOpenRefusalForTest(RefuseBroken);
-  const bool started = InitInput();
+  const bool started = InitInput().Ok();
   SDL_JoystickSetVirtualButton(working, 1, 1);
   PollInput();
   sdl::SetOpenRefusalForTest(nullptr);

@@ -15,7 +15,8 @@ class SdlKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseBackend(Backend::Real);
-    ASSERT_TRUE(sdl::kInputForm.start()) << SDL_GetError();
+    const Status started = sdl::kInputForm.start();
+    ASSERT_TRUE(started.Ok()) << started.Why();
   }
   void TearDown() override {
     for (int role = 0; role < static_cast<int>(Key::Escape); ++role) SetKeyboardKey(role, kDefaultNames[role]);

@@ -129,15 +129,15 @@ TEST_F(SoundTest, OperationsNeedTheModuleStarted) {
 }
 
 TEST_F(SoundTest, StartOnceAndFailWithoutDevice) {
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   EXPECT_TRUE(IsSoundInitialised());
-  EXPECT_FALSE(InitSound());
+  EXPECT_FALSE(InitSound().Ok());
   EXPECT_EQ(g_traces, std::vector<std::string>{"すでに初期化は完了しています\n"});
   ShutdownSound();
   EXPECT_FALSE(IsSoundInitialised());
 
   headless::SetNoAudioDevice(true);
-  EXPECT_FALSE(InitSound());
+  EXPECT_FALSE(InitSound().Ok());
   EXPECT_FALSE(IsSoundInitialised());
   headless::SetNoAudioDevice(false);
 }
@@ -152,7 +152,7 @@ Flags FlagsOf(WaveSound* s) {
 }
 
 TEST_F(SoundTest, FlagsFollowTheOperations) {
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   WaveSound* s = new WaveSound;
   EXPECT_EQ(FlagsOf(s), (Flags{false, false, false, false, false}));
   s->Play(0);  // not loaded: nothing
@@ -217,7 +217,7 @@ TEST_F(SoundTest, UnusableFormatsStaySilent) {
       {"less than one frame", 2, 16, 4, 22050, {0, 0}},
       {"nine channels", 9, 8, 9, 22050, std::vector<uint8_t>(9, 0)},
   };
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   WaveSound* s = new WaveSound;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,7 +233,7 @@ TEST_F(SoundTest, UnusableFormatsStaySilent) {
 }
 
 TEST_F(SoundTest, AppendJoinsFilesOfOneFormat) {
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   WaveSound* s = new WaveSound;
   EXPECT_FALSE(s->Append(File("b.wav").c_str()));  // not loaded
   ASSERT_TRUE(s->Load(File("a.wav").c_str()));
@@ -262,7 +262,7 @@ TEST_F(SoundTest, LoadPlayAndReleaseTheTwentyEffects) {
   krv_test::WriteBytes("click.wav", Wave(22050, 1, {1, 0}));
   krv_test::WriteBytes("explode1.wav", Wave(22050, 1, {1, 0}));
 
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   LoadSounds();
   EXPECT_EQ(ListNewestFirst().size(), 20u);
   EXPECT_EQ(GetNewestSound(), GetSoundEffect(kSoundFakeShot));
@@ -302,7 +302,7 @@ TEST_F(SoundTest, LoadPlayAndReleaseTheTwentyEffects) {
 }
 
 TEST_F(SoundTest, ShutdownDestroysSoundsStillAlive) {
-  ASSERT_TRUE(InitSound());
+  ASSERT_TRUE(InitSound().Ok());
   new WaveSound;
   new WaveSound;
   ShutdownSound();

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/message_box.h"
+#include "support/environment.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class RealWindowEvents : public testing::Test {
   void SetUp() override {
     platform::UseBackend(platform::Backend::Real);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_TRUE(platform::InitVideo());
+    ASSERT_TRUE(platform::InitVideo().Ok());
   }
   void TearDown() override {
     platform::ShutdownVideo();
@@ -66,13 +67,13 @@ TEST_F(RealWindowEvents, TheMusicNoticeMayBePostedFromAnotherThread) {
 
 TEST(RealVideo, AFallbackDriverThatNobodyAskedForCountsAsNoDisplay) {
   platform::UseBackend(platform::Backend::Real);
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  platform::ClearFailureCause();
-  EXPECT_FALSE(platform::InitVideo());
+  const krv_test::ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  const krv_test::ScopedEnvironment display("DISPLAY", nullptr);
+  const krv_test::ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+  const platform::Status video = platform::InitVideo();
+  EXPECT_FALSE(video.Ok());
   // The failure message's cause on standard error.
-  EXPECT_EQ(platform::FailureCause().rfind("no display: ", 0), 0u) << platform::FailureCause();
+  EXPECT_EQ(video.Why().rfind("no display: ", 0), 0u) << video.Why();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   platform::UseBackend(platform::Backend::Headless);
 }

@@ -47,7 +47,7 @@ class FrontEndTest : public testing::Test {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::AttachJoystick(0, true);
     platform::headless::AttachJoystick(1, true);
-    ASSERT_TRUE(platform::InitInput());
+    ASSERT_TRUE(platform::InitInput().Ok());
     input_ = {};
     input_.taken = platform::GetInputState();
     platform::headless::ReleaseAllKeys();

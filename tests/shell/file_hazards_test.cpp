@@ -95,7 +95,10 @@ class FileHazards : public testing::Test {
     Outcome outcome{};
     const auto game = std::make_unique<shell::Game>();
     shell::GameServices s;
-    s.create_device = [] { return render::CreateRecordingDevice(); };
+    s.create_device = [](std::unique_ptr<render::Device>& d) {
+      d = render::CreateRecordingDevice();
+      return platform::Status{};
+    };
     s.before_pass = [] { platform::headless::AdvanceClock(17); };
     s.before_update = [&updates] {
       platform::headless::SetKey(platform::headless::Key::Z, updates == 3);

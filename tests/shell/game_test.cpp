@@ -60,7 +60,10 @@ class GameRun : public testing::Test {
   // ends after `frames` updates.
   shell::GameServices Services(int frames) {
     shell::GameServices s;
-    s.create_device = [] { return render::CreateRecordingDevice(); };
+    s.create_device = [](std::unique_ptr<render::Device>& d) {
+      d = render::CreateRecordingDevice();
+      return platform::Status{};
+    };
     s.before_pass = [] { platform::headless::AdvanceClock(17); };
     s.before_update = [this, frames] { return updates_ < frames; };
     s.after_update = [this] { ++updates_; };
@@ -93,9 +96,12 @@ TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
        "Unpackに失敗しますた。", "Project-KRV"},
       {"no display", [](shell::GameServices&) { platform::headless::SetNoDisplay(true); },
        "Direct3Dの作成に失敗しました", "Model"},
-      {"no device", [](shell::GameServices& s) { s.create_device = [] { return std::unique_ptr<render::Device>(); }; },
+      {"no device",
+       [](shell::GameServices& s) {
+         s.create_device = [](std::unique_ptr<render::Device>&) { return platform::Status::Fail("no device"); };
+       },
        "Direct3Dの初期化に失敗しますた。", "Project-KRV"},
-      {"no input", [](shell::GameServices& s) { s.init_input = [] { return false; }; },
+      {"no input", [](shell::GameServices& s) { s.init_input = [] { return platform::Status::Fail("no input"); }; },
        "DirectInputの初期化に失敗しますた。", "Project-KRV"},
       {"no sound", [](shell::GameServices&) { platform::headless::SetNoAudioDevice(true); },
        "DirectSoundの初期化に失敗", "WinMain"},
@@ -182,10 +188,10 @@ TEST_F(GameRun, AFullRunUnpacksPlaysAndShutsDownInOrder) {
   // very end.
   WriteFile("option.cfg", std::string("\x00\x02\x01\x00\x01\x02\x03\x04\x00", 9) + std::string(11, 'x'));
   shell::GameServices services = Services(120);
-  services.create_device = [] {
-    auto device = render::CreateRecordingDevice();
+  services.create_device = [](std::unique_ptr<render::Device>& device) {
+    device = render::CreateRecordingDevice();
     static_cast<render::RecordingDevice*>(device.get())->SetAcceptAnyTexture(true);
-    return device;
+    return platform::Status{};
   };
   bool files_seen = false;
   services.after_update = [this, &files_seen] {

@@ -30,7 +30,7 @@ class SceneCycle : public testing::Test {
  protected:
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
-    ASSERT_TRUE(platform::InitInput());
+    ASSERT_TRUE(platform::InitInput().Ok());
     platform::headless::ReleaseAllKeys();
     shell::ResetOptions(game_.options);
     render::SetDevice(render::CreateRecordingDevice());
@@ -227,7 +227,7 @@ TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRea
 TEST_F(SceneCycle, AButtonCaughtOnTheOptionScreenIsTheRowsButtonFromTheNextFrame) {
   platform::ShutdownInput();
   platform::headless::AttachJoystick(0, true);
-  ASSERT_TRUE(platform::InitInput());
+  ASSERT_TRUE(platform::InitInput().Ok());
   shell::SwitchScene(game_, shell::kSceneMenu);
   screens::FrontEnd& f = game_.front;
   f.menu_state = screens::kMenuOptions;

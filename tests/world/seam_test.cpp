@@ -26,7 +26,7 @@ struct Step {
 
 TEST(PlaySeamTest, KeyboardFliesFiresThrowsCatchesAndSlowsThePlay) {
   platform::UseBackend(platform::Backend::Headless);
-  ASSERT_TRUE(platform::InitInput());
+  ASSERT_TRUE(platform::InitInput().Ok());
   platform::headless::ReleaseAllKeys();
   platform::headless::SetClock(1000 + 77);
   world::World w;

@@ -279,7 +279,10 @@ class Soak {
     std::string broken;
     int32_t last_state = -1;
     shell::GameServices services;
-    services.create_device = [] { return render::CreateRecordingDevice(); };
+    services.create_device = [](std::unique_ptr<render::Device>& d) {
+      d = render::CreateRecordingDevice();
+      return platform::Status{};
+    };
     services.before_pass = [&] {
       ++passes;
       const uint32_t target = plan.clock + static_cast<uint32_t>(std::ceil(double(passes) * shell::kFramePeriod));

@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
   render::SetWholeMultipleScaling(command.whole_scale);
   for (int role = 0; role < shell::kKeyRoles; ++role) platform::SetKeyboardKey(role, loaded.keys[size_t(role)]);
   services.init_sound = [&loaded] {
-    if (!platform::InitSound()) return false;
-    platform::SetOverallVolumes(loaded.music_volume, loaded.effects_volume);
-    return true;
+    platform::Status sound = platform::InitSound();
+    if (sound.Ok()) platform::SetOverallVolumes(loaded.music_volume, loaded.effects_volume);
+    return sound;
   };
 
   // Every play started from the menu is kept in replays/ in the game's folder.
