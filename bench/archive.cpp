@@ -34,7 +34,7 @@ void BM_UnpackAndRemove(benchmark::State& state) {
   std::filesystem::create_directory(out);
   for (auto _ : state) {
     shell::ArchiveTable table;
-    if (!shell::UnpackArchiveTo(archive.c_str(), out.c_str(), table, nullptr)) {
+    if (!shell::UnpackArchiveTo(archive.c_str(), out.c_str(), table, nullptr).Ok()) {
       state.SkipWithError("unpack failed");
       break;
     }

@@ -90,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The header alone, as krv-pack list reads it.
   if (FILE* in = std::fopen(scene.archive.c_str(), "rb")) {
     shell::ArchiveTable table;
-    std::string why;
-    const bool ok = shell::ReadArchiveHeader(in, table, &why);
+    const bool ok = shell::ReadArchiveHeader(in, table).Ok();
     std::fclose(in);
     Require(ok ? table.count >= 0 && table.count <= shell::kMaxArchiveEntries : table.count == 0, "header count");
     for (int32_t i = 0; ok && i < table.count; ++i)
@@ -99,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   shell::ArchiveTable table;
-  std::string why;
-  const bool ok = shell::UnpackArchiveTo(scene.archive.c_str(), scene.folder.c_str(), table, nullptr, &why);
-  Require(ok || !why.empty(), "a failed unpack without a reason");
+  const platform::Status unpacked = shell::UnpackArchiveTo(scene.archive.c_str(), scene.folder.c_str(), table, nullptr);
+  const bool ok = unpacked.Ok();
+  Require(ok || !unpacked.Why().empty(), "a failed unpack without a reason");
   Require(Snapshot(scene.outside) == scene.outside_before, "a file outside the folder changed");
   const auto during = Snapshot(scene.folder);
   for (const char* hazard : {"a", "b", "c", "d"})

@@ -20,8 +20,9 @@
 namespace shell {
 namespace {
 
+using platform::Status;
+
 ArchiveTable g_table;
-std::string g_failure;
 
 platform::Status CommitReplacement(platform::FileReplacement& file) { return file.Commit(); }
 EntryRename g_entry_rename = CommitReplacement;
@@ -124,45 +125,47 @@ bool IsRunningProgram(const struct stat& info) {
   return stat("/proc/self/exe", &self) == 0 && self.st_dev == info.st_dev && self.st_ino == info.st_ino;
 }
 
-// Why the entry cannot be written at `path`, or "" when it can: the name is
-// free or holds a plain file of one link, which the unpack replaces.
-std::string TargetProblem(const std::string& path) {
+// Whether the entry can be written at `path`: the name is free or holds a
+// plain file of one link, which the unpack replaces.
+Status CheckTarget(const std::string& path) {
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
-  if (S_ISLNK(info.st_mode)) return "a symbolic link is in the way";
-  if (!S_ISREG(info.st_mode)) return std::string(platform::DescribeFileType(info.st_mode)) + " is in the way";
-  if (IsRunningProgram(info)) return "the running program is in the way";
-  if (info.st_nlink > 1) return "a file with other hard links is in the way";
-  return "";
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Status{} : Status::Fail(std::strerror(errno));
+  if (S_ISLNK(info.st_mode)) return Status::Fail("a symbolic link is in the way");
+  if (!S_ISREG(info.st_mode)) return Status::Fail(std::string(platform::DescribeFileType(info.st_mode)) + " is in the way");
+  if (IsRunningProgram(info)) return Status::Fail("the running program is in the way");
+  if (info.st_nlink > 1) return Status::Fail("a file with other hard links is in the way");
+  return {};
 }
 
 constexpr const char* kInterrupted = "the unpack was interrupted";
 
-// Copies one body; "" on success, else why not.
-std::string CopyBody(std::FILE* in, std::FILE* out, int32_t size) {
+// Copies one body.
+Status CopyBody(std::FILE* in, std::FILE* out, int32_t size) {
   unsigned char buffer[16384];
   int64_t left = size;
   while (left > 0) {
     const size_t want = left < int64_t(sizeof buffer) ? size_t(left) : sizeof buffer;
     const size_t got = std::fread(buffer, 1, want, in);
     for (size_t i = 0; i < got; ++i) buffer[i] = UnscrambleByte(buffer[i]);
-    if (std::fwrite(buffer, 1, got, out) != got) return std::strerror(errno);
+    if (std::fwrite(buffer, 1, got, out) != got) return Status::Fail(std::strerror(errno));
     if (got != want) {
-      if (std::ferror(in)) return std::string("cannot read the archive: ") + std::strerror(errno);
-      return "the archive is cut short " + std::to_string(left - int64_t(got)) + " bytes before the end of this entry";
+      if (std::ferror(in)) return Status::Fail(std::string("cannot read the archive: ") + std::strerror(errno));
+      return Status::Fail("the archive is cut short " + std::to_string(left - int64_t(got)) +
+                          " bytes before the end of this entry");
     }
     left -= int64_t(got);
-    if (platform::IsStopRequested()) return kInterrupted;
+    if (platform::IsStopRequested()) return Status::Fail(kInterrupted);
   }
-  return "";
+  return {};
 }
 
 int64_t ChangedNs(const struct stat& info) {
   return int64_t(info.st_ctim.tv_sec) * 1000000000 + int64_t(info.st_ctim.tv_nsec);
 }
 
-std::string EntryText(const ArchiveEntry& entry, const std::string& problem) {
-  return "entry '" + std::string(entry.name.data()) + "': " + problem;
+// The failure with the entry it happened at.
+Status AtEntry(const ArchiveEntry& entry, const std::string& why) {
+  return Status::Fail("entry '" + std::string(entry.name.data()) + "': " + why);
 }
 
 }  // namespace
@@ -176,30 +179,27 @@ bool MatchTag(const char* word, const char* tag) {
   return true;
 }
 
-const char* EntryNameProblem(const char* name) {
+Status CheckEntryName(const char* name) {
   if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-    return "not a file name";
+    return Status::Fail("not a file name");
   for (const char* p = name; *p != '\0'; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '/' || c == '\\') return "a name with a folder in it";
-    if (c < 0x20 || c == 0x7F) return "a control character in the name";
+    if (c == '/' || c == '\\') return Status::Fail("a name with a folder in it");
+    if (c < 0x20 || c == 0x7F) return Status::Fail("a control character in the name");
   }
-  if (std::strcmp(name, kArchiveFile) == 0) return "the name of the archive itself";
-  if (std::strcmp(name, kOptionFile) == 0) return "the name of the option file";
-  if (std::strcmp(name, kSettingsFile) == 0) return "the name of the settings file";
+  if (std::strcmp(name, kArchiveFile) == 0) return Status::Fail("the name of the archive itself");
+  if (std::strcmp(name, kOptionFile) == 0) return Status::Fail("the name of the option file");
+  if (std::strcmp(name, kSettingsFile) == 0) return Status::Fail("the name of the settings file");
   for (const char* program : kProgramNames)
-    if (std::strcmp(name, program) == 0) return "the name of one of the game's programs";
+    if (std::strcmp(name, program) == 0) return Status::Fail("the name of one of the game's programs");
   for (const std::string& program : RunningProgramNames())
-    if (program == name) return "the name of the running program";
-  return nullptr;
+    if (program == name) return Status::Fail("the name of the running program");
+  return {};
 }
 
-bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why) {
+Status ReadArchiveHeader(std::FILE* in, ArchiveTable& table) {
   table.count = 0;
-  auto fail = [why](const std::string& text) {
-    if (why != nullptr) *why = text;
-    return false;
-  };
+  auto fail = [](const std::string& text) { return Status::Fail(text); };
   std::array<char, kArchiveWordSlot> word{};
   Word w = ReadWord(in, word);  // the first word is not looked at
   if (w == Word::End) return fail("the archive is empty");
@@ -217,12 +217,12 @@ bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why) {
     entry = ArchiveEntry{};
     w = ReadWord(in, entry.name);
     if (w != Word::Ok) return fail("entry " + std::to_string(i + 1) + ": " + WordProblem(w));
-    if (const char* problem = EntryNameProblem(entry.name.data())) return fail(EntryText(entry, problem));
-    if (!ReadInt(in, entry.size)) return fail(EntryText(entry, "the size is missing or not a number"));
+    if (const Status name = CheckEntryName(entry.name.data()); !name.Ok()) return AtEntry(entry, name.Why());
+    if (!ReadInt(in, entry.size)) return AtEntry(entry, "the size is missing or not a number");
   }
   std::fgetc(in);  // the one separator byte, thrown away
   table.count = count;
-  return true;
+  return {};
 }
 
 namespace {
@@ -247,34 +247,34 @@ bool g_refuse_hard_links = false;  // tests: a folder without hard links
 // renamed to that name instead (`moved`), and put back on failure. The
 // hidden name has the pattern of a new file, so what a killed run left is
 // cleared with those (see RemoveLeftoverReplacements).
-std::string KeepAside(const std::string& path, std::string& aside, bool& moved) {
+Status KeepAside(const std::string& path, std::string& aside, bool& moved) {
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Status{} : Status::Fail(std::strerror(errno));
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::string pattern = platform::HiddenSiblingPattern(path);
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) return std::strerror(errno);
+    if (fd < 0) return Status::Fail(std::strerror(errno));
     close(fd);
     unlink(pattern.c_str());  // only the unique name was wanted
     const int linked = g_refuse_hard_links ? (errno = EPERM, -1) : link(path.c_str(), pattern.c_str());
     if (linked == 0) {
       aside = pattern;
-      return "";
+      return {};
     }
     if (errno == EEXIST) continue;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
-      return std::strerror(errno);
+      return Status::Fail(std::strerror(errno));
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, pattern.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno == EEXIST) continue;
       // Without that rename's guard the name is still the unique one made.
       if ((errno != EINVAL && errno != ENOSYS) || rename(path.c_str(), pattern.c_str()) != 0)
-        return std::strerror(errno);
+        return Status::Fail(std::strerror(errno));
     }
     aside = pattern;
     moved = true;
-    return "";
+    return {};
   }
-  return "no free name beside it";
+  return Status::Fail("no free name beside it");
 }
 
 // After a failed rename: every name gets its older file back (or, where there
@@ -308,19 +308,14 @@ std::string PutOldBodiesBack(std::vector<OldBody>& old, ArchiveTable& table) {
 void SetEntryRenameForTest(EntryRename rename) { g_entry_rename = rename ? rename : CommitReplacement; }
 void RefuseHardLinksForTest(bool refuse) { g_refuse_hard_links = refuse; }
 
-bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
-                     std::FILE* progress, std::string* why) {
+Status UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table, std::FILE* progress) {
   table = ArchiveTable{};
-  std::string problem;
   std::FILE* in = nullptr;
-  if (const platform::Status opened = platform::OpenPlainFileStream(archive_path, in); !opened.Ok()) {
-    if (why != nullptr) *why = std::string(archive_path) + ": " + opened.Why();
-    return false;
-  }
-  if (!ReadArchiveHeader(in, table, &problem)) {
+  if (const Status opened = platform::OpenPlainFileStream(archive_path, in); !opened.Ok())
+    return Status::Fail(std::string(archive_path) + ": " + opened.Why());
+  if (const Status header = ReadArchiveHeader(in, table); !header.Ok()) {
     std::fclose(in);
-    if (why != nullptr) *why = std::string(archive_path) + ": " + problem;
-    return false;
+    return Status::Fail(std::string(archive_path) + ": " + header.Why());
   }
   // What a killed run left beside the names goes first.
   std::vector<std::string> names;
@@ -329,22 +324,17 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
   // Every body into a new file beside its name first; the names are only
   // taken once all of them are complete.
   std::vector<platform::FileReplacement> files(size_t(table.count));
-  bool ok = true;
-  for (int32_t i = 0; ok && i < table.count; ++i) {
+  Status result;
+  for (int32_t i = 0; result.Ok() && i < table.count; ++i) {
     const ArchiveEntry& entry = table.entries[i];
     if (progress) std::fprintf(progress, "Unpacking %s @ %d\n", entry.name.data(), entry.size);
     const std::string path = PathIn(dir, entry.name.data());
-    problem = platform::IsStopRequested() ? kInterrupted : TargetProblem(path);
-    if (problem.empty()) {
-      if (const platform::Status begun = files[i].Begin(path); !begun.Ok()) problem = begun.Why();
-    }
-    if (problem.empty()) problem = CopyBody(in, files[i].stream(), entry.size);
-    if (problem.empty()) {
-      if (const platform::Status closed = files[i].Close(false); !closed.Ok()) problem = closed.Why();
-    }
-    ok = problem.empty();
-    if (!ok) {
-      problem = EntryText(entry, problem);
+    Status step = platform::IsStopRequested() ? Status::Fail(kInterrupted) : CheckTarget(path);
+    if (step.Ok()) step = files[i].Begin(path);
+    if (step.Ok()) step = CopyBody(in, files[i].stream(), entry.size);
+    if (step.Ok()) step = files[i].Close(false);
+    if (!step.Ok()) {
+      result = AtEntry(entry, step.Why());
       break;
     }
     if (progress) std::fprintf(progress, "   Complete.\n");
@@ -355,7 +345,7 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
   // that comes twice in the archive keeps its older file once.
   std::vector<OldBody> old;
   std::vector<size_t> old_of(size_t(table.count));
-  for (int32_t i = 0; ok && i < table.count; ++i) {
+  for (int32_t i = 0; result.Ok() && i < table.count; ++i) {
     const std::string path = PathIn(dir, table.entries[i].name.data());
     size_t k = 0;
     while (k < old.size() && old[k].path != path) ++k;
@@ -363,19 +353,14 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
     if (k < old.size()) continue;
     old.emplace_back();
     old.back().path = path;
-    problem = KeepAside(path, old.back().aside, old.back().moved);
-    if (!problem.empty()) {
-      problem = EntryText(table.entries[i], problem);
-      ok = false;
-    }
+    if (const Status kept = KeepAside(path, old.back().aside, old.back().moved); !kept.Ok())
+      result = AtEntry(table.entries[i], kept.Why());
   }
-  for (int32_t i = 0; ok && i < table.count; ++i) {
+  for (int32_t i = 0; result.Ok() && i < table.count; ++i) {
     ArchiveEntry& entry = table.entries[i];
-    if (const platform::Status renamed = g_entry_rename(files[i]); !renamed.Ok()) {
-      problem = EntryText(entry, renamed.Why());
-      ok = false;
+    if (const Status renamed = g_entry_rename(files[i]); !renamed.Ok()) {
       const std::string stuck = PutOldBodiesBack(old, table);
-      if (!stuck.empty()) problem += "; not put back: " + stuck;
+      result = AtEntry(entry, renamed.Why() + (stuck.empty() ? "" : "; not put back: " + stuck));
       break;
     }
     old[old_of[size_t(i)]].replaced = true;
@@ -392,16 +377,15 @@ bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& ta
   files.clear();  // the new files that were not renamed go
   for (const OldBody& body : old) {
     if (body.aside.empty()) continue;
-    if (!ok && body.moved) {
+    if (!result.Ok() && body.moved) {
       rename(body.aside.c_str(), body.path.c_str());  // not replaced: the name is free
     } else {
       unlink(body.aside.c_str());
     }
   }
-  if (ok && progress) std::fprintf(progress, "All Complete.\n");
+  if (result.Ok() && progress) std::fprintf(progress, "All Complete.\n");
   if (progress) std::fflush(progress);
-  if (!ok && why != nullptr) *why = problem;
-  return ok;
+  return result;
 }
 
 void RemoveArchiveFiles(const char* dir, const ArchiveTable& table) {
@@ -418,12 +402,8 @@ void RemoveArchiveFiles(const char* dir, const ArchiveTable& table) {
   }
 }
 
-bool UnpackArchive(const char* archive_path) {
-  g_failure.clear();
-  return UnpackArchiveTo(archive_path, ".", g_table, stdout, &g_failure);
-}
+Status UnpackArchive(const char* archive_path) { return UnpackArchiveTo(archive_path, ".", g_table, stdout); }
 void RemoveUnpackedFiles() { RemoveArchiveFiles(".", g_table); }
 const ArchiveTable& GetArchiveTable() { return g_table; }
-const std::string& GetUnpackFailure() { return g_failure; }
 
 }  // namespace shell

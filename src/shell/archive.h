@@ -15,7 +15,7 @@
 // or anything at data.prs that is not a plain file, a tag word that does not
 // pass MatchTag, a negative count or one above 96, a word of 40 characters or
 // more, a NUL byte inside a word, a header cut short, and any entry name that
-// is not a plain file name (see EntryNameProblem). An archive that ends
+// is not a plain file name (see CheckEntryName). An archive that ends
 // before its announced sizes fails at the entry it cuts short, and so does an
 // entry whose name in the folder is taken by a folder, a link, a pipe, a file
 // with other hard links or the running program (any other plain file there,
@@ -56,24 +56,24 @@ struct ArchiveTable {
 // so the tag and any leading part of it pass; a longer word fails.
 bool MatchTag(const char* word, const char* tag);
 
-// Why `name` cannot be an entry, or nullptr when it can. An entry name stays
+// Fails, saying why, when `name` cannot be an entry. An entry name stays
 // in the folder it is written to (not empty, not "." or "..", no '/', '\\'
 // or control character) and is none of the game's own files: not data.prs
 // (the archive being read), not option.cfg or settings.cfg (the player's settings), not the
 // name of one of the game's programs or of the program running now.
-const char* EntryNameProblem(const char* name);
-inline bool IsPlainFileName(const char* name) { return EntryNameProblem(name) == nullptr; }
+platform::Status CheckEntryName(const char* name);
+inline bool IsPlainFileName(const char* name) { return CheckEntryName(name).Ok(); }
 
 // Reads the header and the separator byte from `in` into `table`. On failure
-// the table's count is left at 0 and `why` (when given) says what is wrong.
-bool ReadArchiveHeader(std::FILE* in, ArchiveTable& table, std::string* why = nullptr);
+// the table's count is left at 0.
+platform::Status ReadArchiveHeader(std::FILE* in, ArchiveTable& table);
 
 // Unpacks the archive at `archive_path` into the folder `dir`, writing the
 // progress lines to `progress` (nullptr: none). `table` starts afresh and
-// keeps the entries and what was written for RemoveArchiveFiles. On failure
-// `why` says which entry and why.
-bool UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
-                     std::FILE* progress, std::string* why = nullptr);
+// keeps the entries and what was written for RemoveArchiveFiles. A failure
+// says which entry and why.
+platform::Status UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
+                                 std::FILE* progress);
 
 // For tests: the call that renames an entry's complete new file over its
 // name (by default FileReplacement::Commit). On failure it must leave the
@@ -90,10 +90,8 @@ void RemoveArchiveFiles(const char* dir, const ArchiveTable& table);
 
 // The game's own calls: the archive (data.prs of the working directory
 // unless another is named) into the working directory, progress on standard
-// output, and the process-wide table that RemoveUnpackedFiles uses. After a
-// failed unpack GetUnpackFailure says which entry and why.
-bool UnpackArchive(const char* archive_path = kArchiveFile);
-const std::string& GetUnpackFailure();
+// output, and the process-wide table that RemoveUnpackedFiles uses.
+platform::Status UnpackArchive(const char* archive_path = kArchiveFile);
 void RemoveUnpackedFiles();
 const ArchiveTable& GetArchiveTable();
 

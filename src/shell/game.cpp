@@ -47,7 +47,7 @@ void RemoveLeftoverSaves() {
 }
 
 bool StartUp(Game& game, const GameServices& services) {
-  const bool unpacked = services.archive != nullptr ? UnpackArchive(services.archive) : UnpackArchive();
+  const platform::Status unpacked = services.archive != nullptr ? UnpackArchive(services.archive) : UnpackArchive();
   RemoveLeftoverSaves();
   if (platform::IsStopRequested()) {
     // Stopped by a signal during the unpack: what it wrote goes as after a
@@ -56,9 +56,9 @@ bool StartUp(Game& game, const GameServices& services) {
     std::fprintf(stderr, "%s: %s (the start was interrupted)\n", kCaptionGame, kMsgUnpackFailed);
     return false;
   }
-  if (!unpacked) {
+  if (!unpacked.Ok()) {
     // The box keeps its one text; standard error also says which entry and why.
-    FailStart(kMsgUnpackFailed, kCaptionGame, GetUnpackFailure().c_str());
+    FailStart(kMsgUnpackFailed, kCaptionGame, unpacked.Why().c_str());
     return false;
   }
   // Each step's failure message says why on standard error, from the cause

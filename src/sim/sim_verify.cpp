@@ -136,9 +136,9 @@ int VerifyReplays(const SimOptions& options) {
 
   platform::UseBackend(platform::Backend::Headless);
   shell::ArchiveTable table;
-  std::string why;
-  if (!shell::UnpackArchiveTo(archive.c_str(), dir.c_str(), table, nullptr, &why)) {
-    std::fprintf(stderr, "krv-sim: cannot unpack %s: %s\n", archive.c_str(), why.c_str());
+  if (const platform::Status unpacked = shell::UnpackArchiveTo(archive.c_str(), dir.c_str(), table, nullptr);
+      !unpacked.Ok()) {
+    std::fprintf(stderr, "krv-sim: cannot unpack %s: %s\n", archive.c_str(), unpacked.Why().c_str());
     return platform::IsStopRequested() ? 1 : 2;
   }
   const std::filesystem::path started_in = std::filesystem::current_path(ec);

@@ -30,7 +30,7 @@ class RecordCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
-    ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str()));
+    ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str()).Ok());
     bytes_ = krv_test::ReadFile(kStored).value_or("");
     ASSERT_FALSE(bytes_.empty());
   }

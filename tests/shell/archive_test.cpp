@@ -29,7 +29,7 @@ Unpacked Unpack(shell::ArchiveTable& table) {
   char* text = nullptr;
   size_t size = 0;
   std::FILE* progress = open_memstream(&text, &size);
-  const bool ok = shell::UnpackArchiveTo("data.prs", ".", table, progress);
+  const bool ok = shell::UnpackArchiveTo("data.prs", ".", table, progress).Ok();
   std::fclose(progress);
   Unpacked result{ok, std::string(text, size)};
   std::free(text);
@@ -160,7 +160,7 @@ TEST(UnpackArchive, RefusesBadHeadersWithoutWritingAnything) {
 TEST(UnpackArchive, MissingArchiveFails) {
   InTempDir here;
   shell::ArchiveTable table;
-  EXPECT_FALSE(shell::UnpackArchiveTo("data.prs", ".", table, nullptr));
+  EXPECT_FALSE(shell::UnpackArchiveTo("data.prs", ".", table, nullptr).Ok());
   EXPECT_TRUE(ListDir(".").empty());
 }
 
@@ -169,15 +169,15 @@ TEST(UnpackArchive, ArchiveShorterThanItsSizesFailsAndTouchesNoName) {
   WriteFile("data.prs", "pack Early1 2 a 2 b 5 " + Scramble("ab") + Scramble("cd"));
   WriteFile("a", "my own a");
   shell::ArchiveTable table;
-  std::string why;
   char* text = nullptr;
   size_t size = 0;
   std::FILE* progress = open_memstream(&text, &size);
-  EXPECT_FALSE(shell::UnpackArchiveTo("data.prs", ".", table, progress, &why));
+  const platform::Status unpacked = shell::UnpackArchiveTo("data.prs", ".", table, progress);
+  EXPECT_FALSE(unpacked.Ok());
   std::fclose(progress);
   EXPECT_EQ(std::string(text, size), "Unpacking a @ 2\n   Complete.\nUnpacking b @ 5\n");
   std::free(text);
-  EXPECT_EQ(why, "entry 'b': the archive is cut short 3 bytes before the end of this entry");
+  EXPECT_EQ(unpacked.Why(), "entry 'b': the archive is cut short 3 bytes before the end of this entry");
   // The bodies read so far never reached their names.
   EXPECT_EQ(ListDir("."), (std::vector<std::string>{"a", "data.prs"}));
   EXPECT_EQ(ReadFile("a"), "my own a");
@@ -300,9 +300,10 @@ TEST(UnpackArchive, ARenameFailingAtTheThirdEntryLeavesTheFolderAsItWas) {
     shell::SetEntryRenameForTest(FailThirdRename);
     shell::RefuseHardLinksForTest(c.no_hard_links);
     shell::ArchiveTable table;
-    std::string why;
     std::FILE* progress = std::fopen("/dev/null", "w");
-    const bool ok = shell::UnpackArchiveTo("data.prs", ".", table, progress, &why);
+    const platform::Status unpacked = shell::UnpackArchiveTo("data.prs", ".", table, progress);
+    const std::string why = unpacked.Why();
+    const bool ok = unpacked.Ok();
     std::fclose(progress);
     shell::SetEntryRenameForTest(nullptr);
     shell::RefuseHardLinksForTest(false);
@@ -350,7 +351,7 @@ TEST(UnpackArchive, TheGameFormUsesTheWorkingDirectoryAndItsOwnTable) {
   InTempDir here;
   WriteFile("data.prs", "pack Early1 1 stage0.txt 2 " + Scramble("ok"));
   testing::internal::CaptureStdout();
-  const bool ok = shell::UnpackArchive();
+  const bool ok = shell::UnpackArchive().Ok();
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(ok);
   EXPECT_EQ(out, "Unpacking stage0.txt @ 2\n   Complete.\nAll Complete.\n");

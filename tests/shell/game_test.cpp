@@ -493,7 +493,7 @@ TEST_F(SceneSwitch, AStageFliesOverItsOwnSceneryWhenTheDataHoldsIt) {
   InTempDir here;
   WriteFile("data.prs", "pack Early1 3 back1.dds 1 back2.dds 1 back.dds 1 " + Scramble("xyz"));
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(shell::UnpackArchive());
+  ASSERT_TRUE(shell::UnpackArchive().Ok());
   testing::internal::GetCapturedStdout();
   WriteFile("back3.dds", "not from the data");
   struct Case {

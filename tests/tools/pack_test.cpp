@@ -63,7 +63,7 @@ TEST(KrvPack, RoundTripsAFolderThroughCreateListAndExtract) {
 
   // And the game's own unpack reads it the same way.
   shell::ArchiveTable table;
-  ASSERT_TRUE(shell::UnpackArchiveTo(archive.c_str(), (out / "x").c_str(), table, nullptr));
+  ASSERT_TRUE(shell::UnpackArchiveTo(archive.c_str(), (out / "x").c_str(), table, nullptr).Ok());
   EXPECT_EQ(table.count, 3);
 }
 

@@ -53,8 +53,8 @@ int Create(const std::string& out_path, const std::vector<std::string>& files) {
     Input in{path, fs::path(path).filename().string(), 0};
     if (in.name.size() >= size_t(shell::kArchiveWordSlot))
       return Fail(path + ": name longer than 39 characters");
-    if (const char* problem = shell::EntryNameProblem(in.name.c_str()))
-      return Fail(path + ": '" + in.name + "' cannot be an entry name (" + problem + ")");
+    if (const platform::Status name = shell::CheckEntryName(in.name.c_str()); !name.Ok())
+      return Fail(path + ": '" + in.name + "' cannot be an entry name (" + name.Why() + ")");
     if (in.name.find_first_of(" \t\r\n\v\f") != std::string::npos)
       return Fail(path + ": '" + in.name + "' cannot be an entry name (white space in the name)");
     if (!names.insert(in.name).second) return Fail(path + ": a second file named '" + in.name + "'");
@@ -125,14 +125,13 @@ int List(const std::string& path) {
   std::FILE* in = nullptr;
   if (const platform::Status opened = platform::OpenPlainFileStream(path.c_str(), in); !opened.Ok())
     return Fail("cannot open " + path + ": " + opened.Why());
-  std::string why;
   shell::ArchiveTable table;
-  const bool ok = shell::ReadArchiveHeader(in, table, &why);
+  const platform::Status header = shell::ReadArchiveHeader(in, table);
   int64_t body_start = std::ftell(in);
   std::fseek(in, 0, SEEK_END);
   const int64_t length = std::ftell(in);
   std::fclose(in);
-  if (!ok) return Fail(path + ": not a valid archive header: " + why);
+  if (!header.Ok()) return Fail(path + ": not a valid archive header: " + header.Why());
   int64_t total = 0;
   for (int32_t i = 0; i < table.count; ++i) {
     const shell::ArchiveEntry& e = table.entries[i];
@@ -152,10 +151,10 @@ int Extract(const std::string& path, const std::string& dir) {
   // Only what this run wrote is ever removed: a failed unpack has not yet
   // touched any name in DIR, and the files it did write go again.
   shell::ArchiveTable table;
-  std::string why;
-  if (!shell::UnpackArchiveTo(path.c_str(), dir.c_str(), table, nullptr, &why)) {
+  if (const platform::Status unpacked = shell::UnpackArchiveTo(path.c_str(), dir.c_str(), table, nullptr);
+      !unpacked.Ok()) {
     shell::RemoveArchiveFiles(dir.c_str(), table);
-    return Fail("cannot unpack " + path + ": " + why);
+    return Fail("cannot unpack " + path + ": " + unpacked.Why());
   }
   return 0;
 }
