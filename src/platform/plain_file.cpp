@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/steps.h"
@@ -103,22 +104,36 @@ Status OpenPlainFileStream(const char* path, std::FILE*& stream) {
   return {};
 }
 
-Status ReadPlainFile(const char* path, std::string& bytes) {
+Status ReadPlainFile(const char* path, std::string& bytes, size_t max_bytes) {
   bytes.clear();
   int fd = -1;
   if (Status s = OpenPlainFileForReading(path, fd); !s.Ok()) return s;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      bytes.clear();
-      return Status::Fail(ErrnoText(error));
+  const auto fail = [&fd, &bytes](std::string why) {
+    close(fd);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return Status::Fail(std::move(why));
+  };
+  const auto too_large = [max_bytes](uint64_t size) {
+    return "a file of " + std::to_string(size) + " bytes, more than " + std::to_string(max_bytes);
+  };
+  struct stat info;
+  if (fstat(fd, &info) == 0 && uint64_t(info.st_size) > max_bytes) return fail(too_large(uint64_t(info.st_size)));
+  try {
+    if (fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(size_t(info.st_size));
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return fail(ErrnoText(errno));
+      }
+      if (size_t(got) > max_bytes - bytes.size()) return fail(too_large(bytes.size() + size_t(got)) + " (it grew)");
+      bytes.append(buffer, size_t(got));
     }
-    bytes.append(buffer, size_t(got));
+  } catch (const std::bad_alloc&) {
+    return fail("not enough memory to read it");
   }
   close(fd);
   return {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -26,8 +27,12 @@ Status OpenPlainFileForReading(const char* path, int& fd);
 // The same as a stdio stream in mode "rb" (nullptr on failure).
 Status OpenPlainFileStream(const char* path, std::FILE*& stream);
 
-// The whole of a plain file (empty on failure).
-Status ReadPlainFile(const char* path, std::string& bytes);
+// The whole of a plain file (empty on failure). With `max_bytes`, a file
+// larger than that is refused before anything is read ("a file of N bytes,
+// more than M"), and the read stops there should the file grow meanwhile.
+// Memory that cannot be had for the bytes is a failure too, never an end
+// of the program.
+Status ReadPlainFile(const char* path, std::string& bytes, size_t max_bytes = SIZE_MAX);
 
 // What a file type is, for messages: "a folder", "a named pipe", ...
 const char* DescribeFileType(mode_t mode);

@@ -6,6 +6,10 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+
+#include <new>
+
 #include "platform/plain_file.h"
 #include "world/dump.h"
 #include "world/fnv.h"
@@ -449,8 +453,9 @@ bool Fail(std::string* detail, const char* what) {
   return false;
 }
 
-// Everything after the fixed header, up to the trailer.
-bool ParseBody(Reader& in, Replay& r, std::string* detail) {
+// Everything after the fixed header, up to the trailer, of a file of
+// `format`.
+bool ParseBody(Reader& in, uint32_t format, Replay& r, std::string* detail) {
   const uint32_t version_length = in.U8();
   if (version_length > kMaxGameVersionLength) return Fail(detail, "the game version is too long");
   r.game_version = std::string(in.Take(version_length));
@@ -465,8 +470,17 @@ bool ParseBody(Reader& in, Replay& r, std::string* detail) {
   r.frames = in.U32();
   r.final_score = static_cast<int32_t>(in.U32());
   r.final_state = static_cast<int32_t>(in.U8());
+  r.started_utc.reset();
+  if (format >= 2) r.started_utc = static_cast<int64_t>(in.U64());
   if (!in.Ok()) return Fail(detail, "the header ends early");
-  if (r.stage > 9) return Fail(detail, "no such stage");
+  // The one check of the stages a replay may be of: those a play of the game
+  // can be of (the menu's backdrop, stage 0, is no play).
+  if (!world::IsPlayStage(r.stage)) {
+    if (detail != nullptr)
+      *detail = "no such stage: " + std::to_string(r.stage) + " (a play is of stage 1 to " +
+                std::to_string(world::kLastStage) + ")";
+    return false;
+  }
   if (r.start_lives < 0 || r.start_lives > kIntLimit) return Fail(detail, "the start lives are out of range");
   if (two > 1) return Fail(detail, "the two-controller flag is neither 0 nor 1");
   r.two_controllers = two == 1;
@@ -595,7 +609,7 @@ std::string EncodeReplay(const Replay& r) {
   std::string out;
   Writer w(out);
   w.Raw(std::string_view(kReplayMagic, sizeof kReplayMagic));
-  w.U16(kReplayFormatVersion);
+  w.U16(r.started_utc.has_value() ? kReplayFormatVersion : 1);
   w.U16(0);
   const size_t length_at = w.Size();
   w.U32(0);
@@ -613,6 +627,7 @@ std::string EncodeReplay(const Replay& r) {
   w.U32(r.frames);
   w.U32(static_cast<uint32_t>(r.final_score));
   w.U8(static_cast<uint32_t>(r.final_state));
+  if (r.started_utc.has_value()) w.U64(static_cast<uint64_t>(*r.started_utc));
 
   // Each section: its length, then its bytes.
   auto section = [&w, &out](auto&& write) {
@@ -690,7 +705,14 @@ ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* det
     return ReplayError::kDamaged;
   }
   Reader fields(body.substr(kFixedHeader));
-  if (!ParseBody(fields, replay, detail)) return ReplayError::kDamaged;
+  try {
+    if (!ParseBody(fields, version, replay, detail)) return ReplayError::kDamaged;
+  } catch (const std::bad_alloc&) {
+    // The lists are no longer than the file allows, but a machine short of
+    // memory may still not have room for them.
+    Fail(detail, "not enough memory to read it");
+    return ReplayError::kDamaged;
+  }
   return ReplayError::kNone;
 }
 
@@ -701,6 +723,69 @@ std::string SealReplayBytes(std::string bytes) {
   const uint32_t crc = Crc32(std::string_view(bytes).substr(0, bytes.size() - kTrailer));
   w.PatchU32(bytes.size() - kTrailer, crc);
   return bytes;
+}
+
+size_t MaxReplayFileBytes() {
+  static const size_t bytes = [] {
+    // A varint's widest form for a value up to `v`.
+    const auto var = [](uint64_t v) {
+      uint64_t n = 1;
+      while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+      }
+      return n;
+    };
+    // A list of varints whose values add up to at most `sum`: a varint of
+    // s takes at most 1 + s / 128 bytes, so the whole list at most one byte
+    // per entry and sum / 128 more.
+    const uint64_t frames = kMaxReplayFrames;
+    const uint64_t fields = DefaultFlatWorld().values.size();
+    const uint64_t numbers = script::ScriptLine{}.numbers.size();
+    const uint64_t text = script::ScriptText{}.size();
+    uint64_t n = kFixedHeader + kTrailer;
+    n += 1 + kMaxGameVersionLength + 8 + 1 + 4 + 1 + 1 + 4 * 4 + 1 + 8;  // the header's fields
+    n += 6 * 4;                                                            // the sections' lengths
+    n += var(fields) + fields * (1 + 4) + 3 * fields / 128;               // the start world: skips, values
+    n += var(script::kScriptLines) +
+         script::kScriptLines * (1 + numbers * 5 + 2 * (var(text) + text)) + script::kScriptLines / 128;
+    n += var(frames + 1) + (frames + 1) + frames / 128;                    // the pauses from outside
+    const uint64_t drawn_bytes = frames / 8 + 1;
+    n += var(drawn_bytes) + drawn_bytes * 2 + drawn_bytes / 128;           // the drawn frames: runs and bytes
+    n += var(frames) + frames * (1 + var((1u << 28) - 1)) + frames / 128;  // the rows: skips and changes
+    const uint64_t checks = frames / kReplayCheckEvery + 2;
+    n += var(checks) + 2 * 8 + checks * (2 + world::kWorldParts);          // the hashes
+    return static_cast<size_t>(n);
+  }();
+  return bytes;
+}
+
+platform::Status ReadReplayFile(const std::string& path, std::string& bytes) {
+  const size_t most = MaxReplayFileBytes();
+  const platform::Status read = platform::ReadPlainFile(path.c_str(), bytes, most);
+  if (read.Ok()) return read;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) > most)
+    return platform::Status::Fail("a file of " + std::to_string(info.st_size) +
+                                  " bytes, larger than any replay (at most " + std::to_string(most) + ")");
+  return read;
+}
+
+bool PeekReplayStartTime(std::string_view head, int64_t& started_utc) {
+  Reader in(head);
+  if (in.Take(sizeof kReplayMagic) != std::string_view(kReplayMagic, sizeof kReplayMagic)) return false;
+  const uint32_t format = in.U16();
+  in.U16();
+  in.U32();
+  if (format < 2 || format > kReplayFormatVersion) return false;
+  const uint32_t version_length = in.U8();
+  if (version_length > kMaxGameVersionLength) return false;
+  in.Take(version_length);
+  in.Take(8 + 1 + 4 + 1 + 1 + 4 * 4 + 1);  // the digest to the final state
+  const uint64_t started = in.U64();
+  if (!in.Ok()) return false;
+  started_utc = static_cast<int64_t>(started);
+  return true;
 }
 
 uint64_t RulesDigestOfScript(int stage, std::string_view script_bytes) {

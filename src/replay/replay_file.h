@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/status.h"
 #include "platform/version.h"
 #include "script/loader.h"
 #include "world/dump.h"
@@ -28,7 +30,8 @@
 namespace replay {
 
 constexpr char kReplayMagic[8] = {'K', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
-constexpr uint16_t kReplayFormatVersion = 1;
+// Format 2 adds the time the play began; format 1 files are read as before.
+constexpr uint16_t kReplayFormatVersion = 2;
 // Raised by hand whenever the code's rules of play change in a way that
 // changes plays (a stage script's own changes show in the digest already).
 constexpr uint32_t kRulesRevision = 1;
@@ -67,6 +70,9 @@ struct Replay {
   uint32_t frames = 0;        // updates of the play
   int32_t final_score = 0;
   int32_t final_state = 0;    // the play state after the last update
+  // When the play began, in seconds since 1970 (UTC, whatever the machine's
+  // time zone); none in a format 1 file, which is then written back as one.
+  std::optional<int64_t> started_utc;
   world::World start;         // the world just before StartPlay
   std::vector<ScriptRestLine> script_rest;  // after the play's script was loaded; rising slots
   // Frames before whose update the play was paused from outside its input
@@ -76,6 +82,23 @@ struct Replay {
   std::vector<uint8_t> drawn;  // per frame: 1 when a picture came before the update
   std::vector<ReplayCheck> checks;  // start, every 60th frame, end; rising frames
 };
+
+// The largest file the writer can make: a replay of kMaxReplayFrames frames
+// with every section at its widest encoding (about 50 MB). A larger file is
+// no replay and is refused before it is read.
+size_t MaxReplayFileBytes();
+
+// The file at `path`, read whole when it is a plain file no larger than
+// MaxReplayFileBytes; a failure says why ("no such file", "a file of N bytes,
+// more than any replay (at most M)", "not enough memory to read it").
+platform::Status ReadReplayFile(const std::string& path, std::string& bytes);
+
+// When the play in a replay's bytes began (its format 2 header), without
+// reading or checking the rest: for ordering the files of the replay folder
+// by age. False for a file of format 1 or a header that cannot be read.
+bool PeekReplayStartTime(std::string_view head, int64_t& started_utc);
+// The bytes PeekReplayStartTime needs at most.
+constexpr size_t kReplayHeadBytes = 160;
 
 enum class ReplayError {
   kNone,

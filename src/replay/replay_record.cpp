@@ -82,6 +82,7 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   p.pacing_mode = pacing_mode;
   p.two_controllers = before.play.two_controllers;
   p.clock = clock;
+  p.started_utc = static_cast<int64_t>(std::time(nullptr));  // seconds since 1970 are the same in every zone
   p.start_random = before.random_state;
   p.frames = 0;
   p.start = before;
@@ -171,8 +172,9 @@ void Recorder::Save(const std::string& bytes) {
     numbered.insert(numbered.size() - 5, "-" + std::to_string(n));
     path = path_ + "/" + numbered;
   }
-  if (WriteReplayFile(path, bytes)) last_saved_ = path;
-  PruneReplayFolder(path_, kKeptReplays, protected_);
+  if (!WriteReplayFile(path, bytes)) return;
+  last_saved_ = path;
+  PruneReplayFolder(path_, kKeptReplays, protected_, path.substr(path_.size() + 1));
 }
 
 std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score) {
@@ -207,31 +209,47 @@ bool IsReplayFileName(std::string_view name) {
   return dash == std::string_view::npos || IsDigits(rest.substr(dash + 1));
 }
 
-void PruneReplayFolder(const std::string& folder, int keep, const std::vector<std::string>& protected_names) {
+void PruneReplayFolder(const std::string& folder, int keep, const std::vector<std::string>& protected_names,
+                       const std::string& newest) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
-  std::vector<std::string> ours;
+  struct Ours {
+    int64_t began;  // when its play began, as far as can be told
+    std::string name;
+    bool operator<(const Ours& o) const { return began != o.began ? began < o.began : name < o.name; }
+  };
+  std::vector<Ours> ours;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (!IsReplayFileName(name)) continue;
     if (std::find(protected_names.begin(), protected_names.end(), name) != protected_names.end()) continue;
     const std::string path = folder + "/" + name;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;  // never a link
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    char magic[sizeof kReplayMagic];
-    const bool replay = read(fd, magic, sizeof magic) == static_cast<ssize_t>(sizeof magic) &&
-                        std::memcmp(magic, kReplayMagic, sizeof magic) == 0;
+    if (fd < 0) continue;  // a link among them
+    struct stat st {};
+    char head[kReplayHeadBytes];
+    const ssize_t got = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, head, sizeof head) : -1;
     close(fd);
-    if (replay) ours.push_back(name);
+    if (got < static_cast<ssize_t>(sizeof kReplayMagic) || std::memcmp(head, kReplayMagic, sizeof kReplayMagic) != 0)
+      continue;
+    // The name's date and time are the machine's local time, which another
+    // zone, a clock set ahead or the hour repeated when clocks go back put
+    // out of order: the age is the time the play began, as the file says,
+    // or for a file of the older format without it, when it was written.
+    int64_t began = static_cast<int64_t>(st.st_mtime);
+    (void)PeekReplayStartTime(std::string_view(head, static_cast<size_t>(got)), began);
+    ours.push_back({began, name});
   }
   closedir(dir);
-  if (static_cast<int>(ours.size()) <= keep) return;
-  // The names begin with the date and time, so their order is the age.
+  if (keep < 0) keep = 0;
   std::sort(ours.begin(), ours.end());
-  const size_t remove = ours.size() - static_cast<size_t>(keep < 0 ? 0 : keep);
-  for (size_t i = 0; i < remove; ++i) unlink((folder + "/" + ours[i]).c_str());
+  // The oldest go, never the one just written.
+  size_t excess = ours.size() > static_cast<size_t>(keep) ? ours.size() - static_cast<size_t>(keep) : 0;
+  for (size_t i = 0; i < ours.size() && excess > 0; ++i) {
+    if (ours[i].name == newest) continue;
+    unlink((folder + "/" + ours[i].name).c_str());
+    --excess;
+  }
 }
 
 }  // namespace replay

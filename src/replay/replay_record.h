@@ -77,7 +77,10 @@ std::string ReplayFileName(int64_t unix_seconds, int stage, int32_t score);
 bool IsReplayFileName(std::string_view name);
 // Removes the oldest replays of the folder beyond `keep`: only files this
 // game wrote (a replay's name, a plain file, beginning with the magic word),
-// and never one named in `protected_names`, which do not count either.
-void PruneReplayFolder(const std::string& folder, int keep, const std::vector<std::string>& protected_names = {});
+// and never one named in `protected_names`, which do not count either;
+// oldest by the time their play began (a format 1 file: when it was last
+// written), never by the name, and never `newest`, the one just saved.
+void PruneReplayFolder(const std::string& folder, int keep, const std::vector<std::string>& protected_names = {},
+                       const std::string& newest = "");
 
 }  // namespace replay

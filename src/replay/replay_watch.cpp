@@ -74,7 +74,7 @@ void DrawReplayMarker(bool paused, bool fast, uint32_t ticks) {
 
 bool WatchedReplay::Load(const std::string& path, std::string& message) {
   std::string bytes;
-  if (const platform::Status read = platform::ReadPlainFile(path.c_str(), bytes); !read.Ok()) {
+  if (const platform::Status read = ReadReplayFile(path, bytes); !read.Ok()) {
     message = path + ": " + read.Why();
     return false;
   }
@@ -88,13 +88,20 @@ bool WatchedReplay::Load(const std::string& path, std::string& message) {
   return true;
 }
 
+std::string WatchedReplay::OtherRulesMessage() const {
+  return "the replay was recorded with other rules (game " + replay_.game_version + "; stage " +
+         std::to_string(replay_.stage) + "'s script or the game's rules differ in this game, " +
+         platform::GameVersion() + "), so it cannot be played back";
+}
+
+bool WatchedReplay::RulesMatch(std::string_view script_bytes) const {
+  return replay_.rules_digest == RulesDigestOfScript(replay_.stage, script_bytes);
+}
+
 bool WatchedReplay::Begin() {
   begun_ = true;
   if (replay_.rules_digest != RulesDigestOfStage(replay_.stage)) {
-    std::fprintf(stderr,
-                 "project-krv: the replay was recorded with other rules (game %s; stage %d's script or the "
-                 "game's rules differ in this game, %s), so it cannot be played back\n",
-                 replay_.game_version.c_str(), static_cast<int>(replay_.stage), platform::GameVersion());
+    std::fprintf(stderr, "project-krv: %s\n", OtherRulesMessage().c_str());
     return false;
   }
   playback_ = std::make_unique<ReplayPlayback>(replay_);

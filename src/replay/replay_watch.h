@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/input.h"
 #include "replay/play_source.h"
@@ -30,6 +31,13 @@ class WatchedReplay final : public PlaySource {
   // Reads the file; false with a message (which problem, and why) when it
   // is not a replay this game can play.
   bool Load(const std::string& path, std::string& message);
+  // The stage the loaded replay is of, and whether its rules digest is the
+  // one of that stage's script `script_bytes` (read from the archive before
+  // the game starts, so that a replay of other rules is refused before
+  // anything is written); the message for one that is not.
+  int Stage() const { return replay_.stage; }
+  bool RulesMatch(std::string_view script_bytes) const;
+  std::string OtherRulesMessage() const;
   // A replay was loaded and its play has not begun yet.
   bool Waiting() const { return loaded_ && !begun_; }
   // Once, when the game has started: the rules check. False (the message

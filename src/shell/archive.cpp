@@ -305,6 +305,49 @@ std::string PutOldBodiesBack(std::vector<OldBody>& old, ArchiveTable& table) {
 
 }  // namespace
 
+platform::Status ReadArchiveEntry(const char* archive_path, const char* name, std::string& bytes,
+                                  size_t max_bytes, bool& found) {
+  bytes.clear();
+  found = false;
+  std::FILE* in = nullptr;
+  if (const platform::Status opened = platform::OpenPlainFileStream(archive_path, in); !opened.Ok())
+    return platform::Status::Fail(std::string(archive_path) + ": " + opened.Why());
+  const auto fail = [in, archive_path](const std::string& why) {
+    std::fclose(in);
+    return platform::Status::Fail(std::string(archive_path) + ": " + why);
+  };
+  ArchiveTable table;
+  if (const platform::Status header = ReadArchiveHeader(in, table); !header.Ok()) return fail(header.Why());
+  // The bodies follow the header back to back; a later entry of the same
+  // name is the one the unpack leaves at the name.
+  int64_t offset = 0, at = -1;
+  int32_t index = -1;
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (std::strcmp(table.entries[i].name.data(), name) == 0) {
+      index = i;
+      at = offset;
+    }
+    offset += table.entries[i].size > 0 ? table.entries[i].size : 0;
+  }
+  if (index < 0) {
+    std::fclose(in);
+    return {};
+  }
+  found = true;
+  const int32_t size = table.entries[index].size > 0 ? table.entries[index].size : 0;
+  if (uint64_t(size) > max_bytes)
+    return fail(std::string(name) + " is " + std::to_string(size) + " bytes, more than " + std::to_string(max_bytes));
+  if (fseeko(in, off_t(at), SEEK_CUR) != 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
+  bytes.resize(size_t(size));
+  if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) {
+    bytes.clear();
+    return fail(std::string("the archive is cut short in ") + name);
+  }
+  for (char& c : bytes) c = static_cast<char>(UnscrambleByte(static_cast<uint8_t>(c)));
+  std::fclose(in);
+  return {};
+}
+
 void SetEntryRenameForTest(EntryRename rename) { g_entry_rename = rename ? rename : CommitReplacement; }
 void RefuseHardLinksForTest(bool refuse) { g_refuse_hard_links = refuse; }
 

@@ -75,6 +75,14 @@ platform::Status ReadArchiveHeader(std::FILE* in, ArchiveTable& table);
 platform::Status UnpackArchiveTo(const char* archive_path, const char* dir, ArchiveTable& table,
                                  std::FILE* progress);
 
+// The body of the entry `name` (its last one, as the unpack leaves it) read
+// into memory without writing anything: for a check that must come before
+// the unpack. `found` tells whether the archive has such an entry (when it
+// has none, `bytes` is empty and the result Ok). A failure says why: the
+// archive cannot be read, the body is larger than `max_bytes` or cut short.
+platform::Status ReadArchiveEntry(const char* archive_path, const char* name, std::string& bytes,
+                                  size_t max_bytes, bool& found);
+
 // For tests: the call that renames an entry's complete new file over its
 // name (by default FileReplacement::Commit). On failure it must leave the
 // name as it was, as Commit does. nullptr puts the default back.

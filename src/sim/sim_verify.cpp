@@ -86,13 +86,14 @@ int VerifyReplays(const SimOptions& options) {
   // krv-sim: at the next frame, with the unpacked data and the scratch
   // folder removed on the way out.
   const platform::StopSignals stop_signals;
-  // The files first, from where krv-sim was started.
-  std::vector<std::string> contents(options.verify_files.size());
-  std::vector<std::string> unreadable(options.verify_files.size());
-  for (size_t i = 0; i < options.verify_files.size(); ++i)
-    if (const platform::Status read = platform::ReadPlainFile(options.verify_files[i].c_str(), contents[i]);
-        !read.Ok())
-      unreadable[i] = read.Why();
+  // The files' names as typed, from where krv-sim was started; each file is
+  // read when its turn comes, so that many large ones are not all held at once.
+  std::vector<std::filesystem::path> paths;
+  for (const std::string& name : options.verify_files) {
+    std::error_code absolute_ec;
+    std::filesystem::path full = std::filesystem::absolute(name, absolute_ec);
+    paths.push_back(absolute_ec ? std::filesystem::path(name) : full);
+  }
 
   // The data goes into --dir, or into a folder of our own beside nothing.
   std::error_code ec;
@@ -153,12 +154,13 @@ int VerifyReplays(const SimOptions& options) {
   const auto begin = std::chrono::steady_clock::now();
   for (size_t i = 0; i < options.verify_files.size() && !platform::IsStopRequested(); ++i) {
     const std::string& name = options.verify_files[i];
-    if (!unreadable[i].empty()) {
-      std::printf("%s: %s\n", name.c_str(), unreadable[i].c_str());
+    std::string bytes;
+    if (const platform::Status read = replay::ReadReplayFile(paths[i].string(), bytes); !read.Ok()) {
+      std::printf("%s: %s\n", name.c_str(), read.Why().c_str());
       all_ok = false;
       continue;
     }
-    const VerifyOutcome outcome = VerifyReplayBytes(contents[i]);
+    const VerifyOutcome outcome = VerifyReplayBytes(bytes);
     std::printf("%s: %s\n", name.c_str(), outcome.line.c_str());
     std::fflush(stdout);
     all_ok = all_ok && outcome.ok;

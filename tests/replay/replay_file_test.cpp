@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "support/files.h"
 
 #include "world/play.h"
 
@@ -154,7 +160,7 @@ TEST(ReplayFile, InputRowsPackIntoTwentyEightBits) {
 TEST(ReplayFile, BytesThatAreNoWholeReplayAreToldApart) {
   const std::string good = EncodeReplay(SampleReplay());
   std::string newer = good;
-  newer[8] = 2;  // format version 2
+  newer[8] = static_cast<char>(kReplayFormatVersion + 1);
   struct Case {
     const char* name;
     std::string bytes;
@@ -175,6 +181,114 @@ TEST(ReplayFile, BytesThatAreNoWholeReplayAreToldApart) {
     std::string detail;
     EXPECT_EQ(ParseReplay(c.bytes, r, &detail), c.want) << c.name << ": " << detail;
   }
+}
+
+TEST(ReplayFile, TheStartTimeIsKeptAndAFileOfTheOlderFormatStaysAsItWas) {
+  for (const int64_t when : {int64_t{1797627873}, int64_t{0}, int64_t{-86400}, int64_t{1} << 40}) {
+    Replay r = SampleReplay();
+    r.started_utc = when;
+    const std::string bytes = EncodeReplay(r);
+    EXPECT_EQ(bytes[8], 2);
+    Replay back;
+    std::string detail;
+    ASSERT_EQ(ParseReplay(bytes, back, &detail), ReplayError::kNone) << detail;
+    EXPECT_EQ(back.started_utc, std::optional<int64_t>(when));
+    int64_t peeked = 0;
+    ASSERT_TRUE(PeekReplayStartTime(std::string_view(bytes).substr(0, kReplayHeadBytes), peeked));
+    EXPECT_EQ(peeked, when);
+  }
+  // Format 1, as every replay written before the start time was kept (the
+  // stored ones among them): read without one, written back byte for byte.
+  const std::string old = EncodeReplay(SampleReplay());
+  EXPECT_EQ(old[8], 1);
+  Replay back;
+  ASSERT_EQ(ParseReplay(old, back), ReplayError::kNone);
+  EXPECT_FALSE(back.started_utc.has_value());
+  EXPECT_EQ(EncodeReplay(back), old);
+  int64_t peeked = 7;
+  EXPECT_FALSE(PeekReplayStartTime(old, peeked));
+  EXPECT_EQ(peeked, 7);
+  // A head cut before the time, or no replay at all, tells nothing.
+  Replay timed = SampleReplay();
+  timed.started_utc = 5;
+  const std::string bytes = EncodeReplay(timed);
+  EXPECT_FALSE(PeekReplayStartTime(std::string_view(bytes).substr(0, 40), peeked));
+  EXPECT_FALSE(PeekReplayStartTime("not a replay at all, but long enough to hold a header's worth of bytes", peeked));
+}
+
+TEST(ReplayFile, OnlyAStageAPlayCanBeOfIsRead) {
+  // Stage 0 is the menu's backdrop, no play; past the last stage there is
+  // none. Made to fit (checksum and all), they are still refused.
+  for (const int stage : {0, 1, 2, world::kLastStage, world::kLastStage + 1, 5, 9, 255}) {
+    Replay r = SampleReplay();
+    r.stage = stage;
+    Replay back;
+    std::string detail;
+    const ReplayError error = ParseReplay(EncodeReplay(r), back, &detail);
+    if (world::IsPlayStage(stage)) {
+      EXPECT_EQ(error, ReplayError::kNone) << stage << ": " << detail;
+    } else {
+      EXPECT_EQ(error, ReplayError::kDamaged) << stage;
+      EXPECT_EQ(detail, "no such stage: " + std::to_string(stage) + " (a play is of stage 1 to " +
+                            std::to_string(world::kLastStage) + ")");
+    }
+  }
+}
+
+TEST(ReplayFile, TheLargestReplayTheWriterMakesIsWithinTheSizeBound) {
+  // The most frames a replay holds, with every list at its widest: a new
+  // key state every frame, a pause from outside before every frame, the
+  // pictures in no pattern.
+  Replay r = SampleReplay();
+  r.frames = kMaxReplayFrames;
+  r.started_utc = -1;
+  r.game_version = std::string(kMaxGameVersionLength, 'v');
+  r.rows.resize(r.frames);
+  r.drawn.resize(r.frames);
+  r.outside_pauses.resize(size_t(r.frames) + 1);
+  uint32_t x = 12345;
+  for (uint32_t f = 0; f < r.frames; ++f) {
+    x = x * 1103515245u + 12345u;
+    r.rows[f] = (x >> 4) & 0x7ffffffu & ~((3u << 5) | (3u << 19));  // no axis code of 3
+    r.drawn[f] = (x >> 30) & 1u;
+    r.outside_pauses[f] = f;
+  }
+  r.outside_pauses[r.frames] = r.frames;
+  r.checks.clear();
+  for (const uint32_t f : ReplayCheckFrames(r.frames)) {
+    ReplayCheck c;
+    c.frame = f;
+    c.has_hash = f == 0 || f == r.frames;
+    c.parts.fill(static_cast<uint8_t>(f));
+    r.checks.push_back(c);
+  }
+  const size_t size = EncodeReplay(r).size();
+  EXPECT_LE(size, MaxReplayFileBytes());
+  // And the bound is no wild guess: within a twentieth of that file.
+  EXPECT_LT(MaxReplayFileBytes(), size + size / 20);
+}
+
+TEST(ReplayFile, AFileLargerThanAnyReplayIsRefusedBeforeItIsRead) {
+  krv_test::TempDir dir;
+  const std::string huge = dir / "huge.krvr";
+  // Sparse: no disk taken, and no memory either unless someone reads it.
+  for (const uint64_t size : {uint64_t(MaxReplayFileBytes()) + 1, uint64_t{3} << 30}) {
+    ASSERT_EQ(truncate(huge.c_str(), 0) == 0 || !std::filesystem::exists(huge), true);
+    { std::ofstream(huge, std::ios::binary); }
+    ASSERT_EQ(truncate(huge.c_str(), off_t(size)), 0);
+    std::string bytes = "left over";
+    const platform::Status read = ReadReplayFile(huge, bytes);
+    EXPECT_FALSE(read.Ok());
+    EXPECT_EQ(read.Why(), "a file of " + std::to_string(size) + " bytes, larger than any replay (at most " +
+                              std::to_string(MaxReplayFileBytes()) + ")");
+    EXPECT_TRUE(bytes.empty());
+  }
+  const std::string good = EncodeReplay(SampleReplay());
+  krv_test::WriteFile(dir / "good.krvr", good);
+  std::string bytes;
+  ASSERT_TRUE(ReadReplayFile(dir / "good.krvr", bytes).Ok());
+  EXPECT_EQ(bytes, good);
+  EXPECT_EQ(ReadReplayFile(dir / "missing.krvr", bytes).Why(), "no such file");
 }
 
 TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused) {

@@ -3,9 +3,14 @@
 #include "replay/replay_record.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "replay/replay_file.h"
@@ -68,6 +73,69 @@ TEST(ReplayFolder, KeepsTheNewestHundredOfItsOwnFilesAndNothingElseIsTouched) {
                             "2025-01-01_00-00-02_stage1_0000000.krvr", "my-best-run.krvr"})
     EXPECT_TRUE(fs::exists(dir / other)) << other;
   EXPECT_TRUE(fs::is_symlink(dir.path() / "2025-01-01_00-00-01_stage1_0000000.krvr"));
+}
+
+// The folder's replays as a player's machine may hold them: names in one
+// zone's local time, times of play in another order.
+class ReplayFolderAge : public testing::Test {
+ protected:
+  // A replay whose play began at `began` (none: of the older format, which
+  // keeps no such time), saved under `name` and last written at `written`.
+  void Put(const std::string& name, std::optional<int64_t> began, int64_t written) {
+    Replay r;
+    r.frames = 0;
+    r.checks = {ReplayCheck{0, true, 0, {}}, ReplayCheck{0, true, 0, {}}};
+    r.started_utc = began;
+    WriteFile(dir_ / name, EncodeReplay(r));
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0), 0);
+  }
+  static std::string Name(int day, int i) {
+    char n[64];
+    std::snprintf(n, sizeof n, "2099-01-%02d_10-00-%02d_stage1_0000000.krvr", day, i);
+    return n;
+  }
+  TempDir dir_;
+};
+
+TEST_F(ReplayFolderAge, TheOldestPlaysGoByTheirTimeNeverByTheirNames) {
+  // 60 replays whose names run the other way round from their times, and 43
+  // of the older format, aged by when they were written.
+  constexpr int64_t kThen = 1'800'000'000;
+  for (int i = 0; i < 60; ++i) Put(Name(1, 59 - i), kThen + i, kThen + 1'000'000);
+  for (int i = 0; i < 43; ++i) Put(Name(2, 42 - i), std::nullopt, kThen + 30 + i);  // between the others
+  PruneReplayFolder(dir_.path().string(), kKeptReplays);
+  // The three oldest: the first three timed plays (named last of the day).
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(fs::exists(dir_ / Name(1, 59 - i)), i >= 3) << i;
+  for (int i = 0; i < 43; ++i) EXPECT_TRUE(fs::exists(dir_ / Name(2, 42 - i))) << i;
+}
+
+TEST_F(ReplayFolderAge, TheReplayJustSavedStaysWhateverItsNameAndTime) {
+  // A hundred replays that sort after "now" by name and began after it (a
+  // machine in a later zone, a clock once set ahead): today the newest save
+  // would be the first to go.
+  const int64_t later = static_cast<int64_t>(std::time(nullptr)) + 86'400;
+  for (int i = 0; i < kKeptReplays; ++i) Put(Name(3 + i / 60, i % 60), later + i, later);
+  Recorder recorder;
+  recorder.SetSaving(ReplaySaving::kFolder, dir_.path().string());
+  world::World w;
+  world::World before = w;
+  script::PlayScript script;  // without a script file: nothing loads
+  recorder.Begin(before, 1, 0, 2, 1);
+  world::StartPlay(w, 1, 0, 2, &script);
+  recorder.NoteStarted(w, script.table);
+  recorder.End(w);
+  ASSERT_FALSE(recorder.LastSaved().empty());
+  EXPECT_TRUE(fs::exists(recorder.LastSaved()));
+  EXPECT_FALSE(fs::exists(dir_ / Name(3, 0)));  // the oldest of the others went instead
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) count += entry.path().extension() == ".krvr";
+  EXPECT_EQ(count, kKeptReplays);
+  // Its own time of play is in it.
+  Replay saved;
+  ASSERT_EQ(ParseReplay(ReadFile(recorder.LastSaved()).value_or(""), saved), ReplayError::kNone);
+  ASSERT_TRUE(saved.started_utc.has_value());
+  EXPECT_LE(std::abs(*saved.started_utc - static_cast<int64_t>(std::time(nullptr))), 5);
 }
 
 // A play recorded as the scene manager records it (tests run without the

@@ -23,10 +23,12 @@
 #include "platform/window.h"
 #include "render/frame_scaler.h"
 #include "replay/replay_record.h"
+#include "shell/archive.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/game_folder.h"
 #include "shell/settings_file.h"
+#include "world/play.h"
 
 namespace {
 
@@ -52,6 +54,29 @@ bool EnterInstalledGame(std::string& folder) {
   }
   if (const std::string warning = shell::LooseFolderWarning(folder); !warning.empty())
     std::fprintf(stderr, "Project-KRV: warning: %s\n", platform::PrintableText(warning).c_str());
+  return true;
+}
+
+// A replay to watch, read and checked before anything is written: false,
+// with its message on standard error, when it cannot be watched, its rules
+// (the stage's script, read from the archive in memory) included. An
+// archive that cannot be read is left to the start, which fails on it.
+bool CheckReplayToWatch(shell::Game& game, const std::string& path, const std::string& archive) {
+  std::string message;
+  if (!game.watch.Load(path, message)) {
+    std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(message).c_str());
+    return false;
+  }
+  constexpr size_t kMaxScriptBytes = 16 << 20;
+  std::string script;
+  bool found = false;
+  const platform::Status read = shell::ReadArchiveEntry(
+      archive.c_str(), world::StageScriptFileOf(game.watch.Stage()).name, script, kMaxScriptBytes, found);
+  if (read.Ok() && !game.watch.RulesMatch(script)) {
+    std::fprintf(stderr, "project-krv: %s: %s\n", platform::PrintableText(path).c_str(),
+                 game.watch.OtherRulesMessage().c_str());
+    return false;
+  }
   return true;
 }
 
@@ -83,20 +108,16 @@ int main(int argc, char** argv) {
   // The start's order: a replay to watch is read and checked in memory
   // first (from where the game was started), then the game's folder is
   // made, then its lock taken, and only then is anything written.
-  const auto game = std::make_unique<shell::Game>();  // every table of a play: too big for the stack
-  if (!command.replay.empty()) {
-    std::string message;
-    if (!game->watch.Load(command.replay, message)) {
-      std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(message).c_str());
-      return 1;
-    }
-  }
-  shell::GameServices services;
   // From the build the game runs in the working folder with its data.prs;
   // installed, in the player's folder with the installed archive.
+  const std::string installed_archive = shell::FindInstalledArchive(shell::GetProgramFolder());
+  const auto game = std::make_unique<shell::Game>();  // every table of a play: too big for the stack
+  if (!command.replay.empty() &&
+      !CheckReplayToWatch(*game, command.replay, installed_archive.empty() ? shell::kArchiveFile : installed_archive))
+    return 1;
+  shell::GameServices services;
   std::error_code ec;
   std::string folder = std::filesystem::current_path(ec).string();
-  const std::string installed_archive = shell::FindInstalledArchive(shell::GetProgramFolder());
   if (!installed_archive.empty()) {
     if (!EnterInstalledGame(folder)) return 1;
     services.archive = installed_archive.c_str();
