@@ -4,12 +4,12 @@
 
 #include "platform/input.h"
 
-// The player's settings as the game keeps them in memory: one record, held
-// by the running game (shell::Game) and read and written in place; the
-// shell's option file (shell/option_file.h) loads and saves it, and the
-// screens that show or change a setting get it passed in. The input module
-// reads the joystick buttons from its own table, which the shell sets from
-// the record (shell::ApplyJoyButtons) whenever the record may have changed.
+// The player's settings of option.cfg as the game keeps them in memory: part
+// of the run's settings record (shell::GameSettings) and read and written in
+// place; the shell's option file (shell/option_file.h) loads and saves it,
+// and the screens that show or change a setting get it passed in. The input
+// module reads the joystick buttons from its own table, which the shell sets
+// from the record (shell::ApplySettings) whenever the record has changed.
 
 namespace screens {
 
@@ -21,6 +21,7 @@ struct Options {
   // The joystick button of each logical button, shared by both joysticks; a
   // number outside 0..7 matches no joystick button.
   std::array<int32_t, platform::kLogicalButtons> joy_buttons = {0, 1, 2, 3, 4};
+  bool operator==(const Options&) const = default;
 };
 
 }  // namespace screens

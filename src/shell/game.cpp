@@ -63,6 +63,7 @@ bool StartUp(Game& game, const GameServices& services) {
   }
   // Each step's failure message says why on standard error, from the cause
   // the step gave.
+  ApplyWindowSettings(game.settings);
   if (const platform::Status video = platform::InitVideo(); !video.Ok()) {
     FailStart(kMsgVideoFailed, kCaptionVideo, video.Why().c_str());
     return false;
@@ -99,9 +100,10 @@ bool StartUp(Game& game, const GameServices& services) {
   platform::LoadSounds();  // the sound effects and the music player
   platform::ShowCursor(false);
   InitScenes(game);
-  LoadOptions(game.options);
+  LoadOptions(game.settings.options);
   LoadRecords(game.records, world::IsPlayStage(3));
-  ApplyJoyButtons(game.options);  // after the first scene's textures: those use the default colour
+  // After the first scene's textures, which use the default colour.
+  ApplySettings(game.settings);
   SetupRenderStates();
   // The text of the shelf and the rank screen; without it the game goes on
   // with the digit cells.
@@ -123,7 +125,7 @@ void ShutDown(Game& game) {
   ReleaseVideo();
   platform::ShutdownInput();
   platform::ShowCursor(true);
-  SaveOptions(game.options);
+  SaveOptions(game.settings.options);
 }
 
 void RunMainLoop(Game& game, const GameServices& services) {
@@ -162,7 +164,7 @@ void RunMainLoop(Game& game, const GameServices& services) {
       continue;
     }
     if (services.before_pass) services.before_pass();
-    RunPacedPass(clock, game.options.pacing_mode, hooks);
+    RunPacedPass(clock, game.settings.options.pacing_mode, hooks);
   }
 }
 
@@ -201,7 +203,7 @@ RunResult RunGame(Game& game, const GameServices& services) {
     }
   }
   RunResult result = RunResult::StartupFailed;
-  ResetOptions(game.options);
+  ResetOptions(game.settings.options);
   if (StartUp(game, services)) {
     RunMainLoop(game, services);
     ShutDown(game);

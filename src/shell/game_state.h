@@ -7,6 +7,7 @@
 #include "script/hooks.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
+#include "shell/game_settings.h"
 #include "shell/play_records.h"
 #include "world/world.h"
 
@@ -30,8 +31,8 @@ struct Game {
   // script its plays run (its table apart from the world's records).
   world::World world;
   script::PlayScript script;
-  // The player's settings.
-  screens::Options options;
+  // The player's settings: both files' and this run's own.
+  GameSettings settings;
   // The scene that runs, and the front-end screens' own state.
   SceneId scene = kSceneCredits;
   screens::FrontEnd front;

@@ -4,18 +4,11 @@
 
 #include <cstdio>
 
-#include "platform/input.h"
 #include "platform/plain_file.h"
 
 namespace shell {
-void ResetOptions(Options& options) {
-  options = Options{};
-  ApplyJoyButtons(options);
-}
 
-void ApplyJoyButtons(const Options& options) {
-  for (int b = 0; b < platform::kLogicalButtons; ++b) platform::SetJoyButton(b, options.joy_buttons[b]);
-}
+void ResetOptions(Options& options) { options = Options{}; }
 
 void LoadOptions(Options& options) {
   // Only a plain file is read: a folder of that name is no option file, and
@@ -33,7 +26,7 @@ void LoadOptions(Options& options) {
   std::fclose(f);
 }
 
-bool SaveOptions(Options& options) {
+bool SaveOptions(const Options& options) {
   // A new file renamed over the name: a link at option.cfg is replaced, not
   // written through, and a save that fails half way leaves the old file. A
   // folder, a pipe or a device at the name is not the player's settings and
@@ -44,12 +37,10 @@ bool SaveOptions(Options& options) {
   if (!file.Begin(kOptionFile).Ok()) return false;
   std::FILE* f = file.stream();
   std::fputc(options.true_color == 1 ? 0 : 1, f);
-  if (options.start_lives > 255) options.start_lives = 2;
-  std::fputc(options.start_lives & 0xFF, f);
+  std::fputc((options.start_lives > 255 ? 2 : options.start_lives) & 0xFF, f);
   std::fputc(options.pacing_mode & 0xFF, f);
   for (const int32_t button : options.joy_buttons) std::fputc(button & 0xFF, f);
-  if (options.games_started > 255) options.games_started = 255;
-  std::fputc(options.games_started & 0xFF, f);
+  std::fputc((options.games_started > 255 ? 255 : options.games_started) & 0xFF, f);
   return file.Finish(true).Ok();
 }
 

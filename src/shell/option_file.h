@@ -6,7 +6,7 @@
 // The player's settings on disk: read once from option.cfg in the working
 // directory at start-up (LoadOptions) and written back as the last step of an
 // orderly shut-down (SaveOptions). The record itself is the game's
-// (shell::Game::options).
+// (shell::GameSettings::options).
 // Values are stored and written back unchanged; no range is enforced.
 //
 // option.cfg is 9 bytes, each the low 8 bits of its field:
@@ -23,18 +23,15 @@ constexpr const char* kOptionFile = "option.cfg";
 constexpr int kOptionFileSize = 9;
 
 // Back to the built-in defaults (the joystick buttons included), as at
-// program start; the input module's table follows.
+// program start.
 void ResetOptions(Options& options);
-
-// Puts the record's joystick buttons into the input module's table, which
-// the rows are read by.
-void ApplyJoyButtons(const Options& options);
 
 // A missing or unreadable file leaves `options` as they are.
 void LoadOptions(Options& options);
-// True when the file was written. Lives above 255 are saved (and kept) as 2,
-// plays started above 255 as 255. A failure loses this run's settings and
-// leaves whatever was at the name as it was; the caller goes on regardless.
-bool SaveOptions(Options& options);
+// True when the file was written. Lives above 255 are saved as 2, plays
+// started above 255 as 255; the record itself is left as it is. A failure
+// loses this run's settings and leaves whatever was at the name as it was;
+// the caller goes on regardless.
+bool SaveOptions(const Options& options);
 
 }  // namespace shell

@@ -17,7 +17,7 @@
 namespace shell {
 namespace {
 
-bool TrueColor(const Game& game) { return game.options.true_color == 1; }
+bool TrueColor(const Game& game) { return game.settings.options.true_color == 1; }
 
 // True when the data unpacked at start-up held a file of that name.
 bool ArchiveHolds(const std::string& name) {
@@ -45,8 +45,8 @@ void ReleaseAllSceneTextures() {
 // backdrop is not).
 void StartLivePlay(Game& game, int stage, bool record) {
   if (record) game.live.recorder.Protect(ProtectedReplays(game.records));
-  game.live.Start(game.world, game.script, stage, platform::TimeGetTime(), game.options.start_lives,
-                  game.options.pacing_mode, record);
+  game.live.Start(game.world, game.script, stage, platform::TimeGetTime(), game.settings.options.start_lives,
+                  game.settings.options.pacing_mode, record);
 }
 
 // Into the game scene with the play started from `source`: the textures
@@ -80,7 +80,7 @@ void EnterScene(Game& game, SceneId target) {
       break;
     case kSceneGame:
       StartLivePlay(game, screens::MenuStage(game.front), true);
-      BeginEarningPlay(game.records, game.world.play.stage, game.options.start_lives, game.options.pacing_mode);
+      BeginEarningPlay(game.records, game.world.play.stage, game.settings.options.start_lives, game.settings.options.pacing_mode);
       EnterPlay(game, game.live);
       break;
     default:
@@ -180,8 +180,10 @@ void UpdateScene(Game& game) {
   }
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::UpdateCredits(game.front, game.input));
   if (game.scene == kSceneMenu) {
-    SceneId request = screens::UpdateMenu(game.front, game.world, game.options, game.input, &game.records.hub);
-    ApplyJoyButtons(game.options);  // the option screen may have caught a button
+    const screens::Options before = game.settings.options;
+    SceneId request = screens::UpdateMenu(game.front, game.world, game.settings.options, game.input, &game.records.hub);
+    // The option screen may have caught a button: it counts from the next read.
+    if (!(game.settings.options == before)) ApplySettings(game.settings);
     CarryOutMenuAsk(game, request);
     SwitchIfAsked(game, request);
   }
@@ -195,8 +197,8 @@ void UpdateScene(Game& game) {
 void DrawScene(Game& game) {
   if (game.scene == kSceneRank) screens::DrawRankScreen(game.records.rank);
   if (game.scene == kSceneCredits) SwitchIfAsked(game, screens::DrawCredits(game.front));
-  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.options, game.counters, &game.records.hub);
-  if (game.scene == kSceneGame) game.play->Draw(game.world, game.options.pacing_mode, game.counters);
+  if (game.scene == kSceneMenu) screens::DrawMenu(game.front, game.world, game.settings.options, game.counters, &game.records.hub);
+  if (game.scene == kSceneGame) game.play->Draw(game.world, game.settings.options.pacing_mode, game.counters);
 }
 
 void SwitchScene(Game& game, SceneId target) {

@@ -130,7 +130,7 @@ class SimRun {
     // A runner's aid for trying stages: the craft never dies.
     if (options_.invulnerable && game_.world.player.invuln < 1) game_.world.player.invuln = 1;
     if (options_.check && broken_.Ok()) {
-      broken_ = world::CheckWorldInvariants(game_.world, {.start_lives = game_.options.start_lives});
+      broken_ = world::CheckWorldInvariants(game_.world, {.start_lives = game_.settings.options.start_lives});
       if (!broken_.Ok())
         std::fprintf(stderr, "krv-sim: frame %" PRId64 ": a broken invariant: %s\n", frame_, broken_.Why().c_str());
     }
@@ -148,7 +148,7 @@ class SimRun {
         } else {
           world::AppendWorldJson(game_.world, line, options_.brief);
         }
-        screens::AppendFrontEndJson(line, game_.front, game_.options, game_.world);
+        screens::AppendFrontEndJson(line, game_.front, game_.settings.options, game_.world);
         if (options_.full) script::AppendScriptTableJson(game_.script.table, line);
       }
       line += "}\n";

@@ -249,7 +249,7 @@ TEST_F(GameRun, TheOptionsAreReadAfterTheFirstSceneAndSavedAtTheEnd) {
   int pacing_seen = -1;
   services.after_update = [this, &pacing_seen] {
     ++updates_;
-    pacing_seen = game().options.pacing_mode;
+    pacing_seen = game().settings.options.pacing_mode;
   };
   EXPECT_EQ(Run(services), shell::RunResult::Ran);
   EXPECT_EQ(pacing_seen, 0);
@@ -389,7 +389,7 @@ class SceneSwitch : public testing::Test {
  protected:
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
-    shell::ResetOptions(game_.options);
+    shell::ResetOptions(game_.settings.options);
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
@@ -399,7 +399,7 @@ class SceneSwitch : public testing::Test {
   void TearDown() override {
     shell::ReleaseScenes();
     render::ReleaseDevice();
-    shell::ResetOptions(game_.options);
+    shell::ResetOptions(game_.settings.options);
   }
   // "file:format" for each texture made since the last call, and "-file" for
   // each one released.
@@ -439,7 +439,7 @@ TEST_F(SceneSwitch, EachSwitchReleasesEverythingAndLoadsTheNextScene) {
   EXPECT_EQ(TextureCalls(), into_menu);
 
   // Into a play with 16-bit colour chosen meanwhile.
-  game_.options.true_color = 0;
+  game_.settings.options.true_color = 0;
   shell::SwitchScene(game_, shell::kSceneGame);
   const std::vector<std::string> calls = TextureCalls();
   ASSERT_EQ(calls.size(), 23u);
@@ -507,7 +507,7 @@ TEST_F(SceneSwitch, AStageFliesOverItsOwnSceneryWhenTheDataHoldsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
-    game_.options.true_color = c.true_color ? 1 : 0;
+    game_.settings.options.true_color = c.true_color ? 1 : 0;
     TextureCalls();
     shell::StartStageDirectly(game_, c.stage);
     std::vector<std::string> loads;

@@ -75,14 +75,14 @@ TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
     const char* name;
     void (*change)(shell::Options&);
     std::string expected;
-    int lives_after, games_after;
+    int lives_after, games_after;  // the record after the save: as it was
   };
   const Case cases[] = {
       {"defaults", [](shell::Options&) {}, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
       {"two plays started", [](shell::Options& o) { o.games_started = 2; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 2}), 2, 2},
-      {"256 plays are saved as 255", [](shell::Options& o) { o.games_started = 256; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 255}), 2, 255},
+      {"256 plays are saved as 255", [](shell::Options& o) { o.games_started = 256; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 255}), 2, 256},
       {"lives 255 stay 255", [](shell::Options& o) { o.start_lives = 255; }, Bytes({0, 255, 1, 0, 1, 2, 3, 4, 0}), 255, 0},
-      {"lives above 255 fall back to 2", [](shell::Options& o) { o.start_lives = 300; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 2, 0},
+      {"lives above 255 fall back to 2", [](shell::Options& o) { o.start_lives = 300; }, Bytes({0, 2, 1, 0, 1, 2, 3, 4, 0}), 300, 0},
       {"16-bit colour, pacing 2, new buttons",
        [](shell::Options& o) {
          o.true_color = 0;

@@ -119,7 +119,7 @@ TEST(RenderFrame, WithoutADeviceNoSceneIsDrawn) {
   platform::UseBackend(platform::Backend::Headless);
   const auto game = std::make_unique<shell::Game>();
   shell::Game& game_ = *game;
-  shell::ResetOptions(game_.options);
+  shell::ResetOptions(game_.settings.options);
   render::ReleaseDevice();
   shell::InitScenes(game_);
   const int timer = game_.front.credit_timer;

@@ -32,7 +32,7 @@ class SceneCycle : public testing::Test {
     platform::UseBackend(platform::Backend::Headless);
     ASSERT_TRUE(platform::InitInput().Ok());
     platform::headless::ReleaseAllKeys();
-    shell::ResetOptions(game_.options);
+    shell::ResetOptions(game_.settings.options);
     render::SetDevice(render::CreateRecordingDevice());
     device_ = render::GetRecordingDevice();
     device_->SetAcceptAnyTexture(true);
@@ -46,7 +46,7 @@ class SceneCycle : public testing::Test {
     render::ReleaseDevice();
     platform::headless::ReleaseAllKeys();
     platform::ShutdownInput();
-    shell::ResetOptions(game_.options);
+    shell::ResetOptions(game_.settings.options);
   }
 
   // One logic frame with Z held or not; returns what it did to textures,
@@ -157,7 +157,7 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   EXPECT_EQ(w().play.stage, 1);
   EXPECT_EQ(w().play.state, world::kPlaying);
   EXPECT_EQ(w().input.rows[0].held[0], 1);
-  EXPECT_EQ(game_.options.games_started, 1);
+  EXPECT_EQ(game_.settings.options.games_started, 1);
 
   // The stage is cleared; the ending runs until the timer lets it go, and
   // the frame that ends the play releases the pictures, loads the credit
@@ -182,7 +182,7 @@ TEST_F(SceneCycle, EverySwitchKeepsItsOrderAndItsFrame) {
   EXPECT_TRUE(Frame(false).empty());
   EXPECT_EQ(Frame(true), Join({"-credit.dds"}, Join(Loads(1), TitleLoads())));
   EXPECT_EQ(game_.scene, shell::kSceneMenu);
-  EXPECT_EQ(game_.options.games_started, 1);  // the backdrop play does not count
+  EXPECT_EQ(game_.settings.options.games_started, 1);  // the backdrop play does not count
 }
 
 TEST_F(SceneCycle, TheCreditsEndFromTheirDrawAfter240Pictures) {
@@ -203,7 +203,7 @@ TEST_F(SceneCycle, StartUpTexturesTakeTheDefaultColourAndTheSwitchesTheOptionRea
   // the file (here 16-bit colour).
   shell::ReleaseScenes();
   shell::InitScenes(game_);
-  game_.options.true_color = 0;
+  game_.settings.options.true_color = 0;
   auto formats = [this] {
     std::vector<std::string> out;
     for (const render::RecordedCall& c : device_->Calls())
@@ -237,7 +237,7 @@ TEST_F(SceneCycle, AButtonCaughtOnTheOptionScreenIsTheRowsButtonFromTheNextFrame
   six.buttons[6] = 0x80;
   platform::headless::SetJoystick(0, six);
   shell::UpdateScene(game_);
-  EXPECT_EQ(game_.options.joy_buttons[0], 6);
+  EXPECT_EQ(game_.settings.options.joy_buttons[0], 6);
   EXPECT_EQ(platform::GetJoyButton(0), 6);
   EXPECT_FALSE(platform::IsHeld(game_.input.taken, 0));  // this frame's read came first
   shell::UpdateScene(game_);

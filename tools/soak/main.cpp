@@ -305,7 +305,7 @@ class Soak {
       (void)platform::headless::TakeStartedSounds();
       (void)platform::headless::TakeMusicCommands();
       if (broken.empty()) {
-        const platform::Status kept = world::CheckWorldInvariants(w, {.start_lives = game.options.start_lives});
+        const platform::Status kept = world::CheckWorldInvariants(w, {.start_lives = game.settings.options.start_lives});
         if (!kept.Ok()) broken = "frame " + std::to_string(frame) + ": " + kept.Why();
       }
       Note(game, last_state);

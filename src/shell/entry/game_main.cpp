@@ -144,21 +144,13 @@ int main(int argc, char** argv) {
   }
   // The settings of our own, in the folder the game runs in, with the
   // command line over them for this run.
-  const shell::Settings loaded = shell::LoadSettings(platform::IsKeyboardKeyName);
-  platform::WindowChoice start{loaded.windowed, loaded.window_width, loaded.window_height};
-  if (command.windowed.has_value()) start.windowed = *command.windowed;
-  if (command.window_width > 0) {
-    start.width = command.window_width;
-    start.height = command.window_height;
-  }
-  platform::SetWindowChoice(start);
-  render::SetWholeMultipleScaling(command.whole_scale);
-  for (int role = 0; role < shell::kKeyRoles; ++role) platform::SetKeyboardKey(role, loaded.keys[size_t(role)]);
-  services.init_sound = [&loaded] {
-    platform::Status sound = platform::InitSound();
-    if (sound.Ok()) platform::SetOverallVolumes(loaded.music_volume, loaded.effects_volume);
-    return sound;
-  };
+  shell::GameSettings& settings = game->settings;
+  settings.saved = shell::LoadSettings(platform::IsKeyboardKeyName);
+  settings.run = {.windowed = command.windowed,
+                  .window_width = command.window_width,
+                  .window_height = command.window_height,
+                  .whole_scale = command.whole_scale};
+  const platform::WindowChoice start = shell::StartWindow(settings);
 
   // Every play started from the menu is kept in replays/ in the game's folder.
   game->live.recorder.SetSaving(replay::ReplaySaving::kFolder, replay::kReplayFolder);
@@ -167,13 +159,13 @@ int main(int argc, char** argv) {
   // What the player changed during the run is kept: the mode Alt+Enter left,
   // and the size the player gave the window. A size from the command line
   // is for this run only, and so is the window's own when none was chosen.
-  shell::Settings now = loaded;
+  shell::Settings now = settings.saved;
   const platform::WindowChoice end = platform::GetWindowChoice();
   if (end.windowed != start.windowed) now.windowed = end.windowed;
   if (end.windowed && end.resized_by_player && end.width > 0 && command.window_width == 0) {
     now.window_width = end.width;
     now.window_height = end.height;
   }
-  shell::SaveSettingsIfChanged(loaded, now);
+  shell::SaveSettingsIfChanged(settings.saved, now);
   return 0;
 }
