@@ -20,58 +20,56 @@ struct OptionRow {
   Value value;
   const char* meta;  // the value's name in the help text, "" when none
   const char* help;
-  // Sets the option in `command`; false with `error` for a bad value.
-  bool (*apply)(GameCommand& command, std::string_view value, std::string& error);
+  // Sets the option in `command`; fails for a bad value.
+  platform::Status (*apply)(GameCommand& command, std::string_view value);
 };
 
 std::string Quoted(std::string_view text) { return "'" + platform::PrintableText(text) + "'"; }
 
-bool ApplyWindow(GameCommand& c, std::string_view value, std::string& error) {
+platform::Status ApplyWindow(GameCommand& c, std::string_view value) {
   c.windowed = true;
   c.window_width = c.window_height = 0;  // -w after a size: the saved size again
-  if (value.empty()) return true;
+  if (value.empty()) return {};
   if (!ParseWindowSize(value, c.window_width, c.window_height)) {
     c.window_width = c.window_height = 0;
-    error = "--window=" + platform::PrintableText(value) + ": a size is WIDTHxHEIGHT, each from 240 to 16384";
-    return false;
+    return platform::Status::Fail("--window=" + platform::PrintableText(value) +
+                                  ": a size is WIDTHxHEIGHT, each from 240 to 16384");
   }
-  return true;
+  return {};
 }
 
-bool ApplyFullscreen(GameCommand& c, std::string_view, std::string&) {
+platform::Status ApplyFullscreen(GameCommand& c, std::string_view) {
   c.windowed = false;
   c.window_width = c.window_height = 0;
-  return true;
+  return {};
 }
 
-bool ApplyScale(GameCommand& c, std::string_view value, std::string& error) {
+platform::Status ApplyScale(GameCommand& c, std::string_view value) {
   if (value == "integer") c.whole_scale = true;
   else if (value == "fit") c.whole_scale = false;
-  else {
-    error = "--scale=" + platform::PrintableText(value) + ": the scale is 'integer' or 'fit'";
-    return false;
-  }
-  return true;
+  else return platform::Status::Fail("--scale=" + platform::PrintableText(value) + ": the scale is 'integer' or 'fit'");
+  return {};
 }
 
-bool ApplyReplay(GameCommand& c, std::string_view value, std::string& error) {
-  if (value.empty()) {
-    error = "a replay file's name is empty";
-    return false;
-  }
-  if (!c.replay.empty()) {
-    error = "one replay at a time: " + Quoted(c.replay) + " and " + Quoted(value);
-    return false;
-  }
+platform::Status ApplyReplay(GameCommand& c, std::string_view value) {
+  if (value.empty()) return platform::Status::Fail("a replay file's name is empty");
+  if (!c.replay.empty())
+    return platform::Status::Fail("one replay at a time: " + Quoted(c.replay) + " and " + Quoted(value));
   c.replay = std::string(value);
-  return true;
+  return {};
 }
 
 constexpr OptionRow kOptions[] = {
     {"help", 'h', Value::None, "", "show this help and exit",
-     [](GameCommand& c, std::string_view, std::string&) { return c.help = true; }},
+     [](GameCommand& c, std::string_view) {
+       c.help = true;
+       return platform::Status{};
+     }},
     {"version", 'V', Value::None, "", "show the version and exit",
-     [](GameCommand& c, std::string_view, std::string&) { return c.version = true; }},
+     [](GameCommand& c, std::string_view) {
+       c.version = true;
+       return platform::Status{};
+     }},
     {"window", 'w', Value::Optional, "WxH",
      "play in a resizable window, of that size for this run only (-w: the saved size); Alt+Enter switches",
      ApplyWindow},
@@ -111,7 +109,7 @@ bool AsksForHelp(std::string_view word) {
 
 }  // namespace
 
-bool ParseGameCommand(const std::vector<std::string>& args, GameCommand& command, std::string& error) {
+platform::Status ParseGameCommand(const std::vector<std::string>& args, GameCommand& command) {
   std::vector<std::string> words;
   words.reserve(args.size() + 1);
   words.emplace_back("project-krv");
@@ -159,24 +157,20 @@ bool ParseGameCommand(const std::vector<std::string>& args, GameCommand& command
     }
     const int row = RowOf(c);
     if (row < 0) continue;
-    std::string why;
-    if (!kOptions[row].apply(command, optarg != nullptr ? optarg : "", why)) fail(why);
+    if (const platform::Status applied = kOptions[row].apply(command, optarg != nullptr ? optarg : "");
+        !applied.Ok())
+      fail(applied.Why());
   }
   // The operands, moved behind the options by getopt_long.
   for (int i = optind; i < int(words.size()); ++i) {
-    std::string why;
-    if (!ApplyReplay(command, argv[size_t(i)], why)) fail(why);
+    if (const platform::Status applied = ApplyReplay(command, argv[size_t(i)]); !applied.Ok()) fail(applied.Why());
   }
   for (const std::string& word : args) {
     if (word == "--") break;
     if (AsksForHelp(word)) command.help = true;
   }
-  if (command.help) return true;
-  if (!first_error.empty()) {
-    error = first_error;
-    return false;
-  }
-  return true;
+  if (command.help || first_error.empty()) return {};
+  return platform::Status::Fail(first_error);
 }
 
 std::string GameUsageLine() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 // The game's command line, read with getopt_long as GNU programs read
 // theirs. Every option is one row of the table in command_line.cpp (its long
 // name, its short letter if any, whether it takes a value, the text --help
@@ -30,12 +32,12 @@ struct GameCommand {
   std::string replay;  // --replay FILE or the one operand: watch a recorded play
 };
 
-// Parses argv[1..]. --help (or -h) anywhere among the options gives true with
-// `help` set, whatever else is wrong. Otherwise false with `error` (one line,
-// no program name, outside text escaped) for the first of: an unknown or
+// Parses argv[1..]. --help (or -h) anywhere among the options succeeds with
+// `help` set, whatever else is wrong. Otherwise it fails (one line, no
+// program name, outside text escaped) at the first of: an unknown or
 // ambiguous option, a missing or unexpected value, a bad size or scale, a
 // second replay.
-bool ParseGameCommand(const std::vector<std::string>& args, GameCommand& command, std::string& error);
+platform::Status ParseGameCommand(const std::vector<std::string>& args, GameCommand& command);
 
 // "usage: project-krv [-h] [-V] ..." on one line, with a newline.
 std::string GameUsageLine();

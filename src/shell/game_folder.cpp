@@ -65,36 +65,31 @@ FolderEnvironment GetFolderEnvironment() {
   return env;
 }
 
-std::string GetGameFolderPath(const FolderEnvironment& env, std::string* why) {
+platform::Status GetGameFolderPath(const FolderEnvironment& env, std::string& path) {
+  path.clear();
   // A relative XDG_DATA_HOME is to be ignored, as the base directory rules
   // say; HOME likewise, since a relative one would follow the working folder.
-  if (IsAbsolute(env.xdg_data_home)) return WithoutTrailingSlashes(env.xdg_data_home) + "/" + kFolderName;
-  const char* home = IsAbsolute(env.home) ? env.home : IsAbsolute(env.password_home) ? env.password_home : nullptr;
-  if (home == nullptr) {
-    if (why != nullptr) *why = "no home folder: neither XDG_DATA_HOME nor HOME is an absolute path";
-    return "";
+  if (IsAbsolute(env.xdg_data_home)) {
+    path = WithoutTrailingSlashes(env.xdg_data_home) + "/" + kFolderName;
+    return {};
   }
+  const char* home = IsAbsolute(env.home) ? env.home : IsAbsolute(env.password_home) ? env.password_home : nullptr;
+  if (home == nullptr)
+    return platform::Status::Fail("no home folder: neither XDG_DATA_HOME nor HOME is an absolute path");
   std::string base = WithoutTrailingSlashes(home);
   if (base == "/") base.clear();
-  return base + "/.local/share/" + kFolderName;
+  path = base + "/.local/share/" + kFolderName;
+  return {};
 }
 
-bool MakeGameFolder(const std::string& path, std::string& why) {
-  if (!IsAbsolute(path.c_str())) {
-    why = "not an absolute path";
-    return false;
-  }
+platform::Status MakeGameFolder(const std::string& path) {
+  if (!IsAbsolute(path.c_str())) return platform::Status::Fail("not an absolute path");
   // Each folder from the top down: made when missing, refused when something
   // else is at its name.
-  if (const platform::Status made = platform::MakeFolders(path, 0700); !made.Ok()) {
-    why = made.Why();
-    return false;
-  }
-  if (access(path.c_str(), R_OK | W_OK | X_OK) != 0) {
-    why = std::string("cannot write in it: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (platform::Status made = platform::MakeFolders(path, 0700); !made.Ok()) return made;
+  if (access(path.c_str(), R_OK | W_OK | X_OK) != 0)
+    return platform::Status::Fail(std::string("cannot write in it: ") + std::strerror(errno));
+  return {};
 }
 
 std::string LooseFolderWarning(const std::string& path) {

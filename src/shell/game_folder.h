@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/status.h"
+
 // Where the game runs. Started from the build (build/run/), it runs in the
 // working folder, with data.prs there, as it always has. Installed, the
 // program finds the archive in its data folder relative to its own location
@@ -29,21 +31,21 @@ std::string FindInstalledArchive(const std::string& program_folder,
 
 // The player's folder for the game: $XDG_DATA_HOME/project-krv when that is
 // an absolute path, else HOME/.local/share/project-krv (HOME from the
-// environment, else the password database). "" with `why` when there is no
-// home folder to put it in.
+// environment, else the password database). Fails, with `path` empty, when
+// there is no home folder to put it in.
 struct FolderEnvironment {
   const char* xdg_data_home = nullptr;
   const char* home = nullptr;
   const char* password_home = nullptr;  // the user's home in the password database
 };
 FolderEnvironment GetFolderEnvironment();
-std::string GetGameFolderPath(const FolderEnvironment& env, std::string* why = nullptr);
+platform::Status GetGameFolderPath(const FolderEnvironment& env, std::string& path);
 
 // Makes `path` and any missing folder above it, each new one with mode 0700
 // (a folder already there keeps its mode), and checks that the game can read,
-// write and enter it. False with `why` naming the cause ("permission denied",
-// "a file is in the way: /home/a/.local", ...).
-bool MakeGameFolder(const std::string& path, std::string& why);
+// write and enter it. A failure names the cause ("cannot make /home/a/.local:
+// Permission denied", "a plain file is in the way: /home/a/.local", ...).
+platform::Status MakeGameFolder(const std::string& path);
 
 // The warning for a game folder that others may change (group or others
 // may write in it: they could swap the player's files or the data the game

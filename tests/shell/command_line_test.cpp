@@ -35,8 +35,8 @@ TEST(GameCommandLine, ReadsHelpAndVersionAndHelpWinsOverAnyError) {
   };
   for (const Case& c : cases) {
     GameCommand command;
-    std::string error;
-    ASSERT_TRUE(ParseGameCommand(c.args, command, error)) << error;
+    const platform::Status parsed = ParseGameCommand(c.args, command);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Why();
     EXPECT_EQ(command.help, c.help) << testing::PrintToString(c.args);
     if (!command.help) {
       EXPECT_EQ(command.version, c.version) << testing::PrintToString(c.args);
@@ -74,8 +74,8 @@ TEST(GameCommandLine, ReadsTheWindowTheScaleAndTheReplay) {
   };
   for (const Case& c : cases) {
     GameCommand command;
-    std::string error;
-    ASSERT_TRUE(ParseGameCommand(c.args, command, error)) << c.args[0] << ": " << error;
+    const platform::Status parsed = ParseGameCommand(c.args, command);
+    ASSERT_TRUE(parsed.Ok()) << c.args[0] << ": " << parsed.Why();
     EXPECT_EQ(command.windowed, c.windowed) << c.args[0];
     EXPECT_EQ(command.window_width, c.width) << c.args[0];
     EXPECT_EQ(command.window_height, c.height) << c.args[0];
@@ -119,9 +119,9 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnowWithTheFirstError) {
   };
   for (const Case& c : cases) {
     GameCommand command;
-    std::string error;
-    EXPECT_FALSE(ParseGameCommand(c.args, command, error)) << c.args[0];
-    EXPECT_EQ(error, c.error);
+    const platform::Status parsed = ParseGameCommand(c.args, command);
+    EXPECT_FALSE(parsed.Ok()) << c.args[0];
+    EXPECT_EQ(parsed.Why(), c.error);
   }
 }
 
@@ -129,9 +129,9 @@ TEST(GameCommandLine, AParseStartsAfresh) {
   // getopt_long keeps its place between calls; each parse starts from the
   // first word, in the middle of a bundle or not.
   GameCommand first, second;
-  std::string error;
-  EXPECT_FALSE(ParseGameCommand({"-fx", "-V"}, first, error));
-  ASSERT_TRUE(ParseGameCommand({"-V"}, second, error)) << error;
+  EXPECT_FALSE(ParseGameCommand({"-fx", "-V"}, first).Ok());
+  const platform::Status parsed = ParseGameCommand({"-V"}, second);
+  ASSERT_TRUE(parsed.Ok()) << parsed.Why();
   EXPECT_TRUE(second.version);
   EXPECT_FALSE(second.windowed.has_value());
 }

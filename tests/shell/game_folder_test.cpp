@@ -33,9 +33,10 @@ TEST(GameFolder, PathFollowsTheBaseDirectoryRules) {
       {"no home at all", {nullptr, nullptr, nullptr}, ""},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_EQ(shell::GetGameFolderPath(c.env, &why), c.path) << c.name;
-    EXPECT_EQ(why.empty(), !c.path.empty()) << c.name;
+    std::string path = "left from before";
+    const platform::Status found = shell::GetGameFolderPath(c.env, path);
+    EXPECT_EQ(path, c.path) << c.name;
+    EXPECT_EQ(found.Ok(), !c.path.empty()) << c.name << ": " << found.Why();
   }
 }
 
@@ -50,15 +51,16 @@ TEST(GameFolder, MakesEveryMissingFolderPrivateAndKeepsThoseThere) {
   fs::permissions(home.path() / ".local", fs::perms(0755));
   const mode_t old_mask = umask(0);  // what umask allows must not widen the mode
   const std::string folder = (home.path() / ".local/share/project-krv").string();
-  std::string why;
-  EXPECT_TRUE(shell::MakeGameFolder(folder, why)) << why;
+  platform::Status made = shell::MakeGameFolder(folder);
+  EXPECT_TRUE(made.Ok()) << made.Why();
   umask(old_mask);
   EXPECT_EQ(ModeOf(home.path() / ".local"), 0755u);
   EXPECT_EQ(ModeOf(home.path() / ".local/share"), 0700u);
   EXPECT_EQ(ModeOf(folder), 0700u);
   // A second start finds it as it is.
   fs::permissions(folder, fs::perms(0750));
-  EXPECT_TRUE(shell::MakeGameFolder(folder, why)) << why;
+  made = shell::MakeGameFolder(folder);
+  EXPECT_TRUE(made.Ok()) << made.Why();
   EXPECT_EQ(ModeOf(folder), 0750u);
 }
 
@@ -83,9 +85,9 @@ TEST(GameFolder, SaysWhyAFolderCannotBeUsed) {
   fs::permissions(home.path() / "ro", fs::perms(0500));
   for (const Case& c : cases) {
     if (c.needs_permissions && geteuid() == 0) continue;
-    std::string why;
-    EXPECT_FALSE(shell::MakeGameFolder(c.path, why)) << c.path;
-    EXPECT_EQ(why, c.why) << c.path;
+    const platform::Status made = shell::MakeGameFolder(c.path);
+    EXPECT_FALSE(made.Ok()) << c.path;
+    EXPECT_EQ(made.Why(), c.why) << c.path;
   }
   EXPECT_FALSE(fs::exists(home.path() / "locked/share"));
   fs::permissions(home.path() / "locked", fs::perms(0700));

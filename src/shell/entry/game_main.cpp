@@ -41,15 +41,12 @@ constexpr const char* kMsgAlreadyRunningReplay =
 // has been shown by then. A folder others may write in is used, with a
 // warning.
 bool EnterInstalledGame(std::string& folder) {
-  std::string why;
-  folder = shell::GetGameFolderPath(shell::GetFolderEnvironment(), &why);
-  bool usable = !folder.empty() && shell::MakeGameFolder(folder, why);
-  if (usable && chdir(folder.c_str()) != 0) {
-    why = std::string("cannot enter it: ") + std::strerror(errno);
-    usable = false;
-  }
-  if (!usable) {
-    platform::ShowErrorBox(shell::GameFolderFailure(folder, why).c_str(), shell::kCaptionGame);
+  platform::Status usable = shell::GetGameFolderPath(shell::GetFolderEnvironment(), folder);
+  if (usable.Ok()) usable = shell::MakeGameFolder(folder);
+  if (usable.Ok() && chdir(folder.c_str()) != 0)
+    usable = platform::Status::Fail(std::string("cannot enter it: ") + std::strerror(errno));
+  if (!usable.Ok()) {
+    platform::ShowErrorBox(shell::GameFolderFailure(folder, usable.Why()).c_str(), shell::kCaptionGame);
     return false;
   }
   if (const std::string warning = shell::LooseFolderWarning(folder); !warning.empty())
@@ -89,10 +86,10 @@ struct FolderLockRelease {
 
 int main(int argc, char** argv) {
   shell::GameCommand command;
-  std::string error;
-  if (!shell::ParseGameCommand(std::vector<std::string>(argv + 1, argv + argc), command, error)) {
+  if (const platform::Status parsed = shell::ParseGameCommand(std::vector<std::string>(argv + 1, argv + argc), command);
+      !parsed.Ok()) {
     // One line: what was wrong, then the usage.
-    std::fprintf(stderr, "project-krv: %s; %s", error.c_str(), shell::GameUsageLine().c_str());
+    std::fprintf(stderr, "project-krv: %s; %s", parsed.Why().c_str(), shell::GameUsageLine().c_str());
     return 2;
   }
   if (command.help) {
