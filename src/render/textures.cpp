@@ -12,8 +12,8 @@
 namespace render {
 namespace {
 
-std::array<TextureSlot, kGameTextureCount> g_game;
-std::array<TextureSlot, kSheetCount - kGameTextureCount> g_front;
+std::array<TextureSlot, kGameTextureCount> g_game_slots;
+std::array<TextureSlot, kSheetCount - kGameTextureCount> g_front_end_slots;
 
 // Slot names live as long as the program, so a slot can keep a plain pointer
 // to its file name whatever string the caller passed.
@@ -161,12 +161,12 @@ int VisibleBands(const TextureSlot& slot, const CellUv& cell, CellPart* bands, i
   return count;
 }
 
-TextureSlot& GameTextureSlot(GameTexture which) { return g_game[which]; }
+TextureSlot& GameTextureSlot(GameTexture which) { return g_game_slots[which]; }
 
 TextureSlot& SheetSlot(Sheet sheet) {
   int i = int(sheet);
-  if (i < kGameTextureCount) return g_game[i];
-  if (i < kSheetCount) return g_front[i - kGameTextureCount];
+  if (i < kGameTextureCount) return g_game_slots[i];
+  if (i < kSheetCount) return g_front_end_slots[i - kGameTextureCount];
   static TextureSlot none;  // a sheet value outside the enum: always empty
   return none;
 }
@@ -194,12 +194,12 @@ void LoadGameTextures(int stage, bool true_color, bool own_scenery) {
   for (int i = 0; i < kGameTextureCount; ++i) {
     const GameTextureEntry& e = kGameTextures[i];
     std::string file = GameTextureFile(GameTexture(i), stage, own_scenery);
-    LoadTexture(g_game[i], file.c_str(), true_color ? e.true_color : e.high_color);
+    LoadTexture(g_game_slots[i], file.c_str(), true_color ? e.true_color : e.high_color);
   }
 }
 
 void ReleaseGameTextures() {
-  for (GameTexture which : kReleaseOrder) ReleaseTexture(g_game[which]);
+  for (GameTexture which : kReleaseOrder) ReleaseTexture(g_game_slots[which]);
 }
 
 }  // namespace render

@@ -22,7 +22,6 @@ namespace {
 
 using platform::Status;
 
-ArchiveTable g_table;
 
 platform::Status CommitReplacement(platform::FileReplacement& file) { return file.Commit(); }
 EntryRename g_entry_rename = CommitReplacement;
@@ -445,8 +444,17 @@ void RemoveArchiveFiles(const char* dir, const ArchiveTable& table) {
   }
 }
 
-Status UnpackArchive(const char* archive_path) { return UnpackArchiveTo(archive_path, ".", g_table, stdout); }
-void RemoveUnpackedFiles() { RemoveArchiveFiles(".", g_table); }
-const ArchiveTable& GetArchiveTable() { return g_table; }
+Status UnpackArchive(const char* archive_path, ArchiveTable& table) {
+  return UnpackArchiveTo(archive_path, ".", table, stdout);
+}
+
+void RemoveUnpackedFiles(const ArchiveTable& table) { RemoveArchiveFiles(".", table); }
+
+bool ArchiveHolds(const ArchiveTable& table, const std::string& name) {
+  if (name.empty()) return false;
+  for (int32_t i = 0; i < table.count; ++i)
+    if (name == table.entries[size_t(i)].name.data()) return true;
+  return false;
+}
 
 }  // namespace shell

@@ -96,11 +96,11 @@ void RefuseHardLinksForTest(bool refuse);
 // Failures are ignored.
 void RemoveArchiveFiles(const char* dir, const ArchiveTable& table);
 
-// The game's own calls: the archive (data.prs of the working directory
-// unless another is named) into the working directory, progress on standard
-// output, and the process-wide table that RemoveUnpackedFiles uses.
-platform::Status UnpackArchive(const char* archive_path = kArchiveFile);
-void RemoveUnpackedFiles();
-const ArchiveTable& GetArchiveTable();
+// The game's own calls: the archive into the working directory, progress on
+// standard output, into the run's table that RemoveUnpackedFiles then uses.
+platform::Status UnpackArchive(const char* archive_path, ArchiveTable& table);
+void RemoveUnpackedFiles(const ArchiveTable& table);
+// True when the table holds an entry of that name.
+bool ArchiveHolds(const ArchiveTable& table, const std::string& name);
 
 }  // namespace shell

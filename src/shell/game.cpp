@@ -27,8 +27,8 @@ namespace {
 
 // Every failed start after the unpack removes the unpacked files first, then
 // shows its message.
-void FailStart(const char* text, const char* caption, const char* detail = nullptr) {
-  RemoveUnpackedFiles();
+void FailStart(const Game& game, const char* text, const char* caption, const char* detail = nullptr) {
+  RemoveUnpackedFiles(game.unpacked);
   platform::ShowErrorBox(text, caption, detail);
 }
 
@@ -47,25 +47,26 @@ void RemoveLeftoverSaves() {
 }
 
 bool StartUp(Game& game, const GameServices& services) {
-  const platform::Status unpacked = services.archive != nullptr ? UnpackArchive(services.archive) : UnpackArchive();
+  const platform::Status unpacked =
+      UnpackArchive(services.archive != nullptr ? services.archive : kArchiveFile, game.unpacked);
   RemoveLeftoverSaves();
   if (platform::IsStopRequested()) {
     // Stopped by a signal during the unpack: what it wrote goes as after a
     // failed unpack, with the line on standard error but no box to click.
-    RemoveUnpackedFiles();
+    RemoveUnpackedFiles(game.unpacked);
     std::fprintf(stderr, "%s: %s (the start was interrupted)\n", kCaptionGame, kMsgUnpackFailed);
     return false;
   }
   if (!unpacked.Ok()) {
     // The box keeps its one text; standard error also says which entry and why.
-    FailStart(kMsgUnpackFailed, kCaptionGame, unpacked.Why().c_str());
+    FailStart(game, kMsgUnpackFailed, kCaptionGame, unpacked.Why().c_str());
     return false;
   }
   // Each step's failure message says why on standard error, from the cause
   // the step gave.
   ApplyWindowSettings(game.settings);
   if (const platform::Status video = platform::InitVideo(); !video.Ok()) {
-    FailStart(kMsgVideoFailed, kCaptionVideo, video.Why().c_str());
+    FailStart(game, kMsgVideoFailed, kCaptionVideo, video.Why().c_str());
     return false;
   }
   game.quit = false;
@@ -77,14 +78,14 @@ bool StartUp(Game& game, const GameServices& services) {
   if (made.Ok()) made = services.create_device ? services.create_device(device) : render::CreateGlDevice(device);
   if (made.Ok() && device == nullptr) made = platform::Status::Fail("no device");
   if (!made.Ok()) {
-    FailStart(kMsgDeviceFailed, kCaptionGame, made.Why().c_str());
+    FailStart(game, kMsgDeviceFailed, kCaptionGame, made.Why().c_str());
     ReleaseVideo();
     return false;
   }
   render::SetDevice(std::move(device));
   if (const platform::Status input = services.init_input ? services.init_input() : platform::InitInput();
       !input.Ok()) {
-    FailStart(kMsgInputFailed, kCaptionGame, input.Why().c_str());
+    FailStart(game, kMsgInputFailed, kCaptionGame, input.Why().c_str());
     ReleaseVideo();
     return false;
   }
@@ -92,7 +93,7 @@ bool StartUp(Game& game, const GameServices& services) {
   game.input.taken = platform::GetInputState();
   if (const platform::Status sound = services.init_sound ? services.init_sound() : platform::InitSound();
       !sound.Ok()) {
-    FailStart(kMsgSoundFailed, kCaptionSound, sound.Why().c_str());
+    FailStart(game, kMsgSoundFailed, kCaptionSound, sound.Why().c_str());
     platform::ShutdownInput();
     ReleaseVideo();
     return false;
@@ -116,7 +117,7 @@ bool StartUp(Game& game, const GameServices& services) {
 
 void ShutDown(Game& game) {
   LeaveRecordedPlay(game);  // a play left by quitting is saved too
-  RemoveUnpackedFiles();
+  RemoveUnpackedFiles(game.unpacked);
   platform::SleepMs(1000);
   ReleaseScenes();
   render::ReleaseGlyphAtlas();

@@ -7,6 +7,7 @@
 #include "script/hooks.h"
 #include "screens/options.h"
 #include "screens/scene_id.h"
+#include "shell/archive.h"
 #include "shell/game_settings.h"
 #include "shell/play_records.h"
 #include "world/world.h"
@@ -46,6 +47,9 @@ struct Game {
   replay::LivePlay live;
   replay::WatchedReplay watch;
   replay::PlaySource* play = nullptr;  // &live or &watch while the game scene runs
+  // The files the start-up unpacked into the working folder, removed at its
+  // end.
+  ArchiveTable unpacked;
   // Escape, the window closed, a stop signal or a runner's end: the main
   // loop ends after its pass.
   bool quit = false;

@@ -19,20 +19,11 @@ namespace {
 
 bool TrueColor(const Game& game) { return game.settings.options.true_color == 1; }
 
-// True when the data unpacked at start-up held a file of that name.
-bool ArchiveHolds(const std::string& name) {
-  if (name.empty()) return false;
-  const ArchiveTable& table = GetArchiveTable();
-  for (int32_t i = 0; i < table.count; ++i)
-    if (name == table.entries[size_t(i)].name.data()) return true;
-  return false;
-}
-
 // The game texture set of the play just started: a stage whose own scenery
 // sheet came in data.prs flies over it, every other over back.dds.
 void LoadPlayTextures(const Game& game) {
   const int stage = game.world.play.stage;
-  render::LoadGameTextures(stage, TrueColor(game), ArchiveHolds(render::OwnSceneryFile(stage)));
+  render::LoadGameTextures(stage, TrueColor(game), ArchiveHolds(game.unpacked, render::OwnSceneryFile(stage)));
 }
 
 void ReleaseAllSceneTextures() {

@@ -30,11 +30,11 @@ class RecordCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
-    ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str()).Ok());
+    ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str(), unpacked_).Ok());
     bytes_ = krv_test::ReadFile(kStored).value_or("");
     ASSERT_FALSE(bytes_.empty());
   }
-  void TearDown() override { shell::RemoveUnpackedFiles(); }
+  void TearDown() override { shell::RemoveUnpackedFiles(unpacked_); }
 
   RecordCheckState Run(const std::string& path, int* slices = nullptr) {
     RecordCheck check;
@@ -50,6 +50,7 @@ class RecordCheckTest : public ::testing::Test {
 
   krv_test::InTempDir here_;
   std::string bytes_;
+  shell::ArchiveTable unpacked_;
 };
 
 TEST_F(RecordCheckTest, EachWayAReplayCanStand) {

@@ -347,16 +347,19 @@ TEST(RemoveUnpackedFiles, RemovesWhatItWroteButNotWhatWasPutAtTheNameSince) {
   EXPECT_EQ(ReadFile("b"), "someone else's b");
 }
 
-TEST(UnpackArchive, TheGameFormUsesTheWorkingDirectoryAndItsOwnTable) {
+TEST(UnpackArchive, TheGameFormUsesTheWorkingDirectoryAndTheRunsTable) {
   InTempDir here;
   WriteFile("data.prs", "pack Early1 1 stage0.txt 2 " + Scramble("ok"));
   testing::internal::CaptureStdout();
-  const bool ok = shell::UnpackArchive().Ok();
+  shell::ArchiveTable table;
+  const bool ok = shell::UnpackArchive(shell::kArchiveFile, table).Ok();
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(ok);
   EXPECT_EQ(out, "Unpacking stage0.txt @ 2\n   Complete.\nAll Complete.\n");
-  EXPECT_EQ(shell::GetArchiveTable().count, 1);
-  shell::RemoveUnpackedFiles();
+  EXPECT_EQ(table.count, 1);
+  EXPECT_TRUE(shell::ArchiveHolds(table, "stage0.txt"));
+  EXPECT_FALSE(shell::ArchiveHolds(table, "stage1.txt"));
+  shell::RemoveUnpackedFiles(table);
   EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"});
 }
 

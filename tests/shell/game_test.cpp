@@ -493,7 +493,7 @@ TEST_F(SceneSwitch, AStageFliesOverItsOwnSceneryWhenTheDataHoldsIt) {
   InTempDir here;
   WriteFile("data.prs", "pack Early1 3 back1.dds 1 back2.dds 1 back.dds 1 " + Scramble("xyz"));
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(shell::UnpackArchive().Ok());
+  ASSERT_TRUE(shell::UnpackArchive(shell::kArchiveFile, game_.unpacked).Ok());
   testing::internal::GetCapturedStdout();
   WriteFile("back3.dds", "not from the data");
   struct Case {
@@ -518,7 +518,7 @@ TEST_F(SceneSwitch, AStageFliesOverItsOwnSceneryWhenTheDataHoldsIt) {
     EXPECT_EQ(loads[4], "boss" + std::to_string(c.stage == 0 ? 1 : c.stage) + ".dds:" + (c.true_color ? "21" : "26"));
   }
   shell::ReleaseScenes();
-  shell::RemoveUnpackedFiles();
+  shell::RemoveUnpackedFiles(game_.unpacked);
 }
 
 }  // namespace
