@@ -138,6 +138,32 @@ TEST_F(ReplayFolderAge, TheReplayJustSavedStaysWhateverItsNameAndTime) {
   EXPECT_LE(std::abs(*saved.started_utc - static_cast<int64_t>(std::time(nullptr))), 5);
 }
 
+// The replays that hold a record or that the player keeps are never pruned,
+// and they do not count towards the newest hundred: the hundred newest of
+// the others stay beside them.
+TEST(ReplayFolder, NeverPrunesAProtectedReplayNorCountsIt) {
+  TempDir dir;
+  const std::string replay = std::string(kReplayMagic, sizeof kReplayMagic) + "rest";
+  auto name = [](int i) {
+    char n[64];
+    std::snprintf(n, sizeof n, "2026-01-%02d_10-00-%02d_stage1_0000000.krvr", 1 + i / 60, i % 60);
+    return std::string(n);
+  };
+  for (int i = 0; i < 110; ++i) WriteFile(dir / name(i), replay);
+  // The oldest (a record), one in the middle (kept) and two of the newest.
+  const std::vector<std::string> protected_names = {name(0), name(50), name(108), name(109), "gone.krvr"};
+  PruneReplayFolder(dir.path().string(), kKeptReplays, protected_names);
+  int left = 0;
+  for (int i = 0; i < 110; ++i) {
+    const bool is_protected = i == 0 || i == 50 || i == 108 || i == 109;
+    // 106 unprotected files: the six oldest of them go.
+    const bool expected = is_protected || i > 6;
+    EXPECT_EQ(fs::exists(dir / name(i)), expected) << name(i);
+    left += fs::exists(dir / name(i)) ? 1 : 0;
+  }
+  EXPECT_EQ(left, kKeptReplays + 4);
+}
+
 // A play recorded as the scene manager records it (tests run without the
 // archive, so the play runs without its script).
 class RecordedPlay : public testing::Test {
