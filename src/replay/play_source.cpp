@@ -11,6 +11,16 @@ void LivePlay::Start(world::World& w, script::PlayScript& script, int stage, uin
   if (record) recorder.NoteStarted(w, script.table);
 }
 
+void LivePlay::StartFrom(world::World& w, script::PlayScript& script, const world::World& first,
+                         const script::ScriptTable& table, int start_lives, int pacing_mode, bool record) {
+  w = first;
+  script.table = table;
+  if (record) {
+    recorder.BeginFromWorld(first, first.play.stage, start_lives, pacing_mode);
+    recorder.NoteStarted(w, script.table);
+  }
+}
+
 world::PlayRequest LivePlay::Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
                                     render::SceneCounters& /*counters*/) {
   const world::PlayRequest request = world::UpdatePlay(w, input, &script);

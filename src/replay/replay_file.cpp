@@ -216,9 +216,13 @@ uint32_t PredictRows(uint32_t last) {
   return next;
 }
 
-// Fixed part of the header: magic, version, reserved, total length.
+// Fixed part of the header: magic, version, flags, total length.
 constexpr size_t kFixedHeader = 8 + 2 + 2 + 4;
 constexpr size_t kTrailer = 4;
+// The header's flags: bit 0, the play starts from the stored world as it is
+// (a practice play). Every other bit is 0.
+constexpr uint32_t kReplayFlagFromWorld = 1;
+constexpr uint32_t kReplayKnownFlags = kReplayFlagFromWorld;
 static_assert(world::kWorldParts <= 16, "a check's mask of changed parts is 16 bits");
 
 // The fields that differ from a fresh world's, each as its distance from
@@ -610,7 +614,7 @@ std::string EncodeReplay(const Replay& r) {
   Writer w(out);
   w.Raw(std::string_view(kReplayMagic, sizeof kReplayMagic));
   w.U16(r.started_utc.has_value() ? kReplayFormatVersion : 1);
-  w.U16(0);
+  w.U16(r.from_world ? kReplayFlagFromWorld : 0u);
   const size_t length_at = w.Size();
   w.U32(0);
   const std::string_view version =
@@ -674,14 +678,14 @@ ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* det
   if (bytes.size() < kFixedHeader) return ReplayError::kCutShort;
   Reader in(bytes.substr(magic.size()));
   const uint32_t version = in.U16();
-  const uint32_t reserved = in.U16();
+  const uint32_t flags = in.U16();
   const uint32_t length = in.U32();
   if (version > kReplayFormatVersion) {
     if (detail != nullptr) *detail = "format " + std::to_string(version) + ", this game reads up to " +
                                      std::to_string(kReplayFormatVersion);
     return ReplayError::kNewerFormat;
   }
-  if (version == 0 || reserved != 0) {
+  if (version == 0 || (flags & ~kReplayKnownFlags) != 0) {
     Fail(detail, "the header is damaged");
     return ReplayError::kDamaged;
   }
@@ -707,6 +711,7 @@ ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* det
   Reader fields(body.substr(kFixedHeader));
   try {
     if (!ParseBody(fields, version, replay, detail)) return ReplayError::kDamaged;
+    replay.from_world = (flags & kReplayFlagFromWorld) != 0;
   } catch (const std::bad_alloc&) {
     // The lists are no longer than the file allows, but a machine short of
     // memory may still not have room for them.

@@ -73,7 +73,11 @@ struct Replay {
   // When the play began, in seconds since 1970 (UTC, whatever the machine's
   // time zone); none in a format 1 file, which is then written back as one.
   std::optional<int64_t> started_utc;
-  world::World start;         // the world just before StartPlay
+  // A practice play starts from the stored world as it is, in the middle of
+  // its stage, with no StartPlay: the stage's script is loaded into the
+  // table only, the world keeping its own place in it.
+  bool from_world = false;
+  world::World start;         // the world just before StartPlay (from_world: the play's first world)
   std::vector<ScriptRestLine> script_rest;  // after the play's script was loaded; rising slots
   // Frames before whose update the play was paused from outside its input
   // (the window lost the focus); rising, each at most frames.

@@ -8,7 +8,14 @@ namespace replay {
 
 void ReplayPlayback::Start(world::World& w, script::PlayScript& script) {
   w = replay_.start;
-  world::StartPlay(w, replay_.stage, replay_.clock, replay_.start_lives, &script);
+  if (replay_.from_world) {
+    // A practice play: the world as it was stored; the script's load only
+    // fills the table (what it does to a world goes to a copy).
+    world::World scratch = w;
+    script.Load(scratch, world::StageScriptFileOf(replay_.stage).name);
+  } else {
+    world::StartPlay(w, replay_.stage, replay_.clock, replay_.start_lives, &script);
+  }
   // The table's rest as the recorded play had it; this play's own script
   // fills the other slots, as it did then.
   script::ScriptTable& table = script.table;

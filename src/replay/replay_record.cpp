@@ -80,6 +80,7 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   p.stage = stage;
   p.start_lives = start_lives;
   p.pacing_mode = pacing_mode;
+  p.from_world = false;
   p.two_controllers = before.play.two_controllers;
   p.clock = clock;
   p.started_utc = static_cast<int64_t>(std::time(nullptr));  // seconds since 1970 are the same in every zone
@@ -97,6 +98,11 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   p.drawn.reserve(kReservedFrames);
   p.checks.reserve(kReservedFrames / kReplayCheckEvery + 2);
   pictured_ = false;  // the picture before the first update was the menu's
+}
+
+void Recorder::BeginFromWorld(const world::World& first, int stage, int start_lives, int pacing_mode) {
+  Begin(first, stage, 0, start_lives, pacing_mode);
+  replay_.from_world = true;
 }
 
 void Recorder::NoteStarted(const world::World& started, const script::ScriptTable& table) {

@@ -35,6 +35,9 @@ class Recorder {
   // StartPlay's arguments, then NoteStarted right after it, with the script
   // table the start loaded.
   void Begin(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
+  // A practice play's start instead: `first` is the world it starts from
+  // (no StartPlay follows); then NoteStarted with the same world.
+  void BeginFromWorld(const world::World& first, int stage, int start_lives, int pacing_mode);
   void NoteStarted(const world::World& started, const script::ScriptTable& table);
   // The play was paused from outside its input (world::PausePlay when the
   // window lost the focus), before the next update.

@@ -68,6 +68,7 @@ bool ReadLine(const std::string& path, ShelfEntry& e, bool& other_rules) {
   e.score = r.final_score;
   e.outcome = OutcomeOfState(r.final_state);
   e.frames = r.frames;
+  e.practice = r.from_world;
   other_rules = r.rules_digest != replay::RulesDigestOfStage(r.stage);
   return true;
 }
@@ -97,6 +98,7 @@ void LoadRecords(Records& r, bool has_stage3) {
 
 void BeginEarningPlay(Records& r, int stage, int32_t start_lives, int32_t pacing_mode) {
   r.earning = true;
+  r.practising = false;
   r.stage = stage;
   r.boss_seen = false;
   r.began = int64_t(std::time(nullptr));

@@ -31,6 +31,8 @@ struct Records {
   int64_t began = 0;  // seconds since 1970, UTC
   int32_t start_lives = 2;
   int32_t pacing_mode = 1;
+  // A practice play runs: it earns nothing and goes back to the chooser.
+  bool practising = false;
 
   // The records' replays waiting for their check (names in the replay
   // folder), and the one being checked.

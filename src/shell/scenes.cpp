@@ -1,11 +1,13 @@
 #include "shell/scenes.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "render/game_scene.h"
 #include "render/textures.h"
+#include "replay/practice.h"
 #include "screens/credits.h"
 #include "screens/menu.h"
 #include "screens/rank_screen.h"
@@ -103,6 +105,30 @@ void WatchFromShelf(Game& game) {
   EnterPlay(game, game.watch);
 }
 
+// A practice play of the chooser's stage from its point, into the game
+// scene; the menu stays when the route cannot give it. It is recorded like
+// any play and earns nothing.
+void StartPractice(Game& game) {
+  const screens::PracticeMenu& menu = game.records.hub.practice;
+  if (menu.cursor < 0 || size_t(menu.cursor) >= menu.stages.size()) return;
+  const int stage = menu.stages[size_t(menu.cursor)];
+  auto start = std::make_unique<replay::PracticeStart>();  // two worlds: not for the stack
+  const bool two_controllers = platform::IsHeld(game.front.input, 0, 1);
+  if (const platform::Status s =
+          replay::PreparePractice(stage, menu.point, game.settings.options.start_lives, two_controllers, *start);
+      !s.Ok()) {
+    std::fprintf(stderr, "project-krv: no practice of stage %d: %s\n", stage, s.Why().c_str());
+    return;
+  }
+  LeaveScene(game);
+  game.live.recorder.Protect(ProtectedReplays(game.records));
+  game.live.StartFrom(game.world, game.script, start->first, start->table, game.settings.options.start_lives,
+                      game.settings.options.pacing_mode, true);
+  game.records.earning = false;
+  game.records.practising = true;
+  EnterPlay(game, game.live);
+}
+
 // What the menu asked for beyond a scene.
 void CarryOutMenuAsk(Game& game, SceneId& request) {
   Records& r = game.records;
@@ -118,7 +144,8 @@ void CarryOutMenuAsk(Game& game, SceneId& request) {
       request = screens::kSceneNone;
       break;
     case screens::MenuHub::Ask::kPractise:
-      request = screens::kSceneNone;  // practice plays come with their routes
+      StartPractice(game);
+      request = screens::kSceneNone;
       break;
     case screens::MenuHub::Ask::kNone:
       break;
@@ -133,10 +160,16 @@ void LeavePlay(Game& game) {
   Records& r = game.records;
   SceneId next = kSceneCredits;
   bool to_shelf = false;
+  bool to_practice = false;
   if (game.play == &game.watch) {
     to_shelf = r.shelf_after_watch;
     r.shelf_after_watch = false;
     if (to_shelf) next = kSceneMenu;
+  } else if (game.play == &game.live && r.practising) {
+    // Back to the chooser, on the stage and point just practised.
+    r.practising = false;
+    next = kSceneMenu;
+    to_practice = true;
   } else if (game.play == &game.live && r.earning) {
     game.live.recorder.End(game.world);
     const int rank = FinishEarningPlay(r, game.world, game.live.recorder.LastSaved());
@@ -147,6 +180,11 @@ void LeavePlay(Game& game) {
     }
   }
   SwitchScene(game, next);
+  if (to_practice) {
+    game.front.menu_state = screens::kMenuPractice;
+    game.front.menu_cursor = screens::kMenuPracticeItem;
+    screens::OpenPracticeMenu(r.hub.practice, r.progress);
+  }
   if (to_shelf) {
     screens::ShowShelf(game.front);
     screens::OpenShelf(r.hub.shelf, ReadShelf(r, replay::kReplayFolder), r.watched_file);

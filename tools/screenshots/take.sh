@@ -117,8 +117,11 @@ take_set() {
   shots "$out" "shelf$tag" "$cfg" \
     "$to_main_menu;60 DOWN;61;80 DOWN;81;100 DOWN;101;120 DOWN;121;130 Z;132;170 DOWN;171;190 DOWN;191;200 Z;202;260 Z;700;710" \
     "160=shelf-opening 199=shelf 320=shelf-watch 720=shelf-after-watch"
+  # The chooser on stage 1's middle, then its boss point and a practice
+  # play from there, fire held.
   shots "$out" "practice$tag" "$cfg" \
-    "$to_main_menu;60 DOWN;61;80 DOWN;81;100 DOWN;101;130 Z;132;170 RIGHT;171" "200=practice-chooser"
+    "$to_main_menu;60 DOWN;61;80 DOWN;81;100 DOWN;101;130 Z;132;170 RIGHT;171;190 RIGHT;191;200 Z;202;230 Z" \
+    "180=practice-chooser 330=practice-boss-play"
   # Stage 1 left by the pause's long hold: fourth of stage 1's records.
   shots "$out" "rank$tag" "$cfg" "$to_main_menu;60 Z;62;100 P;102;110 Z;200" "240=rank-screen"
   seed_dir=""
