@@ -57,7 +57,7 @@ golden: build
 # Records the stored replays (tests/replays/*.krvr) again from their input
 # files, with the game as it is now; the same rule as for the golden runs.
 replays: build
-	cd $(BUILD) && KRV_REPLAYS_UPDATE=1 SDL_AUDIODRIVER=dummy tests/krv_test_tools --gtest_filter='StoredReplays.*'
+	cd $(BUILD) && KRV_REPLAYS_UPDATE=1 SDL_AUDIODRIVER=dummy tests/krv_test_replay --gtest_filter='StoredReplays.*'
 
 build: setup configure
 	cmake --build $(BUILD) -j$(JOBS)

@@ -35,7 +35,10 @@ struct GameServices {
   std::function<platform::Status()> init_sound;
 
   // Hooks for the headless runner (all optional):
-  // before each paced pass, before the timer is read;
+  // before each pass of the main loop that runs its pacing (a pass that
+  // handles a window event runs no frame), before the pacing reads the
+  // timer: krv-sim moves its virtual clock there, and starts a --stage play
+  // on the first;
   std::function<void()> before_pass;
   // after each drawn frame;
   std::function<void()> after_draw;
