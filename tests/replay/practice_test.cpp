@@ -35,9 +35,9 @@ class PracticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::UseBackend(platform::Backend::Headless);
-    ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str()).Ok());
+    ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str(), unpacked_).Ok());
   }
-  void TearDown() override { shell::RemoveUnpackedFiles(); }
+  void TearDown() override { shell::RemoveUnpackedFiles(unpacked_); }
 
   // The route of `stage` played back to `frame`, on its own.
   void RouteAt(int stage, uint32_t frame, world::World& w, script::PlayScript& script) {
@@ -50,6 +50,7 @@ class PracticeTest : public ::testing::Test {
   }
 
   krv_test::InTempDir here_;
+  shell::ArchiveTable unpacked_;
   Replay route_;
 };
 
