@@ -64,10 +64,10 @@ bool Same(const replay::Replay& a, const replay::Replay& b) {
 
 void Read(const std::string& bytes) {
   static replay::Replay recording;
-  std::string detail;
-  const replay::ReplayError error = replay::ParseReplay(bytes, recording, &detail);
-  if (error != replay::ReplayError::kNone) {
-    krv_fuzz::Require(replay::DescribeReplayError(error)[0] != '?', "an error without a name");
+  if (const platform::Status parsed = replay::ParseReplay(bytes, recording); !parsed.Ok()) {
+    krv_fuzz::Require(replay::ReplayErrorOf(parsed) != replay::ReplayError::kNone &&
+                          parsed.Why().rfind(replay::DescribeReplayError(replay::ReplayErrorOf(parsed)), 0) == 0,
+                      "a refusal without its kind");
     return;
   }
   krv_fuzz::Require(recording.rows.size() == recording.frames && recording.drawn.size() == recording.frames,
@@ -75,7 +75,7 @@ void Read(const std::string& bytes) {
   // What was read, written again, reads back the same (the bytes may differ:
   // a varint can be written longer than need be).
   static replay::Replay again;
-  krv_fuzz::Require(replay::ParseReplay(replay::EncodeReplay(recording), again) == replay::ReplayError::kNone,
+  krv_fuzz::Require(replay::ParseReplay(replay::EncodeReplay(recording), again).Ok(),
                     "an accepted replay that cannot be read once written again");
   krv_fuzz::Require(Same(recording, again), "an accepted replay that reads back otherwise once written again");
   PlayBack(recording);

@@ -40,9 +40,8 @@ platform::Status PreparePractice(int stage, screens::PracticePoint point, int32_
   if (const platform::Status read = platform::ReadPlainFile(file.c_str(), bytes); !read.Ok())
     return platform::Status::Fail(file + ": " + read.Why());
   Replay route;
-  std::string detail;
-  if (const ReplayError error = ParseReplay(bytes, route, &detail); error != ReplayError::kNone)
-    return platform::Status::Fail(file + ": " + DescribeReplayError(error) + (detail.empty() ? "" : " (" + detail + ")"));
+  if (const platform::Status parsed = ParseReplay(bytes, route); !parsed.Ok())
+    return platform::Status::Fail(file + ": " + parsed.Why());
   if (route.stage != stage || route.from_world) return platform::Status::Fail(file + ": not a whole play of stage " + std::to_string(stage));
   if (route.rules_digest != RulesDigestOfStage(stage))
     return platform::Status::Fail(file + ": recorded with other rules (the stage's script changed since)");

@@ -452,18 +452,15 @@ bool IsPrintable(std::string_view s) {
   return true;
 }
 
-bool Fail(std::string* detail, const char* what) {
-  if (detail != nullptr) *detail = what;
-  return false;
-}
+using platform::Status;
 
 // Everything after the fixed header, up to the trailer, of a file of
 // `format`.
-bool ParseBody(Reader& in, uint32_t format, Replay& r, std::string* detail) {
+Status ParseBody(Reader& in, uint32_t format, Replay& r) {
   const uint32_t version_length = in.U8();
-  if (version_length > kMaxGameVersionLength) return Fail(detail, "the game version is too long");
+  if (version_length > kMaxGameVersionLength) return Status::Fail("the game version is too long");
   r.game_version = std::string(in.Take(version_length));
-  if (!IsPrintable(r.game_version)) return Fail(detail, "the game version is not text");
+  if (!IsPrintable(r.game_version)) return Status::Fail("the game version is not text");
   r.rules_digest = in.U64();
   r.stage = static_cast<int32_t>(in.U8());
   r.start_lives = static_cast<int32_t>(in.U32());
@@ -476,59 +473,54 @@ bool ParseBody(Reader& in, uint32_t format, Replay& r, std::string* detail) {
   r.final_state = static_cast<int32_t>(in.U8());
   r.started_utc.reset();
   if (format >= 2) r.started_utc = static_cast<int64_t>(in.U64());
-  if (!in.Ok()) return Fail(detail, "the header ends early");
+  if (!in.Ok()) return Status::Fail("the header ends early");
   // The one check of the stages a replay may be of: those a play of the game
   // can be of (the menu's backdrop, stage 0, is no play).
-  if (!world::IsPlayStage(r.stage)) {
-    if (detail != nullptr)
-      *detail = "no such stage: " + std::to_string(r.stage) + " (a play is of stage 1 to " +
-                std::to_string(world::kLastStage) + ")";
-    return false;
-  }
-  if (r.start_lives < 0 || r.start_lives > kIntLimit) return Fail(detail, "the start lives are out of range");
-  if (two > 1) return Fail(detail, "the two-controller flag is neither 0 nor 1");
+  if (!world::IsPlayStage(r.stage))
+    return Status::Fail("no such stage: " + std::to_string(r.stage) + " (a play is of stage 1 to " +
+                        std::to_string(world::kLastStage) + ")");
+  if (r.start_lives < 0 || r.start_lives > kIntLimit) return Status::Fail("the start lives are out of range");
+  if (two > 1) return Status::Fail("the two-controller flag is neither 0 nor 1");
   r.two_controllers = two == 1;
-  if (r.frames > kMaxReplayFrames) return Fail(detail, "more frames than a replay can hold");
-  if (r.final_state > world::kPaused) return Fail(detail, "no such play state");
+  if (r.frames > kMaxReplayFrames) return Status::Fail("more frames than a replay can hold");
+  if (r.final_state > world::kPaused) return Status::Fail("no such play state");
 
   const uint32_t world_length = in.U32();
   Reader world_in(in.Take(world_length));
   r.start = world::World{};
   if (!in.Ok() || !DecodeWorld(world_in, r.start) || !world_in.AtEnd())
-    return Fail(detail, "the start world is damaged");
+    return Status::Fail("the start world is damaged");
   if (r.start.random_state != r.start_random || r.start.play.two_controllers != r.two_controllers)
-    return Fail(detail, "the start world does not match the header");
+    return Status::Fail("the start world does not match the header");
   // What holds of every world the game makes holds of this one.
-  if (const platform::Status kept = world::CheckWorldInvariants(r.start); !kept.Ok()) {
-    if (detail != nullptr) *detail = "the start world breaks a rule of the game: " + kept.Why();
-    return false;
-  }
+  if (const Status kept = world::CheckWorldInvariants(r.start); !kept.Ok())
+    return Status::Fail("the start world breaks a rule of the game: " + kept.Why());
 
   const uint32_t rest_length = in.U32();
   Reader rest_in(in.Take(rest_length));
   if (!in.Ok() || !DecodeScriptRest(rest_in, r.script_rest) || !rest_in.AtEnd())
-    return Fail(detail, "the script table's rest is damaged");
+    return Status::Fail("the script table's rest is damaged");
 
   const uint32_t pauses_length = in.U32();
   Reader pauses_in(in.Take(pauses_length));
   if (!in.Ok() || !DecodeOutsidePauses(pauses_in, r.frames, r.outside_pauses) || !pauses_in.AtEnd())
-    return Fail(detail, "the list of pauses from outside is damaged");
+    return Status::Fail("the list of pauses from outside is damaged");
 
   const uint32_t drawn_length = in.U32();
   Reader drawn_in(in.Take(drawn_length));
   if (!in.Ok() || !DecodeDrawn(drawn_in, r.frames, r.drawn) || !drawn_in.AtEnd())
-    return Fail(detail, "the drawn-frame list is damaged");
+    return Status::Fail("the drawn-frame list is damaged");
 
   const uint32_t rows_length = in.U32();
   Reader rows_in(in.Take(rows_length));
   if (!in.Ok() || !DecodeRows(rows_in, r.frames, r.rows) || !rows_in.AtEnd())
-    return Fail(detail, "the input list is damaged");
+    return Status::Fail("the input list is damaged");
 
   const uint32_t checks_length = in.U32();
   Reader checks_in(in.Take(checks_length));
   const std::vector<uint32_t> frames = ReplayCheckFrames(r.frames);
   r.checks.clear();
-  if (!in.Ok() || checks_in.Var() != frames.size()) return Fail(detail, "the hash list is damaged");
+  if (!in.Ok() || checks_in.Var() != frames.size()) return Status::Fail("the hash list is damaged");
   for (size_t i = 0; i < frames.size(); ++i) {
     ReplayCheck c;
     c.frame = frames[i];
@@ -537,16 +529,16 @@ bool ParseBody(Reader& in, uint32_t format, Replay& r, std::string* detail) {
     // Each check: a mask of the parts whose byte differs from the check
     // before (the first: all of them), then those bytes.
     const uint32_t mask = checks_in.U16();
-    if (i == 0 && mask != 0xffffu) return Fail(detail, "the hash list is damaged");
+    if (i == 0 && mask != 0xffffu) return Status::Fail("the hash list is damaged");
     if (i > 0) c.parts = r.checks.back().parts;
     for (int part = 0; part < world::kWorldParts; ++part)
       if (mask & (1u << part)) c.parts[part] = static_cast<uint8_t>(checks_in.U8());
-    if (!checks_in.Ok()) return Fail(detail, "the hash list is damaged");
+    if (!checks_in.Ok()) return Status::Fail("the hash list is damaged");
     r.checks.push_back(c);
   }
-  if (!checks_in.AtEnd()) return Fail(detail, "the hash list is damaged");
-  if (!in.AtEnd()) return Fail(detail, "unknown bytes after the hash list");
-  return true;
+  if (!checks_in.AtEnd()) return Status::Fail("the hash list is damaged");
+  if (!in.AtEnd()) return Status::Fail("unknown bytes after the hash list");
+  return {};
 }
 
 }  // namespace
@@ -663,62 +655,59 @@ std::string EncodeReplay(const Replay& r) {
   return out;
 }
 
-ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* detail) {
-  if (detail != nullptr) detail->clear();
+namespace {
+
+// A refusal: its kind in the leading words, then where.
+Status Refuse(ReplayError kind, const std::string& where = "") {
+  return Status::Fail(std::string(DescribeReplayError(kind)) + (where.empty() ? "" : " (" + where + ")"));
+}
+
+}  // namespace
+
+Status ParseReplay(std::string_view bytes, Replay& replay) {
   const std::string_view magic(kReplayMagic, sizeof kReplayMagic);
-  if (bytes.empty()) {
-    Fail(detail, "the file is empty");
-    return ReplayError::kNotAReplay;
-  }
+  if (bytes.empty()) return Refuse(ReplayError::kNotAReplay, "the file is empty");
   if (bytes.size() < magic.size()) {
-    if (magic.substr(0, bytes.size()) == bytes) return ReplayError::kCutShort;
-    return ReplayError::kNotAReplay;
+    if (magic.substr(0, bytes.size()) == bytes) return Refuse(ReplayError::kCutShort);
+    return Refuse(ReplayError::kNotAReplay);
   }
-  if (bytes.substr(0, magic.size()) != magic) return ReplayError::kNotAReplay;
-  if (bytes.size() < kFixedHeader) return ReplayError::kCutShort;
+  if (bytes.substr(0, magic.size()) != magic) return Refuse(ReplayError::kNotAReplay);
+  if (bytes.size() < kFixedHeader) return Refuse(ReplayError::kCutShort);
   Reader in(bytes.substr(magic.size()));
   const uint32_t version = in.U16();
   const uint32_t flags = in.U16();
   const uint32_t length = in.U32();
-  if (version > kReplayFormatVersion) {
-    if (detail != nullptr) *detail = "format " + std::to_string(version) + ", this game reads up to " +
-                                     std::to_string(kReplayFormatVersion);
-    return ReplayError::kNewerFormat;
-  }
-  if (version == 0 || (flags & ~kReplayKnownFlags) != 0) {
-    Fail(detail, "the header is damaged");
-    return ReplayError::kDamaged;
-  }
-  if (length < kFixedHeader + kTrailer) {
-    Fail(detail, "the header's length is damaged");
-    return ReplayError::kDamaged;
-  }
-  if (bytes.size() < length) {
-    if (detail != nullptr)
-      *detail = std::to_string(bytes.size()) + " of " + std::to_string(length) + " bytes";
-    return ReplayError::kCutShort;
-  }
-  if (bytes.size() > length) {
-    Fail(detail, "there are bytes after its end");
-    return ReplayError::kDamaged;
-  }
+  if (version > kReplayFormatVersion)
+    return Refuse(ReplayError::kNewerFormat, "format " + std::to_string(version) + ", this game reads up to " +
+                                                 std::to_string(kReplayFormatVersion));
+  if (version == 0 || (flags & ~kReplayKnownFlags) != 0) return Refuse(ReplayError::kDamaged, "the header is damaged");
+  if (length < kFixedHeader + kTrailer) return Refuse(ReplayError::kDamaged, "the header's length is damaged");
+  if (bytes.size() < length)
+    return Refuse(ReplayError::kCutShort, std::to_string(bytes.size()) + " of " + std::to_string(length) + " bytes");
+  if (bytes.size() > length) return Refuse(ReplayError::kDamaged, "there are bytes after its end");
   const std::string_view body = bytes.substr(0, length - kTrailer);
   Reader trailer(bytes.substr(length - kTrailer));
-  if (trailer.U32() != Crc32(body)) {
-    Fail(detail, "the checksum does not match");
-    return ReplayError::kDamaged;
-  }
+  if (trailer.U32() != Crc32(body)) return Refuse(ReplayError::kDamaged, "the checksum does not match");
   Reader fields(body.substr(kFixedHeader));
   try {
-    if (!ParseBody(fields, version, replay, detail)) return ReplayError::kDamaged;
+    if (const Status parsed = ParseBody(fields, version, replay); !parsed.Ok())
+      return Refuse(ReplayError::kDamaged, parsed.Why());
     replay.from_world = (flags & kReplayFlagFromWorld) != 0;
   } catch (const std::bad_alloc&) {
     // The lists are no longer than the file allows, but a machine short of
     // memory may still not have room for them.
-    Fail(detail, "not enough memory to read it");
-    return ReplayError::kDamaged;
+    return Refuse(ReplayError::kDamaged, "not enough memory to read it");
   }
-  return ReplayError::kNone;
+  return {};
+}
+
+ReplayError ReplayErrorOf(const Status& parsed) {
+  if (parsed.Ok()) return ReplayError::kNone;
+  for (const ReplayError kind :
+       {ReplayError::kNotAReplay, ReplayError::kNewerFormat, ReplayError::kCutShort, ReplayError::kDamaged}) {
+    if (parsed.Why().rfind(DescribeReplayError(kind), 0) == 0) return kind;
+  }
+  return ReplayError::kDamaged;
 }
 
 std::string SealReplayBytes(std::string bytes) {

@@ -25,7 +25,7 @@
 //
 // ParseReplay reads untrusted bytes: every length, count and value is
 // checked before it is used, and a file of any content gives a Replay or a
-// ReplayError, nothing else.
+// refusal that says why, nothing else.
 
 namespace replay {
 
@@ -104,6 +104,9 @@ bool PeekReplayStartTime(std::string_view head, int64_t& started_utc);
 // The bytes PeekReplayStartTime needs at most.
 constexpr size_t kReplayHeadBytes = 160;
 
+// The kinds of refusal. A refusal's cause begins with its kind's words
+// (DescribeReplayError), then says where in brackets: "a damaged replay (the
+// checksum does not match)".
 enum class ReplayError {
   kNone,
   kNotAReplay,     // does not begin with the magic word
@@ -126,9 +129,10 @@ std::vector<uint32_t> ReplayCheckFrames(uint32_t frames);
 // The file's bytes. The replay must hold frames entries of rows and drawn
 // and the checks ReplayCheckFrames names.
 std::string EncodeReplay(const Replay& replay);
-// On failure `detail` says where (for the message), and `replay` is left in
-// an unspecified but valid state.
-ReplayError ParseReplay(std::string_view bytes, Replay& replay, std::string* detail = nullptr);
+// On failure `replay` is left in an unspecified but valid state.
+platform::Status ParseReplay(std::string_view bytes, Replay& replay);
+// The kind of what ParseReplay gave (kNone: a replay).
+ReplayError ReplayErrorOf(const platform::Status& parsed);
 
 // The bytes with the header's length and the checksum made to fit them, so
 // that made-up bytes reach the reader's other checks (tests, the fuzz

@@ -78,10 +78,8 @@ bool WatchedReplay::Load(const std::string& path, std::string& message) {
     message = path + ": " + read.Why();
     return false;
   }
-  std::string detail;
-  const ReplayError error = ParseReplay(bytes, replay_, &detail);
-  if (error != ReplayError::kNone) {
-    message = path + ": " + DescribeReplayError(error) + (detail.empty() ? "" : " (" + detail + ")");
+  if (const platform::Status parsed = ParseReplay(bytes, replay_); !parsed.Ok()) {
+    message = path + ": " + parsed.Why();
     return false;
   }
   loaded_ = true;

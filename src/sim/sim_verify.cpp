@@ -43,10 +43,8 @@ struct VerifyOutcome {
 VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
   VerifyOutcome out;
   replay::Replay recording;
-  std::string detail;
-  const replay::ReplayError error = replay::ParseReplay(bytes, recording, &detail);
-  if (error != replay::ReplayError::kNone) {
-    out.line = std::string(replay::DescribeReplayError(error)) + (detail.empty() ? "" : " (" + detail + ")");
+  if (const platform::Status parsed = replay::ParseReplay(bytes, recording); !parsed.Ok()) {
+    out.line = parsed.Why();
     return out;
   }
   if (recording.rules_digest != replay::RulesDigestOfStage(recording.stage)) {

@@ -42,7 +42,7 @@ class PracticeTest : public ::testing::Test {
   // The route of `stage` played back to `frame`, on its own.
   void RouteAt(int stage, uint32_t frame, world::World& w, script::PlayScript& script) {
     std::string bytes = krv_test::ReadFile(RouteFile(stage)).value_or("");
-    ASSERT_EQ(ParseReplay(bytes, route_), ReplayError::kNone) << RouteFile(stage);
+    ASSERT_TRUE(ParseReplay(bytes, route_).Ok()) << RouteFile(stage);
     ReplayPlayback playback(route_);
     render::SceneCounters counters;
     playback.Start(w, script);
@@ -122,7 +122,7 @@ TEST_F(PracticeTest, APracticePlayIsRecordedFromItsWorldAndPlaysBack) {
   }
   live.Leave(*w);
   Replay recorded;
-  ASSERT_EQ(ParseReplay(krv_test::ReadFile("practice.krvr").value_or(""), recorded), ReplayError::kNone);
+  ASSERT_TRUE(ParseReplay(krv_test::ReadFile("practice.krvr").value_or(""), recorded).Ok());
   EXPECT_TRUE(recorded.from_world);
   EXPECT_EQ(recorded.stage, 2);
   EXPECT_EQ(recorded.frames, 900u);

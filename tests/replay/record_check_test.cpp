@@ -61,7 +61,7 @@ TEST_F(RecordCheckTest, EachWayAReplayCanStand) {
   // A changed input row with the checksum made to fit again: it reads, and
   // plays differently.
   Replay r;
-  ASSERT_EQ(ParseReplay(bytes_, r), ReplayError::kNone);
+  ASSERT_EQ(ReplayErrorOf(ParseReplay(bytes_, r)), ReplayError::kNone);
   for (size_t f = 100; f < 400; ++f) r.rows[f] &= ~(3u << 5);  // left held for five seconds
   krv_test::WriteFile("played.krvr", EncodeReplay(r));
   krv_test::WriteFile("empty.krvr", "");

@@ -106,14 +106,15 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   const Replay r = SampleReplay();
   const std::string bytes = EncodeReplay(r);
   Replay back;
-  std::string detail;
-  ASSERT_EQ(ParseReplay(bytes, back, &detail), ReplayError::kNone) << detail;
+  const platform::Status parsed = ParseReplay(bytes, back);
+  ASSERT_TRUE(parsed.Ok()) << parsed.Why();
   ExpectSameReplay(r, back);
 
   // A play of no frames at all (left in its first frame's pause) too.
   Replay empty;
   empty.checks = {ReplayCheck{0, true, 1, {}}, ReplayCheck{0, true, 2, {}}};
-  ASSERT_EQ(ParseReplay(EncodeReplay(empty), back, &detail), ReplayError::kNone) << detail;
+  const platform::Status empty_parsed = ParseReplay(EncodeReplay(empty), back);
+  ASSERT_TRUE(empty_parsed.Ok()) << empty_parsed.Why();
   ExpectSameReplay(empty, back);
 }
 
@@ -178,8 +179,10 @@ TEST(ReplayFile, BytesThatAreNoWholeReplayAreToldApart) {
   };
   for (const Case& c : cases) {
     Replay r;
-    std::string detail;
-    EXPECT_EQ(ParseReplay(c.bytes, r, &detail), c.want) << c.name << ": " << detail;
+    const platform::Status parsed = ParseReplay(c.bytes, r);
+    EXPECT_EQ(ReplayErrorOf(parsed), c.want) << c.name << ": " << parsed.Why();
+    // The cause begins with the kind's words.
+    EXPECT_EQ(parsed.Why().rfind(c.want == ReplayError::kNone ? "" : DescribeReplayError(c.want), 0), 0u) << c.name;
   }
 }
 
@@ -190,8 +193,8 @@ TEST(ReplayFile, TheStartTimeIsKeptAndAFileOfTheOlderFormatStaysAsItWas) {
     const std::string bytes = EncodeReplay(r);
     EXPECT_EQ(bytes[8], 2);
     Replay back;
-    std::string detail;
-    ASSERT_EQ(ParseReplay(bytes, back, &detail), ReplayError::kNone) << detail;
+    const platform::Status parsed = ParseReplay(bytes, back);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Why();
     EXPECT_EQ(back.started_utc, std::optional<int64_t>(when));
     int64_t peeked = 0;
     ASSERT_TRUE(PeekReplayStartTime(std::string_view(bytes).substr(0, kReplayHeadBytes), peeked));
@@ -202,7 +205,7 @@ TEST(ReplayFile, TheStartTimeIsKeptAndAFileOfTheOlderFormatStaysAsItWas) {
   const std::string old = EncodeReplay(SampleReplay());
   EXPECT_EQ(old[8], 1);
   Replay back;
-  ASSERT_EQ(ParseReplay(old, back), ReplayError::kNone);
+  ASSERT_EQ(ReplayErrorOf(ParseReplay(old, back)), ReplayError::kNone);
   EXPECT_FALSE(back.started_utc.has_value());
   EXPECT_EQ(EncodeReplay(back), old);
   int64_t peeked = 7;
@@ -223,14 +226,13 @@ TEST(ReplayFile, OnlyAStageAPlayCanBeOfIsRead) {
     Replay r = SampleReplay();
     r.stage = stage;
     Replay back;
-    std::string detail;
-    const ReplayError error = ParseReplay(EncodeReplay(r), back, &detail);
+    const platform::Status parsed = ParseReplay(EncodeReplay(r), back);
     if (world::IsPlayStage(stage)) {
-      EXPECT_EQ(error, ReplayError::kNone) << stage << ": " << detail;
+      EXPECT_TRUE(parsed.Ok()) << stage << ": " << parsed.Why();
     } else {
-      EXPECT_EQ(error, ReplayError::kDamaged) << stage;
-      EXPECT_EQ(detail, "no such stage: " + std::to_string(stage) + " (a play is of stage 1 to " +
-                            std::to_string(world::kLastStage) + ")");
+      EXPECT_EQ(ReplayErrorOf(parsed), ReplayError::kDamaged) << stage;
+      EXPECT_EQ(parsed.Why(), "a damaged replay (no such stage: " + std::to_string(stage) +
+                                  " (a play is of stage 1 to " + std::to_string(world::kLastStage) + "))");
     }
   }
 }
@@ -295,13 +297,13 @@ TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused) {
   const std::string good = EncodeReplay(SampleReplay());
   Replay r;
   for (size_t n = 1; n < good.size(); ++n) {
-    const ReplayError e = ParseReplay(std::string_view(good).substr(0, n), r);
+    const ReplayError e = ReplayErrorOf(ParseReplay(std::string_view(good).substr(0, n), r));
     ASSERT_TRUE(e == ReplayError::kCutShort || e == ReplayError::kDamaged) << "cut at " << n;
   }
   for (size_t i = 0; i < good.size(); ++i) {
     std::string bad = good;
     bad[i] = static_cast<char>(bad[i] ^ 0x10);
-    ASSERT_NE(ParseReplay(bad, r), ReplayError::kNone) << "byte " << i;
+    ASSERT_FALSE(ParseReplay(bad, r).Ok()) << "byte " << i;
   }
 }
 
@@ -315,7 +317,7 @@ TEST(ReplayFile, MadeUpBodiesAreReadWithinBounds) {
     for (const uint8_t v : {0x00, 0x7f, 0xff}) {
       std::string bad = good;
       bad[i] = static_cast<char>(v);
-      if (ParseReplay(Reseal(bad), r) != ReplayError::kNone) ++refused;
+      if (!ParseReplay(Reseal(bad), r).Ok()) ++refused;
     }
   }
   EXPECT_GT(refused, 0);
@@ -335,17 +337,18 @@ TEST(ReplayFile, AStartWorldNoPlayHoldsIsDamaged) {
     Replay r = SampleReplay();
     c.spoil(r.start);
     Replay back;
-    std::string detail;
-    EXPECT_EQ(ParseReplay(EncodeReplay(r), back, &detail), ReplayError::kDamaged) << c.name;
-    EXPECT_EQ(detail, "the start world is damaged") << c.name;
+    const platform::Status parsed = ParseReplay(EncodeReplay(r), back);
+    EXPECT_EQ(ReplayErrorOf(parsed), ReplayError::kDamaged) << c.name;
+    EXPECT_EQ(parsed.Why(), "a damaged replay (the start world is damaged)") << c.name;
   }
   // Values in range that no world of the game holds.
   Replay r = SampleReplay();
   r.start.boss1.state = 77;
   Replay back;
-  std::string detail;
-  EXPECT_EQ(ParseReplay(EncodeReplay(r), back, &detail), ReplayError::kDamaged);
-  EXPECT_EQ(detail.rfind("the start world breaks a rule of the game: boss1.state", 0), 0u) << detail;
+  const platform::Status parsed = ParseReplay(EncodeReplay(r), back);
+  EXPECT_EQ(ReplayErrorOf(parsed), ReplayError::kDamaged);
+  EXPECT_EQ(parsed.Why().rfind("a damaged replay (the start world breaks a rule of the game: boss1.state", 0), 0u)
+      << parsed.Why();
 }
 
 TEST(ReplayFile, WorldPartHashesTellWhichPartChanged) {

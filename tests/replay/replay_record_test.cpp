@@ -133,7 +133,7 @@ TEST_F(ReplayFolderAge, TheReplayJustSavedStaysWhateverItsNameAndTime) {
   EXPECT_EQ(count, kKeptReplays);
   // Its own time of play is in it.
   Replay saved;
-  ASSERT_EQ(ParseReplay(ReadFile(recorder.LastSaved()).value_or(""), saved), ReplayError::kNone);
+  ASSERT_EQ(ReplayErrorOf(ParseReplay(ReadFile(recorder.LastSaved()).value_or(""), saved)), ReplayError::kNone);
   ASSERT_TRUE(saved.started_utc.has_value());
   EXPECT_LE(std::abs(*saved.started_utc - static_cast<int64_t>(std::time(nullptr))), 5);
 }
@@ -200,8 +200,8 @@ TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
   recorder_.End(w);
   EXPECT_EQ(recorder_.LastSaved(), path);
   Replay r;
-  std::string detail;
-  ASSERT_EQ(ParseReplay(ReadFile(path).value_or(""), r, &detail), ReplayError::kNone) << detail;
+  const platform::Status parsed = ParseReplay(ReadFile(path).value_or(""), r);
+  ASSERT_TRUE(parsed.Ok()) << parsed.Why();
   EXPECT_EQ(r.stage, 1);
   EXPECT_EQ(r.clock, 4321u);
   EXPECT_EQ(r.start_lives, 3);
@@ -249,7 +249,7 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
   }
   recorder_.End(w);
   Replay r;
-  ASSERT_EQ(ParseReplay(ReadFile(path).value_or(""), r), ReplayError::kNone);
+  ASSERT_EQ(ReplayErrorOf(ParseReplay(ReadFile(path).value_or(""), r)), ReplayError::kNone);
   EXPECT_EQ(r.outside_pauses, (std::vector<uint32_t>{50}));
   for (const bool keep_pause : {true, false}) {
     if (!keep_pause) r.outside_pauses.clear();

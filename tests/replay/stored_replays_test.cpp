@@ -123,8 +123,8 @@ TEST(StoredReplays, AreThePlaysTheirInputsDescribe) {
     const std::optional<std::string> bytes = ReadFile((kReplayDir / (name + ".krvr")).string());
     ASSERT_TRUE(bytes.has_value()) << name << ".krvr is missing: `make replays` records it";
     replay::Replay recording;
-    std::string detail;
-    ASSERT_EQ(replay::ParseReplay(*bytes, recording, &detail), replay::ReplayError::kNone) << name << ": " << detail;
+    const platform::Status parsed = replay::ParseReplay(*bytes, recording);
+    ASSERT_TRUE(parsed.Ok()) << name << ": " << parsed.Why();
     const std::string got = "stage=" + std::to_string(recording.stage) + " end=" + StateName(recording.final_state) +
                             " pacing=" + std::to_string(recording.pacing_mode) +
                             " two=" + std::to_string(recording.two_controllers ? 1 : 0);
@@ -149,7 +149,7 @@ class VerifyRun : public testing::Test {
   replay::Replay Stored(const std::string& name) {
     replay::Replay r;
     const std::string bytes = ReadFile((kReplayDir / (name + ".krvr")).string()).value_or("");
-    EXPECT_EQ(replay::ParseReplay(bytes, r), replay::ReplayError::kNone) << name;
+    EXPECT_EQ(replay::ReplayErrorOf(replay::ParseReplay(bytes, r)), replay::ReplayError::kNone) << name;
     return r;
   }
   TempDir work_;

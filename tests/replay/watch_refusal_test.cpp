@@ -29,7 +29,7 @@ std::string Changed(Change change) {
   const std::string bytes =
       ReadFile(std::string(KRV_SOURCE_DIR) + "/tests/replays/stage1_pacing2_left.krvr").value_or("");
   replay::Replay r;
-  EXPECT_EQ(replay::ParseReplay(bytes, r), replay::ReplayError::kNone);
+  EXPECT_EQ(replay::ReplayErrorOf(replay::ParseReplay(bytes, r)), replay::ReplayError::kNone);
   change(r);
   return replay::EncodeReplay(r);
 }
