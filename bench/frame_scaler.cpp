@@ -21,7 +21,20 @@ void BM_ScaleFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK(BM_ScaleFrame)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleFrame)
+    ->Args({640, 480})
+    ->Args({800, 600})
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+
+// --scale=integer: whole multiples of the frame, each pixel a block.
+void BM_ScaleFrameWholeMultiple(benchmark::State& state) {
+  render::SetWholeMultipleScaling(true);
+  BM_ScaleFrame(state);
+  render::SetWholeMultipleScaling(false);
+}
+BENCHMARK(BM_ScaleFrameWholeMultiple)->Args({1280, 960})->Args({1920, 1440})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

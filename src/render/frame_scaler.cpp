@@ -70,6 +70,38 @@ KRV_VECTOR_CLONES void BlendRows(const uint16_t* __restrict a, const uint16_t* _
     out[i] = uint8_t(uint16_t(uint16_t(a[i] * wa) + uint16_t(b[i] * wb) + 128) >> 8);
 }
 
+// One source row at 8 bits a channel, and (ExpandRowRepeated) the same with
+// each pixel `k` times.
+KRV_VECTOR_CLONES void ExpandRow(const uint16_t* __restrict src, uint32_t* __restrict out) {
+  for (int x = 0; x < kFrameW; ++x) {
+    const uint32_t v = src[x];
+    out[x] = Expand5(v >> 11) << 16 | Expand6((v >> 5) & 63u) << 8 | Expand5(v & 31u);
+  }
+}
+
+template <int K>
+KRV_VECTOR_CLONES void ExpandRowTimes(const uint16_t* __restrict src, uint32_t* __restrict out) {
+  for (int x = 0; x < kFrameW; ++x) {
+    const uint32_t v = src[x];
+    const uint32_t c = Expand5(v >> 11) << 16 | Expand6((v >> 5) & 63u) << 8 | Expand5(v & 31u);
+    for (int i = 0; i < K; ++i) out[x * K + i] = c;
+  }
+}
+
+void ExpandRowRepeated(const uint16_t* src, uint32_t* out, int k) {
+  switch (k) {
+    case 2: ExpandRowTimes<2>(src, out); return;
+    case 3: ExpandRowTimes<3>(src, out); return;
+    case 4: ExpandRowTimes<4>(src, out); return;
+    default:
+      for (int x = 0; x < kFrameW; ++x) {
+        const uint32_t v = src[x];
+        std::fill(out + size_t(x) * size_t(k), out + size_t(x + 1) * size_t(k),
+                  Expand5(v >> 11) << 16 | Expand6((v >> 5) & 63u) << 8 | Expand5(v & 31u));
+      }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -162,13 +194,18 @@ void FrameScaler::Scale(const uint16_t* frame, uint32_t* picture, int width, int
     }
   }
   if (f.w == kFrameW && f.h == kFrameH) {  // pixel for pixel
+    for (int y = 0; y < kFrameH; ++y) ExpandRow(frame + size_t(y) * kFrameW, row_of(f.y + y) + f.x);
+    return;
+  }
+  if (g_whole_multiples && f.w % kFrameW == 0 && f.h == f.w / kFrameW * kFrameH) {
+    // Whole multiples: each source row made once, its pixels repeated, and
+    // copied to the rows of its block.
+    const int k = f.w / kFrameW;
     for (int y = 0; y < kFrameH; ++y) {
-      const uint16_t* src = frame + size_t(y) * kFrameW;
-      uint32_t* p = row_of(f.y + y) + f.x;
-      for (int x = 0; x < kFrameW; ++x) {
-        const uint32_t v = src[x];
-        p[x] = Expand5(v >> 11) << 16 | Expand6((v >> 5) & 63u) << 8 | Expand5(v & 31u);
-      }
+      uint32_t* first = row_of(f.y + y * k) + f.x;
+      if (k == 1) ExpandRow(frame + size_t(y) * kFrameW, first);
+      else ExpandRowRepeated(frame + size_t(y) * kFrameW, first, k);
+      for (int r = 1; r < k; ++r) std::memcpy(row_of(f.y + y * k + r) + f.x, first, size_t(f.w) * 4);
     }
     return;
   }

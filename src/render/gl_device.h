@@ -250,11 +250,19 @@ class GlDevice final : public Device {
   bool quad_present_ = false;
   GLuint quad_program_ = 0, quad_texture_ = 0;
 
-  // The copying present: the frame read back, and its scaler.
+  // The copying present: the frame read back (this one and the last, in
+  // turns), its scaler, and the picture it was last scaled onto.
   bool copy_present_ = false;
   bool copied_once_ = false;
-  std::vector<uint16_t> read_back_;
+  std::vector<uint16_t> read_back_[2];
+  int read_back_current_ = 0;
   FrameScaler scaler_;
+  const void* copied_pixels_ = nullptr;
+  int copied_w_ = 0, copied_h_ = 0, copied_pitch_ = 0;
+  // Presents of an unchanged frame since the last scaled one; every so many
+  // of them give the window its picture again.
+  static constexpr int kUnchangedPresentsShown = 30;
+  int unchanged_presents_ = 0;
 
   static constexpr int kFragmentQueries = 4;
   bool counting_fragments_ = false;

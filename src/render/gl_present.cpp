@@ -160,7 +160,8 @@ bool GlDevice::UseCopyPresent() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   copy_present_ = TakesWords(s);
-  if (copy_present_) read_back_.assign(size_t(kBackBufferWidth) * kBackBufferHeight, 0);
+  if (copy_present_)
+    for (auto& b : read_back_) b.assign(size_t(kBackBufferWidth) * kBackBufferHeight, 0);
   return copy_present_;
 }
 
@@ -172,18 +173,39 @@ bool GlDevice::PresentByCopy() {
     return false;
   }
   DrainGlErrors();
+  // Two read-back buffers take turns, so that the frame can be told from the
+  // one before without a copy.
+  std::vector<uint16_t>& frame = read_back_[read_back_current_ ^= 1];
+  const std::vector<uint16_t>& before = read_back_[read_back_current_ ^ 1];
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[target_]);
-  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-               read_back_.data());
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, frame.data());
   if (glGetError() != GL_NO_ERROR) {
     copy_present_ = false;
     return false;
   }
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;  // shown next time
-  scaler_.Scale(read_back_.data(), static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+  // A frame like the last one on the same picture (the pause, the credits'
+  // hold) is not scaled again: the picture still holds it. The window is
+  // still given it now and then, in case the system lost what it showed.
+  const bool same_picture = copied_once_ && s->pixels == copied_pixels_ && s->w == copied_w_ &&
+                            s->h == copied_h_ && s->pitch == copied_pitch_;
+  if (same_picture && frame == before) {
+    if (++unchanged_presents_ % kUnchangedPresentsShown != 0) return true;
+    SDL_UpdateWindowSurface(window_);
+    return true;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    copied_once_ = false;  // shown next time, scaled afresh
+    return true;
+  }
+  scaler_.Scale(frame.data(), static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   SDL_UpdateWindowSurface(window_);
   copied_once_ = true;
+  copied_pixels_ = s->pixels;
+  copied_w_ = s->w;
+  copied_h_ = s->h;
+  copied_pitch_ = s->pitch;
+  unchanged_presents_ = 0;
   return true;
 }
 

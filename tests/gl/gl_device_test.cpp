@@ -917,7 +917,9 @@ TEST(GlDevicePresent, FragmentsAreCountedFrameByFrame) {
 }
 
 // The copying present puts on the window exactly the frame read-back gives,
-// every frame; the GL present leaves the window's picture to GL.
+// every frame, a frame like the one before included (it is not scaled
+// again, the window's picture still holds it); the GL present leaves the
+// window's picture to GL.
 TEST(GlDevicePresent, TheCopyShowsTheFrameOnTheWindow) {
   struct Case {
     GlPresent how;
@@ -930,7 +932,7 @@ TEST(GlDevicePresent, TheCopyShowsTheFrameOnTheWindow) {
     ChooseGlPresent(GlPresent::kAuto);
     Device* d = GetDevice();
     ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
-    for (uint32_t colour : {0xFF10A0F0u, 0xFFF0A010u}) {
+    for (uint32_t colour : {0xFF10A0F0u, 0xFF10A0F0u, 0xFFF0A010u, 0xFFF0A010u, 0xFFF0A010u, 0xFF10A0F0u}) {
       d->Reset();
       shell::SetupRenderStates();
       d->Clear(kClearTarget | kClearZBuffer, colour, 1.0f, 0);
