@@ -69,6 +69,7 @@ bool ReadLine(const std::string& path, ShelfEntry& e, bool& other_rules) {
   e.outcome = OutcomeOfState(r.final_state);
   e.frames = r.frames;
   e.practice = r.from_world;
+  if (r.started_utc.has_value()) e.began = *r.started_utc;  // else the time in its name
   other_rules = r.rules_digest != replay::RulesDigestOfStage(r.stage);
   return true;
 }

@@ -423,6 +423,73 @@ TEST_F(MainMenuTest, EachItemDoesWhatItSays) {
   }
 }
 
+// Items 2 to 4 with the scene manager's hub: closed (the mark, no action, no
+// sound) on a fresh folder's progress and until each is earned, then each
+// without the mark doing what it names.
+TEST_F(MainMenuTest, TheEarnedItemsOpenAsTheProgressSays) {
+  struct Case {
+    const char* name;
+    Progress progress;
+    bool has_stage3;
+    int item;
+    SceneId scene;
+    int menu_state;
+    MenuHub::Ask ask;
+    std::vector<int> sounds;
+  };
+  Progress replays;
+  replays.replays_open = true;
+  Progress practice;
+  practice.boss_seen[1] = true;
+  Progress cleared2;
+  cleared2.cleared[1] = true;
+  const Case cases[] = {
+      {"fresh: stage 3", {}, true, 2, kSceneNone, kMenuMain, MenuHub::Ask::kNone, {}},
+      {"fresh: practice", {}, true, 3, kSceneNone, kMenuMain, MenuHub::Ask::kNone, {}},
+      {"fresh: replays", {}, true, 4, kSceneNone, kMenuMain, MenuHub::Ask::kNone, {}},
+      {"replays open", replays, true, 4, kSceneNone, kMenuShelf, MenuHub::Ask::kOpenShelf, {platform::kSoundClick}},
+      {"replays open, practice still closed", replays, true, 3, kSceneNone, kMenuMain, MenuHub::Ask::kNone, {}},
+      {"a boss seen", practice, true, 3, kSceneNone, kMenuPractice, MenuHub::Ask::kNone, {platform::kSoundClick}},
+      {"stage 2 cleared", cleared2, true, 2, kSceneGame, kMenuMain, MenuHub::Ask::kNone, {platform::kSoundClick}},
+      {"stage 2 cleared, no stage 3 in the game", cleared2, false, 2, kSceneNone, kMenuMain, MenuHub::Ask::kNone, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    MenuHub hub;
+    hub.progress = &c.progress;
+    hub.has_stage3 = c.has_stage3;
+    f().menu_cursor = c.item;
+    options_ = {};
+    Hold({});
+    Hold({Key::Z});
+    EXPECT_EQ(UpdateMainMenu(f(), world_, options_, &hub), c.scene);
+    EXPECT_EQ(f().menu_state, c.menu_state);
+    EXPECT_EQ(hub.ask, c.ask);
+    EXPECT_EQ(platform::headless::TakeStartedSounds(), c.sounds);
+    if (c.scene == kSceneGame) {
+      EXPECT_EQ(MenuStage(f()), 3);
+      EXPECT_EQ(options_.games_started, 1);
+    }
+    // The mark shows exactly on the closed items.
+    device_->ClearCalls();
+    DrawMainMenu(f(), &hub);
+    int marks = 0;
+    for (const Quad& q : Drawn()) marks += q.file == "option2.dds" ? 1 : 0;
+    int closed = 0;
+    for (int item = 2; item <= 4; ++item) closed += IsMainMenuItemOpen(&hub, item) ? 0 : 1;
+    EXPECT_EQ(marks, closed);
+    TearDown();
+  }
+  // Without a hub (a fresh folder), all three carry the mark.
+  Reset();
+  device_->ClearCalls();
+  DrawMainMenu(f());
+  int marks = 0;
+  for (const Quad& q : Drawn()) marks += q.file == "option2.dds" ? 1 : 0;
+  EXPECT_EQ(marks, 3);
+}
+
 TEST_F(MainMenuTest, TheSecondControllersButton0StartsTheTwoControllerMode) {
   struct Case {
     const char* name;
