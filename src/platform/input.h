@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Keyboard and joystick input, read once per frame into two controller rows.
 // Row 0 is the keyboard merged with the first joystick, row 1 the second
@@ -84,6 +86,32 @@ const InputState& GetInputState();
 // range. The headless keyboard is not affected.
 bool IsKeyboardKeyName(const std::string& name);
 bool SetKeyboardKey(int role, const std::string& name);
+
+// The keyboard's nine roles, as SetKeyboardKey numbers them.
+constexpr int kKeyboardRoles = 9;
+constexpr int kRoleLeft = 0;
+constexpr int kRoleRight = 1;
+constexpr int kRoleUp = 2;
+constexpr int kRoleDown = 3;
+constexpr int kRoleFirstButton = 4;  // roles 4..8: logical buttons 0..4
+// SDL's name of the key a role is bound to now ("Z", "Return", "Left
+// Shift"), as the prompts name it; "" for a role out of range. The key map
+// of the real keyboard, the one the player set; the headless keyboard keeps
+// its own keys whatever it says.
+const char* KeyboardKeyName(int role);
+// Whether the role's key is the one it has when the game starts without
+// settings (the arrows, Z X C V P).
+bool IsDefaultKeyboardKey(int role);
+// Whether every role has its default key: the prompts then show the game's
+// own pictures.
+bool HasDefaultKeyboardKeys();
+// Whether `name` may be bound to a role: a key the keyboard knows, and not
+// Escape, which always ends the game.
+bool IsBindableKeyName(const std::string& name);
+// The pairs of roles (first < second) bound to one key, in role order.
+std::vector<std::pair<int, int>> KeyboardKeyClashes();
+// Every role back to its default key (tests).
+void ResetKeyboardKeys();
 
 // The rows of one logic frame on their way from the devices to whoever reads
 // input (a screen, a play, the replay watcher). The shell reads the devices

@@ -24,11 +24,13 @@ constexpr std::array<SDL_GameControllerButton, kJoystickButtons> kPadButtons = {
 
 // SDL's scancodes of the game's keys, in Key order; the nine keys of the
 // rows may be set from the settings at start-up (SetKeyboardKey).
-std::array<SDL_Scancode, kKeyboardKeys> g_scancodes = {
+constexpr std::array<SDL_Scancode, kKeyboardKeys> kDefaultScancodes = {
     SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
     SDL_SCANCODE_Z,    SDL_SCANCODE_X,     SDL_SCANCODE_C,  SDL_SCANCODE_V,
     SDL_SCANCODE_P,    SDL_SCANCODE_ESCAPE,
 };
+std::array<SDL_Scancode, kKeyboardKeys> g_scancodes = kDefaultScancodes;
+static_assert(kKeyboardRoles == static_cast<int>(Key::Escape));
 
 // A joystick slot. A device that is unplugged keeps its slot (it reads
 // centred with nothing held) until a device is plugged in again, which takes
@@ -317,10 +319,41 @@ bool IsKeyboardKeyName(const std::string& name) {
 }
 
 bool SetKeyboardKey(int role, const std::string& name) {
-  // The roles are the first nine keys of Key; Escape stays Escape.
-  if (role < 0 || role >= static_cast<int>(Key::Escape) || !IsKeyboardKeyName(name)) return false;
+  // The roles are the first nine keys of Key; Escape stays Escape. A key
+  // set while the game runs counts from the next keyboard read.
+  if (role < 0 || role >= kKeyboardRoles || !IsKeyboardKeyName(name)) return false;
   sdl::g_scancodes[size_t(role)] = SDL_GetScancodeFromName(name.c_str());
   return true;
 }
+
+const char* KeyboardKeyName(int role) {
+  if (role < 0 || role >= kKeyboardRoles) return "";
+  const char* name = SDL_GetScancodeName(sdl::g_scancodes[size_t(role)]);
+  return name != nullptr ? name : "";
+}
+
+bool IsDefaultKeyboardKey(int role) {
+  return role >= 0 && role < kKeyboardRoles && sdl::g_scancodes[size_t(role)] == sdl::kDefaultScancodes[size_t(role)];
+}
+
+bool HasDefaultKeyboardKeys() {
+  for (int role = 0; role < kKeyboardRoles; ++role)
+    if (!IsDefaultKeyboardKey(role)) return false;
+  return true;
+}
+
+bool IsBindableKeyName(const std::string& name) {
+  return IsKeyboardKeyName(name) && SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_ESCAPE;
+}
+
+std::vector<std::pair<int, int>> KeyboardKeyClashes() {
+  std::vector<std::pair<int, int>> clashes;
+  for (int a = 0; a < kKeyboardRoles; ++a)
+    for (int b = a + 1; b < kKeyboardRoles; ++b)
+      if (sdl::g_scancodes[size_t(a)] == sdl::g_scancodes[size_t(b)]) clashes.emplace_back(a, b);
+  return clashes;
+}
+
+void ResetKeyboardKeys() { sdl::g_scancodes = sdl::kDefaultScancodes; }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #include "render/game_scene.h"
 
+#include "render/key_prompts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "render/cells.h"
 #include "render/hud.h"
+#include "render/key_prompts.h"
 #include "render/primitives.h"
 #include "world/bullets.h"
 #include "world/effects.h"
@@ -314,10 +317,12 @@ void DrawPlayStateBanner(const world::World& w, SceneCounters& counters) {
     case world::kGameOver:
       DrawSprite(cells::kGameOverSign, 320, 200, 256, 64);
       DrawNumberEx(240, 260, w.player.score, 255, 1);
+      DrawEndPrompt(w);
       break;
     case world::kStageClear:
       DrawSprite(cells::kStageClearSign, 320, 200, 256, 64);
       DrawNumberEx(240, 260, w.player.score, 255, 1);
+      DrawEndPrompt(w);
       break;
     case world::kPaused: {
       // The sign swings 15 degrees either way, once in 120 drawn frames.
@@ -325,6 +330,7 @@ void DrawPlayStateBanner(const world::World& w, SceneCounters& counters) {
       counters.pause_swing += 0.052359868f;
       float angle = float(std::sin(double(counters.pause_swing)) * world::kPi / 12.0f);
       DrawSpriteRotated(cells::kPauseSign, 320, 240, 256, 64, angle);
+      DrawPauseHint(w);
       break;
     }
     default: break;

@@ -12,11 +12,9 @@
 namespace world {
 namespace {
 
-constexpr int kPauseHoldFrames = 60;  // the 61st held frame leaves the play
 constexpr int32_t kAllHoldButtons = 0xF;  // buttons 0 to 3
 constexpr int kFlashFrames = 60;
 constexpr int kEndTimeout = 600;
-constexpr int kEndSkipAfter = 90;
 
 void Poll(World& w, platform::InputHandOver& input) { w.input = platform::TakeRows(input); }
 

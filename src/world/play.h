@@ -20,6 +20,13 @@ enum class PlayRequest {
 constexpr int kLastStage = 3;
 constexpr bool IsPlayStage(int stage) { return stage >= 1 && stage <= kLastStage; }
 
+// The pause's long hold: the play ends on the frame the count of held
+// paused frames passes kPauseHoldFrames (the 61st). The end of a play (game
+// over, stage clear) takes a press of fire once its timer has passed
+// kEndSkipAfter frames (1.5 s).
+constexpr int kPauseHoldFrames = 60;
+constexpr int kEndSkipAfter = 90;
+
 // The stage script, which runs above the world: loading a script by file
 // name at the start of a play, and one step per processed playing frame.
 // Both act on the world they are given; the script's own table is the

@@ -549,7 +549,7 @@ TEST_F(SceneTest, PlayStateBanners) {
   w_.play.state = world::kPaused;
   counters_.pause_swing = 1.0f;
   std::vector<Drawn> d = Record([&] { DrawPlayStateBanner(w_, counters_); });
-  ASSERT_EQ(d.size(), 2u);
+  ASSERT_GE(d.size(), 3u);  // the veil, the sign, then the hint (render/key_prompts_test.cpp)
   EXPECT_EQ(d[0].color, 0x80000000u);
   EXPECT_EQ(d[0].w, 640);
   EXPECT_TRUE(d[1].Is(cells::kPauseSign));
