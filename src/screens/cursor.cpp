@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "render/primitives.h"
 
 namespace screens {
 namespace {
@@ -44,6 +45,23 @@ Highlight GetHighlight(const FrontEnd& f, int item) {
   if (item == f.previous_cursor)
     return {.alpha = 255 - kRise * k / kRepeatFrames, .offset = float(k) / 20.0f * 8.0f};
   return {.alpha = kUnselectedAlpha, .offset = 8.0f};
+}
+
+void DrawCursorMark(float left, float top, float width, float height, bool pointer) {
+  constexpr uint32_t kPlate = 0xB0102850u;  // deep blue, mostly opaque
+  render::DrawRect(left, top, width, height, kPlate);
+  render::DrawRect(left, top, kCursorStripeWidth, height, kCursorMarkColor);
+  if (!pointer) return;
+  // A pointer from the stripe into the plate, half the box high.
+  const float tip_x = left + kCursorStripeWidth + height / 4.0f;
+  const float mid_y = top + height / 2.0f;
+  const render::ScreenVertex corners[4] = {
+      {.x = left + kCursorStripeWidth, .y = mid_y - height / 4.0f, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
+      {.x = tip_x, .y = mid_y, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
+      {.x = tip_x, .y = mid_y, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
+      {.x = left + kCursorStripeWidth, .y = mid_y + height / 4.0f, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
+  };
+  render::DrawColoredQuad(corners);
 }
 
 float GetSlideIn(int entry_delay) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "screens/front_state.h"
 
 // What the main menu and the option screen share: one cursor with key repeat
@@ -21,6 +23,19 @@ struct Highlight {
 // place over 20 frames after a step, the one before it fades out the other
 // way, every other item stays dim and to the right.
 Highlight GetHighlight(const FrontEnd& f, int item);
+
+// The cursor's mark, drawn under the selected item of every list (the main
+// menu, the option screen, the replay shelf, the practice chooser): a plate
+// across the item's box, which keeps its text readable over whatever lies
+// behind, with an amber stripe and pointer at its left edge. The stripe
+// stands out from the veiled backdrop that unselected items show at the
+// same place by far more than 3:1, so the selected item is plain to see
+// once the highlight has settled.
+// Without `pointer` only the stripe marks the edge (where the item's words
+// begin right at it).
+void DrawCursorMark(float left, float top, float width, float height, bool pointer = true);
+constexpr uint32_t kCursorMarkColor = 0xFFFFC030u;
+constexpr float kCursorStripeWidth = 5.0f;
 
 // How far a list opened `entry_delay` frames ago is still pushed off its
 // place: 225 pixels on its first frame, 0 from the 30th on.

@@ -102,6 +102,7 @@ void DrawMainMenu(const FrontEnd& f, const MenuHub* hub) {
     const Highlight h = GetHighlight(f, i);
     const float x = 512.0f + h.offset + s;
     const float y = 280.0f + 32.0f * float(i);
+    if (i == f.menu_cursor) DrawCursorMark(x - 128.0f, y - 15.0f, 256.0f, 30.0f);
     render::DrawSpriteFaded(kMainMenu[i], x, y, 256.0f, 32.0f, h.alpha);
     if (!IsMainMenuItemOpen(hub, i)) render::DrawSpriteFaded(render::cells::kUnavailableMark, x, y, 256.0f, 32.0f, h.alpha);
   }

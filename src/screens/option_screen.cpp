@@ -13,6 +13,7 @@ namespace {
 constexpr int kConfirmButton = 0;
 constexpr int kEntryFrames = 30;
 constexpr int kManyLives = 255;
+constexpr uint32_t kListPanel = 0x90000000u;
 
 constexpr std::array<render::Cell, kOptionItems> kLabels = {
     render::cells::kOptionColourLabel,    render::cells::kOptionPacingLabel,    render::cells::kOptionLivesLabel,
@@ -82,11 +83,18 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
 void DrawOptionScreen(const FrontEnd& f, const Options& options) {
   const float s = GetSlideIn(f.option_entry_delay);
   render::DrawSprite(render::cells::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
+  // The list on a darker panel of its own: its lower items lie over the
+  // heads-up display's gauges, which would show through the words.
+  render::DrawRect(0.0f - s, 166.0f, 464.0f, 292.0f, kListPanel);
   for (int i = 0; i < kOptionItems; ++i) {
     const Highlight h = GetHighlight(f, i);
     float x = 128.0f + h.offset - s;
     if (i == kOptionExitItem) x = x + 32.0f;
     const float y = 184.0f + 32.0f * float(i);
+    if (i == f.menu_cursor) {
+      const float width = i == kOptionExitItem ? 256.0f : 448.0f;
+      DrawCursorMark(x - 128.0f, y - 15.0f, width, 30.0f, false);
+    }
     render::DrawSpriteFaded(kLabels[i], x, y, 256.0f, 32.0f, h.alpha);
 
     const float value_x = 320.0f + h.offset - s;

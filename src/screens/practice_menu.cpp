@@ -88,7 +88,7 @@ void DrawPracticeMenu(const PracticeMenu& menu) {
   for (size_t i = 0; i < menu.stages.size(); ++i) {
     const float y = 196.0f + 40.0f * float(i);
     const bool selected = int(i) == menu.cursor;
-    if (selected) render::DrawRect(96.0f + s, y - 6.0f, 448.0f, 36.0f, 0x50FFFFFFu);
+    if (selected) DrawCursorMark(96.0f + s, y - 6.0f, 448.0f, 36.0f);
     char name[16];
     std::snprintf(name, sizeof name, "STAGE %d", int(menu.stages[i]));
     DrawText(name, 120.0f + s, y, TextSize::kLarge, selected ? kItemColor : kDimColor);

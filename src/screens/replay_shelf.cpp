@@ -24,7 +24,6 @@ constexpr uint32_t kHeaderColor = 0xFFFFE090u;
 constexpr uint32_t kColumnColor = 0xFFA8B8E0u;
 constexpr uint32_t kLineColor = 0xFFE8ECF4u;
 constexpr uint32_t kDimLineColor = 0xC0C8D0E0u;
-constexpr uint32_t kCursorBar = 0x50FFFFFFu;
 constexpr uint32_t kPassedColor = 0xFF80F080u;
 constexpr uint32_t kFailedColor = 0xFFFF7070u;
 constexpr uint32_t kPendingColor = 0xFFE0E080u;
@@ -209,7 +208,7 @@ void DrawShelf(const Shelf& shelf) {
   for (int i = shelf.top; i < count && i < shelf.top + kShelfLinesShown; ++i) {
     const float y = kFirstLineY + kLineStep * float(i - shelf.top);
     const bool selected = i == shelf.cursor;
-    if (selected) render::DrawRect(16.0f + s, y - 3.0f, 608.0f, kLineStep, kCursorBar);
+    if (selected) DrawCursorMark(16.0f + s, y - 3.0f, 608.0f, kLineStep);
     DrawLine(shelf.entries[size_t(i)], y, s, selected);
   }
   if (shelf.top > 0) DrawText("more above", 620.0f + s, head, TextSize::kSmall, kColumnColor, TextAlign::kRight);

@@ -285,8 +285,9 @@ TEST_F(FrontEndTest, TheMainMenuSlidesInFromTheRight) {
     const float s = float((30 - e) * (30 - e)) / 4.0f;
     DrawMainMenu(f());
     const std::vector<Quad> q = Drawn();
-    // The header, six items and the marks of items 2, 3 and 4.
-    ASSERT_EQ(q.size(), 10u);
+    // The header, six items, the marks of items 2, 3 and 4, and the
+    // cursor's plate, stripe and pointer under the selected item.
+    ASSERT_EQ(q.size(), 13u);
     EXPECT_FLOAT_EQ(q[0].cx, 512 + s);
     EXPECT_FLOAT_EQ(q[0].cy, 232);
     EXPECT_EQ(q[0].alpha, 255);
@@ -297,12 +298,17 @@ TEST_F(FrontEndTest, TheMainMenuSlidesInFromTheRight) {
       const char* file;
       float v;
     } want[] = {
-        {1, 520, 280, 200, "menu.dds", 3 / 8.0f},   {2, 512, 312, 255, "menu.dds", 4 / 8.0f},
-        {3, 520, 344, 200, "menu.dds", 5 / 8.0f},   {4, 520, 344, 200, "option2.dds", 5 / 8.0f},
-        {5, 520, 376, 200, "menu.dds", 6 / 8.0f},   {6, 520, 376, 200, "option2.dds", 5 / 8.0f},
-        {7, 520, 408, 200, "menu.dds", 7 / 8.0f},   {8, 520, 408, 200, "option2.dds", 5 / 8.0f},
-        {9, 520, 440, 200, "option.dds", 0},
+        {1, 520, 280, 200, "menu.dds", 3 / 8.0f},   {5, 512, 312, 255, "menu.dds", 4 / 8.0f},
+        {6, 520, 344, 200, "menu.dds", 5 / 8.0f},   {7, 520, 344, 200, "option2.dds", 5 / 8.0f},
+        {8, 520, 376, 200, "menu.dds", 6 / 8.0f},   {9, 520, 376, 200, "option2.dds", 5 / 8.0f},
+        {10, 520, 408, 200, "menu.dds", 7 / 8.0f},  {11, 520, 408, 200, "option2.dds", 5 / 8.0f},
+        {12, 520, 440, 200, "option.dds", 0},
     };
+    // The plate spans the selected item's picture and slides in with it.
+    EXPECT_FLOAT_EQ(q[2].cx, 512 + s);
+    EXPECT_FLOAT_EQ(q[2].cy, 312);
+    EXPECT_FLOAT_EQ(q[2].w, 256);
+    EXPECT_EQ(q[2].file, "");
     for (const Want& w : want) {
       SCOPED_TRACE(w.quad);
       EXPECT_FLOAT_EQ(q[w.quad].cx, w.x + s);
