@@ -81,9 +81,10 @@ const InputState& GetInputState();
 
 // The real keyboard's key of a role (0 left, 1 right, 2 up, 3 down, 4 to 8
 // the logical buttons 0 to 4), by the names SDL gives keys ("Z", "Left
-// Shift", "Keypad 8"; case ignored). Set from the settings before the game
-// starts, never during a run; false for a name no key has, or a role out of
-// range. The headless keyboard is not affected.
+// Shift", "Keypad 8"; case ignored). Set from the settings at start-up and
+// from the settings page while the game runs (the key counts from the next
+// keyboard read); false for a name no key has, Escape (which always ends the
+// game), or a role out of range. The headless keyboard is not affected.
 bool IsKeyboardKeyName(const std::string& name);
 bool SetKeyboardKey(int role, const std::string& name);
 

@@ -321,7 +321,7 @@ bool IsKeyboardKeyName(const std::string& name) {
 bool SetKeyboardKey(int role, const std::string& name) {
   // The roles are the first nine keys of Key; Escape stays Escape. A key
   // set while the game runs counts from the next keyboard read.
-  if (role < 0 || role >= kKeyboardRoles || !IsKeyboardKeyName(name)) return false;
+  if (role < 0 || role >= kKeyboardRoles || !IsBindableKeyName(name)) return false;
   sdl::g_scancodes[size_t(role)] = SDL_GetScancodeFromName(name.c_str());
   return true;
 }

@@ -15,6 +15,7 @@
 #include "render/glyph_atlas.h"
 #include "replay/replay_record.h"
 #include "shell/archive.h"
+#include "shell/key_clashes.h"
 #include "shell/option_file.h"
 #include "shell/pacing.h"
 #include "shell/render_frame.h"
@@ -105,6 +106,7 @@ bool StartUp(Game& game, const GameServices& services) {
   LoadRecords(game.records, world::IsPlayStage(3));
   // After the first scene's textures, which use the default colour.
   ApplySettings(game.settings);
+  WarnOfKeyClashes();
   SetupRenderStates();
   // The text of the shelf and the rank screen; without it the game goes on
   // with the digit cells.

@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "platform/sound_headless.h"
 #include "render/game_scene.h"
+#include "render/glyph_atlas.h"
 #include "render/recording_device.h"
 #include "render/textures.h"
 #include "screens/credits.h"
@@ -196,6 +197,43 @@ TEST_F(FrontEndTest, TheTitleBobsAndItsPromptBlinksBetweenTwoPictures) {
   // One full swing every 120 drawn frames, the phase kept below a full turn.
   EXPECT_LT(f().title_wobble, 6.283184f);
   EXPECT_GT(f().title_wobble, 0.0f);
+}
+
+// The prompts name the keys bound: with the default keys the words the
+// pictures carry, with keys moved in the settings those keys, in words drawn
+// with the glyph atlas instead of the pictures.
+TEST_F(FrontEndTest, TheTitlesPromptsFollowTheKeyMap) {
+  struct Case {
+    std::vector<std::pair<int, const char*>> keys;  // role, key
+    const char* start;
+    const char* controls;
+  } cases[] = {
+      {{}, "PRESS Z TO START", "Z SHOT  X SLOW  C THROW  P PAUSE"},
+      {{{4, "Return"}, {8, "Escape"}}, "PRESS RETURN TO START", "RETURN SHOT  X SLOW  C THROW  P PAUSE"},
+      {{{0, "A"}, {1, "D"}, {2, "W"}, {3, "S"}, {5, "Left Shift"}},
+       "PRESS Z TO START", "W A S D MOVE  Z SHOT  LEFT SHIFT SLOW  C THROW  P PAUSE"},
+  };
+  ASSERT_TRUE(render::LoadGlyphAtlas("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    platform::ResetKeyboardKeys();
+    for (const auto& [role, key] : c.keys) platform::SetKeyboardKey(role, key);  // Escape is refused
+    EXPECT_EQ(TitlePromptText(0), c.start);
+    EXPECT_EQ(TitlePromptText(1), c.controls);
+    // The first drawn frame that shows the prompt: the picture, or words.
+    f().prompt_blink = 60;
+    f().prompt_row = 0;
+    DrawTitle(f());
+    const std::vector<Quad> q = Drawn();
+    const bool picture = q.size() == 3 && q[2].file == "menu.dds";
+    EXPECT_EQ(picture, c.keys.empty());
+    if (!c.keys.empty()) {
+      EXPECT_GT(q.size(), 3u + 10u) << "one glyph a letter";
+      for (size_t i = 2; i < q.size(); ++i) EXPECT_NE(q[i].file, "menu.dds");
+    }
+  }
+  platform::ResetKeyboardKeys();
+  render::ReleaseGlyphAtlas();
 }
 
 TEST_F(FrontEndTest, AButtonOnTheTitleOpensTheMainMenuWithTheClick) {
