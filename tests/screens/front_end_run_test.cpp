@@ -238,4 +238,28 @@ TEST_F(FrontEndRun, CreditsMenuShelfWatchShelfMenu) {
   EXPECT_TRUE(std::filesystem::exists(game_.path() / "replays" / replay));
 }
 
+// A replay opened from outside (--replay) goes on to the shelf once REPLAYS
+// is open, and to the credits, as always, before.
+TEST_F(FrontEndRun, AReplayFromOutsideGoesOnToTheShelfOnceItIsOpen) {
+  const std::string replay = std::string(KRV_SOURCE_DIR) + "/tests/replays/stage1_pacing2_left.krvr";  // 1501 updates
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "shelf open" : "shelf closed");
+    WriteFile(game_ / "progress.cfg", open ? "replays = open\n" : "");
+    const auto r = RunProcess({kSimProgram, "--dir", game_.path().string(), "--frames", "1600", "--replay", replay,
+                               "--dump", work_ / "dump.jsonl", "--brief"},
+                              work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<Line> dump = ReadDump(ReadFile(work_ / "dump.jsonl").value_or(""));
+    ASSERT_EQ(dump.size(), 1600u);
+    const std::vector<std::pair<int, int>> switches = Switches(dump);
+    ASSERT_FALSE(switches.empty());
+    const std::pair<int, int> after = switches.back();
+    EXPECT_EQ(after.second, open ? 2 : 0);
+    EXPECT_NEAR(after.first, 1501, 2);
+    if (open) {
+      EXPECT_EQ(dump[size_t(after.first)].at("menu_state"), 3);
+    }
+  }
+}
+
 }  // namespace
