@@ -54,6 +54,13 @@ for size in 16 22 24 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x$size/apps/project-krv.png
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size-pixel icon"
 done
+# The small icons are drawn for their size, pixel by pixel: every pixel is
+# either fully there or not at all (a scaled-down picture has soft edges).
+for size in 16 22 24; do
+  icon=$share/icons/hicolor/${size}x$size/apps/project-krv.png
+  alphas=$(convert "$icon" -alpha extract -format %c histogram:info:- | wc -l)
+  [ "$alphas" = 2 ] || fail "the $size-pixel icon has $alphas levels of alpha, not 2: a blurred picture"
+done
 # The scalable icon: an SVG picture, square.
 svg=$share/icons/hicolor/scalable/apps/project-krv.svg
 python3 -c 'import sys, xml.etree.ElementTree as e; r = e.parse(sys.argv[1]).getroot()
