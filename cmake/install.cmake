@@ -156,7 +156,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libgl1, project-krv-data (= ${KRV_PACKAGE_VERSION})")
 string(CONCAT CPACK_DEBIAN_GAME_DESCRIPTION
     "fixed-screen 2D shoot-'em-up with a companion to throw\n"
-    "Fly a small craft across one screen, fire at enemy waves and two bosses,\n"
+    "Fly a small craft across one screen, fire at enemy waves and the bosses,\n"
     "throw your companion into them, spend the slow-motion gauge, charge a volley\n"
     "of homing shots and graze enemy bullets for score. Keyboard and gamepads,\n"
     "full screen or a window; recorded plays can be watched again.")
