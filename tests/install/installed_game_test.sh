@@ -31,6 +31,7 @@ fail() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/
 
 shift
 layout=$(sed -n 's/^KRV_INSTALL_LAYOUT:[A-Z]*=//p' "$build/CMakeCache.txt")
+# The game is "$prefix/$program_dir/project-krv" in every check below.
 case "$layout" in
   games) program_dir=games ;;
   *) program_dir=bin ;;
@@ -191,7 +192,7 @@ grep -q "folder $work/home2/.local/share/project-krv: a plain file is there in i
 # game's folder is made: one that cannot be watched writes nothing anywhere.
 printf 'not a replay' > "$work/start/bad.krvr"
 env -u DISPLAY -u XDG_DATA_HOME -u WAYLAND_DISPLAY HOME="$work/home3" SDL_AUDIODRIVER=dummy \
-  sh -c 'cd "$1" && exec "$2" bad.krvr' sh "$work/start" "$prefix/bin/project-krv" > "$work/replay.out" 2> "$work/replay.err"
+  sh -c 'cd "$1" && exec "$2" bad.krvr' sh "$work/start" "$prefix/$program_dir/project-krv" > "$work/replay.out" 2> "$work/replay.err"
 status=$?
 [ $status = 1 ] || fail "a replay that cannot be watched ended with status $status, not 1"
 grep -q "^project-krv: bad.krvr: " "$work/replay.err" && ! grep -q "no such file" "$work/replay.err" ||
