@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 using krv_fuzz::Require;
 
 std::string SavedBytes(shell::Options& options) {
-  Require(shell::SaveOptions(options), "the save failed");
+  const platform::Status saved = shell::SaveOptions(options);
+  Require(saved.Ok(), "the save failed: " + saved.Why());
   std::string bytes;
   const platform::Status read = platform::ReadPlainFile(shell::kOptionFile, bytes);
   Require(read.Ok(), "the saved file cannot be read: " + read.Why());

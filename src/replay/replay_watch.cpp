@@ -72,18 +72,14 @@ void DrawReplayMarker(bool paused, bool fast, uint32_t ticks) {
 
 }  // namespace
 
-bool WatchedReplay::Load(const std::string& path, std::string& message) {
+platform::Status WatchedReplay::Load(const std::string& path) {
   std::string bytes;
-  if (const platform::Status read = ReadReplayFile(path, bytes); !read.Ok()) {
-    message = path + ": " + read.Why();
-    return false;
-  }
-  if (const platform::Status parsed = ParseReplay(bytes, replay_); !parsed.Ok()) {
-    message = path + ": " + parsed.Why();
-    return false;
-  }
+  if (const platform::Status read = ReadReplayFile(path, bytes); !read.Ok())
+    return platform::Status::Fail(path + ": " + read.Why());
+  if (const platform::Status parsed = ParseReplay(bytes, replay_); !parsed.Ok())
+    return platform::Status::Fail(path + ": " + parsed.Why());
   loaded_ = true;
-  return true;
+  return {};
 }
 
 std::string WatchedReplay::OtherRulesMessage() const {

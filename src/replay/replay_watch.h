@@ -28,9 +28,9 @@ constexpr int kFastForwardSpeed = 4;
 
 class WatchedReplay final : public PlaySource {
  public:
-  // Reads the file; false with a message (which problem, and why) when it
-  // is not a replay this game can play.
-  bool Load(const std::string& path, std::string& message);
+  // Reads the file; fails (the file, which problem, and why) when it is not
+  // a replay this game can play.
+  platform::Status Load(const std::string& path);
   // The stage the loaded replay is of, and whether its rules digest is the
   // one of that stage's script `script_bytes` (read from the archive before
   // the game starts, so that a replay of other rules is refused before

@@ -128,7 +128,8 @@ void ShutDown(Game& game) {
   ReleaseVideo();
   platform::ShutdownInput();
   platform::ShowCursor(true);
-  SaveOptions(game.settings.options);
+  // A save that fails leaves the old file; the shut-down goes on as ever.
+  (void)SaveOptions(game.settings.options);
 }
 
 void RunMainLoop(Game& game, const GameServices& services) {

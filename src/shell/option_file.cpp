@@ -26,22 +26,23 @@ void LoadOptions(Options& options) {
   std::fclose(f);
 }
 
-bool SaveOptions(const Options& options) {
+platform::Status SaveOptions(const Options& options) {
   // A new file renamed over the name: a link at option.cfg is replaced, not
   // written through, and a save that fails half way leaves the old file. A
   // folder, a pipe or a device at the name is not the player's settings and
   // stays as it is.
   struct stat info;
-  if (lstat(kOptionFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+  if (lstat(kOptionFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+    return platform::Status::Fail(std::string(kOptionFile) + " is " + platform::DescribeFileType(info.st_mode));
   platform::FileReplacement file;
-  if (!file.Begin(kOptionFile).Ok()) return false;
+  if (platform::Status begun = file.Begin(kOptionFile); !begun.Ok()) return begun;
   std::FILE* f = file.stream();
   std::fputc(options.true_color == 1 ? 0 : 1, f);
   std::fputc((options.start_lives > 255 ? 2 : options.start_lives) & 0xFF, f);
   std::fputc(options.pacing_mode & 0xFF, f);
   for (const int32_t button : options.joy_buttons) std::fputc(button & 0xFF, f);
   std::fputc((options.games_started > 255 ? 255 : options.games_started) & 0xFF, f);
-  return file.Finish(true).Ok();
+  return file.Finish(true);
 }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/status.h"
 #include "screens/options.h"
 
 // The player's settings on disk: read once from option.cfg in the working
@@ -32,6 +33,6 @@ void LoadOptions(Options& options);
 // started above 255 as 255; the record itself is left as it is. A failure
 // loses this run's settings and leaves whatever was at the name as it was;
 // the caller goes on regardless.
-bool SaveOptions(const Options& options);
+platform::Status SaveOptions(const Options& options);
 
 }  // namespace shell

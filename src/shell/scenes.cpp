@@ -92,9 +92,9 @@ void WatchFromShelf(Game& game) {
   const screens::Shelf& shelf = game.records.hub.shelf;
   if (shelf.cursor < 0 || size_t(shelf.cursor) >= shelf.entries.size()) return;
   const std::string name = shelf.entries[size_t(shelf.cursor)].file;
-  std::string message;
-  if (!game.watch.Load(std::string(replay::kReplayFolder) + "/" + name, message)) {
-    std::fprintf(stderr, "project-krv: %s\n", message.c_str());
+  if (const platform::Status loaded = game.watch.Load(std::string(replay::kReplayFolder) + "/" + name);
+      !loaded.Ok()) {
+    std::fprintf(stderr, "project-krv: %s\n", loaded.Why().c_str());
     return;
   }
   if (!game.watch.Begin()) return;

@@ -139,16 +139,17 @@ Settings LoadSettings(KeyNameCheck is_key) {
   return settings;
 }
 
-bool SaveSettingsIfChanged(const Settings& loaded, const Settings& now) {
-  if (now == loaded) return true;
+platform::Status SaveSettingsIfChanged(const Settings& loaded, const Settings& now) {
+  if (now == loaded) return {};
   // As option.cfg: a folder, a pipe or a device at the name is left alone.
   struct stat info;
-  if (lstat(kSettingsFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+  if (lstat(kSettingsFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+    return platform::Status::Fail(std::string(kSettingsFile) + " is " + platform::DescribeFileType(info.st_mode));
   platform::FileReplacement file;
-  if (!file.Begin(kSettingsFile).Ok()) return false;
+  if (platform::Status begun = file.Begin(kSettingsFile); !begun.Ok()) return begun;
   const std::string text = FormatSettings(now);
   std::fwrite(text.data(), 1, text.size(), file.stream());
-  return file.Finish(true).Ok();
+  return file.Finish(true);
 }
 
 }  // namespace shell

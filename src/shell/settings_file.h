@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 // The settings of our own, beside option.cfg (which keeps its nine bytes):
 // settings.cfg in the game's folder, plain text, one "name = value" a line;
 // blank lines and lines starting with '#' are comments.
@@ -64,8 +66,8 @@ bool ParseWindowSize(std::string_view text, int& width, int& height);
 // The file in the working folder over the defaults, notes on standard error.
 // A missing file is no note; a file that is there but cannot be read is one.
 Settings LoadSettings(KeyNameCheck is_key);
-// Writes the file when `now` differs from what was read at start-up; true
-// when nothing needed writing or the write succeeded.
-bool SaveSettingsIfChanged(const Settings& loaded, const Settings& now);
+// Writes the file when `now` differs from what was read at start-up;
+// succeeds when nothing needed writing or the write succeeded.
+platform::Status SaveSettingsIfChanged(const Settings& loaded, const Settings& now);
 
 }  // namespace shell

@@ -234,9 +234,8 @@ int RunSim(const SimOptions& options) {
   // The run's game, made here so the dump reads its world and settings.
   const auto game = std::make_unique<Game>();
   if (!options.replay_file.empty()) {
-    std::string message;
-    if (!game->watch.Load(options.replay_file, message)) {
-      std::fprintf(stderr, "krv-sim: --replay %s\n", message.c_str());
+    if (const platform::Status loaded = game->watch.Load(options.replay_file); !loaded.Ok()) {
+      std::fprintf(stderr, "krv-sim: --replay %s\n", loaded.Why().c_str());
       return 2;
     }
   }

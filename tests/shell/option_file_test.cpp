@@ -94,7 +94,7 @@ TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
   for (const Case& c : cases) {
     shell::ResetOptions(options_);
     c.change(options_);
-    shell::SaveOptions(options_);
+    ASSERT_TRUE(shell::SaveOptions(options_).Ok());
     EXPECT_EQ(ReadFile(shell::kOptionFile), c.expected) << c.name;
     EXPECT_EQ(options_.start_lives, c.lives_after) << c.name;
     EXPECT_EQ(options_.games_started, c.games_after) << c.name;
@@ -104,7 +104,7 @@ TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
 TEST_F(OptionFile, AnEmptyFileRoundTripsToAllFF) {
   WriteFile(shell::kOptionFile, "");
   shell::LoadOptions(options_);
-  shell::SaveOptions(options_);
+  ASSERT_TRUE(shell::SaveOptions(options_).Ok());
   EXPECT_EQ(ReadFile(shell::kOptionFile), Bytes({1, 255, 255, 255, 255, 255, 255, 255, 255}));
   shell::ResetOptions(options_);
   shell::LoadOptions(options_);
@@ -114,7 +114,7 @@ TEST_F(OptionFile, AnEmptyFileRoundTripsToAllFF) {
 TEST_F(OptionFile, ALongFileIsCutToNineBytesOnSave) {
   WriteFile(shell::kOptionFile, std::string(20, '\0'));
   shell::LoadOptions(options_);
-  shell::SaveOptions(options_);
+  ASSERT_TRUE(shell::SaveOptions(options_).Ok());
   EXPECT_EQ(ReadFile(shell::kOptionFile)->size(), 9u);
 }
 
@@ -138,7 +138,9 @@ TEST_F(OptionFile, AnUnwritableFileLosesTheSettingsQuietly) {
     std::filesystem::remove(shell::kOptionFile);
     ASSERT_TRUE(c.make());
     options_.games_started = 5;
-    shell::SaveOptions(options_);
+    const platform::Status saved = shell::SaveOptions(options_);
+    EXPECT_FALSE(saved.Ok());
+    EXPECT_NE(saved.Why().find(c.name), std::string::npos) << saved.Why();
     EXPECT_TRUE(c.still_there());
     shell::LoadOptions(options_);  // it cannot be read as the file either
     EXPECT_EQ(options_.games_started, 5);

@@ -133,7 +133,7 @@ TEST(SettingsFile, WhatItWritesReadsBackTheSame) {
 TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
   krv_test::InTempDir here;
   Settings loaded;
-  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded));
+  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded).Ok());
   EXPECT_FALSE(std::filesystem::exists(shell::kSettingsFile));  // nothing changed: no file
 
   // The player's file, with a line the game cannot read, is left as it is
@@ -141,7 +141,7 @@ TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
   krv_test::WriteFile(shell::kSettingsFile, "music_volume = 20\nnonsense\n");
   loaded = shell::LoadSettings(platform::IsKeyboardKeyName);
   EXPECT_EQ(loaded.music_volume, 20);
-  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded));
+  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded).Ok());
   EXPECT_EQ(krv_test::ReadFile(shell::kSettingsFile), "music_volume = 20\nnonsense\n");
 
   // ... and replaced, never written through, when one does.
@@ -149,7 +149,7 @@ TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
   std::filesystem::create_symlink("elsewhere.cfg", shell::kSettingsFile);
   Settings now = loaded;
   now.windowed = true;
-  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, now));
+  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, now).Ok());
   EXPECT_FALSE(std::filesystem::is_symlink(shell::kSettingsFile));
   EXPECT_EQ(krv_test::ReadFile("elsewhere.cfg"), "music_volume = 20\nnonsense\n");
   EXPECT_EQ(shell::LoadSettings(platform::IsKeyboardKeyName), now);
@@ -157,7 +157,7 @@ TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
   // A folder at the name is not the player's settings: it stays.
   std::filesystem::remove(shell::kSettingsFile);
   std::filesystem::create_directory(shell::kSettingsFile);
-  EXPECT_FALSE(shell::SaveSettingsIfChanged(loaded, now));
+  EXPECT_FALSE(shell::SaveSettingsIfChanged(loaded, now).Ok());
   EXPECT_TRUE(std::filesystem::is_directory(shell::kSettingsFile));
   EXPECT_EQ(shell::LoadSettings(platform::IsKeyboardKeyName), Settings{});
 }

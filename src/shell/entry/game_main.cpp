@@ -59,9 +59,8 @@ bool EnterInstalledGame(std::string& folder) {
 // (the stage's script, read from the archive in memory) included. An
 // archive that cannot be read is left to the start, which fails on it.
 bool CheckReplayToWatch(shell::Game& game, const std::string& path, const std::string& archive) {
-  std::string message;
-  if (!game.watch.Load(path, message)) {
-    std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(message).c_str());
+  if (const platform::Status loaded = game.watch.Load(path); !loaded.Ok()) {
+    std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(loaded.Why()).c_str());
     return false;
   }
   constexpr size_t kMaxScriptBytes = 16 << 20;
@@ -163,6 +162,6 @@ int main(int argc, char** argv) {
     now.window_width = end.width;
     now.window_height = end.height;
   }
-  shell::SaveSettingsIfChanged(settings.saved, now);
+  (void)shell::SaveSettingsIfChanged(settings.saved, now);  // a failed save leaves the old file
   return 0;
 }
