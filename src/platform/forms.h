@@ -41,7 +41,8 @@ struct WindowForm {
 
 // The error box; the line on standard error is the module's, not the form's.
 struct MessageBoxForm {
-  void (*show_error_box)(const char* text, const char* caption, const char* detail);
+  // `plain`: the box's second line in plain words, or nullptr.
+  void (*show_error_box)(const char* text, const char* caption, const char* detail, const char* plain);
 };
 
 // The audio device under the sound effects.

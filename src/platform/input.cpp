@@ -90,7 +90,8 @@ Status InitInput() {
   if (g_devices.started) ShutdownInput();  // a second start begins afresh
   const InputForm& form = *Forms().input;
   if (Status started = form.start(); !started.Ok()) {
-    ShowErrorBox("DirectInputの初期化に失敗", "WinMain", started.Why().c_str());
+    ShowErrorBox("DirectInputの初期化に失敗", "WinMain", started.Why().c_str(),
+                 "The joysticks and game pads could not be started. Unplug any game pad and start the game again.");
     return started;
   }
   g_devices.joystick_count = form.open_joysticks(g_devices.holds);

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-void ShowErrorBox(const char* text, const char* caption, const char* detail) {
+void ShowErrorBox(const char* text, const char* caption, const char* detail, const char* plain) {
   HideMainWindow();
   const std::string cause = detail != nullptr ? detail : "";
   // Without a cause the text says it all (a box whose text names the cause).
@@ -19,7 +19,7 @@ void ShowErrorBox(const char* text, const char* caption, const char* detail) {
   const std::string line = std::string(text) + (cause.empty() ? "" : " (" + cause + ")");
   std::fprintf(stderr, "%s: %s\n", caption, PrintableText(line).c_str());
   std::fflush(stderr);
-  Forms().message_box->show_error_box(text, caption, detail);
+  Forms().message_box->show_error_box(text, caption, detail, plain);
 }
 
 

@@ -12,6 +12,12 @@ namespace platform {
 // failed step gave (Status::Why); a box whose text already says why needs
 // none. The main window is taken off the screen first, so that the box is
 // not hidden behind it.
-void ShowErrorBox(const char* text, const char* caption, const char* detail = nullptr);
+//
+// `plain`, when given, goes under the text in the box: in plain words what
+// failed and what the player can do about it ("No sound device could be
+// opened. Start with --no-sound to play without sound."). The box's first
+// line stays the text; the line on standard error stays text and detail.
+void ShowErrorBox(const char* text, const char* caption, const char* detail = nullptr,
+                  const char* plain = nullptr);
 
 }  // namespace platform

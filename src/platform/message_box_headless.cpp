@@ -6,8 +6,8 @@ namespace platform::headless {
 namespace {
 std::vector<ShownBox> g_boxes;
 
-void ShowErrorBox(const char* text, const char* caption, const char* detail) {
-  g_boxes.push_back({text, caption, detail != nullptr ? detail : "", IsMainWindowShown()});
+void ShowErrorBox(const char* text, const char* caption, const char* detail, const char* plain) {
+  g_boxes.push_back({text, caption, detail != nullptr ? detail : "", IsMainWindowShown(), plain != nullptr ? plain : ""});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct ShownBox {
   std::string caption;
   std::string detail;  // what standard error said beyond the text
   bool over_window;    // the main window was showing when the box came up
+  std::string plain;   // the box's line in plain words under the text
 };
 // Every box shown since the last ClearMessageBoxes, oldest first.
 const std::vector<ShownBox>& MessageBoxes();

@@ -6,6 +6,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
 
@@ -29,15 +31,17 @@ void InBoxChild() {
   if (getppid() != g_game) raise(SIGKILL);  // the game ended before the signal was set
 }
 
-// The detail went to standard error only; the box keeps its fixed wording.
-void ShowErrorBox(const char* text, const char* caption, const char*) {
+// The detail went to standard error only; the box keeps its fixed wording
+// as its first line, with the plain line under it.
+void ShowErrorBox(const char* text, const char* caption, const char*, const char* plain) {
+  const std::string body = plain != nullptr && plain[0] != '\0' ? std::string(text) + "\n\n" + plain : text;
   static const bool handler_set = pthread_atfork(nullptr, nullptr, InBoxChild) == 0;
   (void)handler_set;
   g_game = getpid();
   g_showing = 1;
   // Fails quietly when no display can be reached; the line on standard error
   // stays.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, body.c_str(), nullptr);
   g_showing = 0;
 }
 

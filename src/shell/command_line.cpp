@@ -76,6 +76,11 @@ constexpr OptionRow kOptions[] = {
     {"fullscreen", 'f', Value::None, "", "play in full screen (the first start's way)", ApplyFullscreen},
     {"scale", 0, Value::Required, "integer|fit", "integer: crisp whole multiples of the picture; fit: fill the screen",
      ApplyScale},
+    {"no-sound", 0, Value::None, "", "play without sound: no sound device is opened, every effect and piece is silent",
+     [](GameCommand& c, std::string_view) {
+       c.no_sound = true;
+       return platform::Status{};
+     }},
     {"replay", 0, Value::Required, "FILE",
      "watch a recorded play (from replays/; FILE alone does the same): P pauses, Z held runs four times as fast, "
      "Escape ends",

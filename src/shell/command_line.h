@@ -29,6 +29,8 @@ struct GameCommand {
   // --scale=integer: whole multiples of the picture only (--scale=fit, the
   // default, fills as much of the screen as 4:3 allows).
   bool whole_scale = false;
+  // --no-sound: the sound's start-up is skipped, the play is silent.
+  bool no_sound = false;
   std::string replay;  // --replay FILE or the one operand: watch a recorded play
 };
 

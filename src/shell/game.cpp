@@ -28,9 +28,9 @@ namespace {
 
 // Every failed start after the unpack removes the unpacked files first, then
 // shows its message.
-void FailStart(const Game& game, const char* text, const char* caption, const char* detail = nullptr) {
+void FailStart(const Game& game, const char* text, const char* caption, const char* plain, const char* detail) {
   RemoveUnpackedFiles(game.unpacked);
-  platform::ShowErrorBox(text, caption, detail);
+  platform::ShowErrorBox(text, caption, detail, plain);
 }
 
 void ReleaseVideo() {
@@ -60,14 +60,14 @@ bool StartUp(Game& game, const GameServices& services) {
   }
   if (!unpacked.Ok()) {
     // The box keeps its one text; standard error also says which entry and why.
-    FailStart(game, kMsgUnpackFailed, kCaptionGame, unpacked.Why().c_str());
+    FailStart(game, kMsgUnpackFailed, kCaptionGame, kPlainUnpackFailed, unpacked.Why().c_str());
     return false;
   }
   // Each step's failure message says why on standard error, from the cause
   // the step gave.
   ApplyWindowSettings(game.settings);
   if (const platform::Status video = platform::InitVideo(); !video.Ok()) {
-    FailStart(game, kMsgVideoFailed, kCaptionVideo, video.Why().c_str());
+    FailStart(game, kMsgVideoFailed, kCaptionVideo, kPlainVideoFailed, video.Why().c_str());
     return false;
   }
   game.quit = false;
@@ -79,27 +79,33 @@ bool StartUp(Game& game, const GameServices& services) {
   if (made.Ok()) made = services.create_device ? services.create_device(device) : render::CreateGlDevice(device);
   if (made.Ok() && device == nullptr) made = platform::Status::Fail("no device");
   if (!made.Ok()) {
-    FailStart(game, kMsgDeviceFailed, kCaptionGame, made.Why().c_str());
+    FailStart(game, kMsgDeviceFailed, kCaptionGame, kPlainDeviceFailed, made.Why().c_str());
     ReleaseVideo();
     return false;
   }
   render::SetDevice(std::move(device));
   if (const platform::Status input = services.init_input ? services.init_input() : platform::InitInput();
       !input.Ok()) {
-    FailStart(game, kMsgInputFailed, kCaptionGame, input.Why().c_str());
+    FailStart(game, kMsgInputFailed, kCaptionGame, kPlainInputFailed, input.Why().c_str());
     ReleaseVideo();
     return false;
   }
   // The first take's previous is what the start's own read saw held.
   game.input.taken = platform::GetInputState();
-  if (const platform::Status sound = services.init_sound ? services.init_sound() : platform::InitSound();
-      !sound.Ok()) {
-    FailStart(game, kMsgSoundFailed, kCaptionSound, sound.Why().c_str());
+  // Without sound (--no-sound, "sound = off") no sound device is opened and
+  // nothing is loaded to play: every effect and piece stays silent, and the
+  // play is the same.
+  const bool silent = IsSilentRun(game.settings);
+  if (silent) {
+    std::fprintf(stderr, "%s: playing without sound\n", kCaptionGame);
+  } else if (const platform::Status sound = services.init_sound ? services.init_sound() : platform::InitSound();
+             !sound.Ok()) {
+    FailStart(game, kMsgSoundFailed, kCaptionSound, kPlainSoundFailed, sound.Why().c_str());
     platform::ShutdownInput();
     ReleaseVideo();
     return false;
   }
-  platform::LoadSounds();  // the sound effects and the music player
+  if (!silent) platform::LoadSounds();  // the sound effects and the music player
   platform::ShowCursor(false);
   InitScenes(game);
   LoadOptions(game.settings.options);
@@ -123,8 +129,10 @@ void ShutDown(Game& game) {
   platform::SleepMs(1000);
   ReleaseScenes();
   render::ReleaseGlyphAtlas();
-  platform::ReleaseSounds();
-  platform::ShutdownSound();
+  if (!IsSilentRun(game.settings)) {
+    platform::ReleaseSounds();
+    platform::ShutdownSound();
+  }
   ReleaseVideo();
   platform::ShutdownInput();
   platform::ShowCursor(true);

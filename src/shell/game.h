@@ -64,6 +64,20 @@ constexpr const char* kMsgVideoFailed = "Direct3Dの作成に失敗しました"
 constexpr const char* kMsgDeviceFailed = "Direct3Dの初期化に失敗しますた。";
 constexpr const char* kMsgInputFailed = "DirectInputの初期化に失敗しますた。";
 constexpr const char* kMsgSoundFailed = "DirectSoundの初期化に失敗";
+// Under each text in its box, in plain words: what failed and what to do.
+// (The cause the failed step gave goes to standard error with the text.)
+constexpr const char* kPlainUnpackFailed =
+    "The game's data (data.prs) could not be unpacked. Check that data.prs is whole and that the game's folder "
+    "can be written and has room, then start the game again.";
+constexpr const char* kPlainVideoFailed =
+    "No display could be reached. Start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY set).";
+constexpr const char* kPlainDeviceFailed =
+    "The game's window and its OpenGL 3.3 drawing could not be made. Install or update the graphics driver "
+    "(Mesa on most machines), then start the game again.";
+constexpr const char* kPlainInputFailed =
+    "The joysticks and game pads could not be started. Unplug any game pad and start the game again.";
+constexpr const char* kPlainSoundFailed =
+    "No sound device could be opened. Start with --no-sound to play without sound.";
 constexpr const char* kCaptionGame = "Project-KRV";
 constexpr const char* kCaptionVideo = "Model";
 constexpr const char* kCaptionSound = "WinMain";

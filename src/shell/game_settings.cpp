@@ -8,6 +8,8 @@
 
 namespace shell {
 
+bool IsSilentRun(const GameSettings& settings) { return settings.run.no_sound || !settings.saved.sound; }
+
 platform::WindowChoice StartWindow(const GameSettings& settings) {
   platform::WindowChoice start{settings.saved.windowed, settings.saved.window_width, settings.saved.window_height};
   if (settings.run.windowed.has_value()) start.windowed = *settings.run.windowed;

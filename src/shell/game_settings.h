@@ -20,6 +20,7 @@ struct RunSettings {
   int window_width = 0;          // a window of this size (0: the saved one)
   int window_height = 0;
   bool whole_scale = false;      // the picture scaled by whole multiples only
+  bool no_sound = false;         // no sound device opened, every effect and piece silent
 };
 
 struct GameSettings {
@@ -27,6 +28,10 @@ struct GameSettings {
   Settings saved;            // settings.cfg
   RunSettings run;
 };
+
+// Whether the run plays without sound: --no-sound, or "sound = off" in
+// settings.cfg. The sound's start-up steps are then left out.
+bool IsSilentRun(const GameSettings& settings);
 
 // The window the run starts with: the saved choice with the command line's
 // over it.

@@ -36,6 +36,7 @@ struct Settings {
   int window_height = 0;
   int music_volume = 100;
   int effects_volume = 100;
+  bool sound = true;  // sound = on | off: off plays without sound, as --no-sound
   // The key names of the roles, in the order of kKeyRoleNames.
   std::array<std::string, kKeyRoles> keys = {"Left", "Right", "Up", "Down", "Z", "X", "C", "V", "P"};
   bool operator==(const Settings&) const = default;

@@ -85,6 +85,20 @@ TEST(GameCommandLine, ReadsTheWindowTheScaleAndTheReplay) {
   }
 }
 
+TEST(GameCommandLine, NoSoundPlaysWithoutSound) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, false}, {{"--no-sound"}, true}, {{"--no"}, true}, {{"-w", "--no-sound", "a.krvr"}, true},
+  };
+  for (const auto& [args, silent] : cases) {
+    GameCommand command;
+    ASSERT_TRUE(ParseGameCommand(args, command).Ok()) << testing::PrintToString(args);
+    EXPECT_EQ(command.no_sound, silent) << testing::PrintToString(args);
+  }
+  GameCommand command;
+  EXPECT_EQ(ParseGameCommand({"--no-sound=yes"}, command).Why(), "option '--no-sound' takes no value");
+  EXPECT_NE(shell::GameHelpText().find("--no-sound"), std::string::npos);
+}
+
 TEST(GameCommandLine, RefusesWhatItDoesNotKnowWithTheFirstError) {
   struct Case {
     std::vector<std::string> args;

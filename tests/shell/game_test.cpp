@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/backend.h"
@@ -88,23 +89,25 @@ TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
     void (*setup)(shell::GameServices&);
     const char* text;
     const char* caption;
+    const char* plain;  // the box's line in plain words under the text
   };
   const Case cases[] = {
       {"damaged archive", [](shell::GameServices&) { WriteFile("data.prs", "pack Early2 0 "); },
-       "Unpackに失敗しますた。", "Project-KRV"},
+       "Unpackに失敗しますた。", "Project-KRV", shell::kPlainUnpackFailed},
       {"archive cut short", [](shell::GameServices&) { WriteFile("data.prs", "pack Early1 2 one.txt 3 two.txt 9 abc"); },
-       "Unpackに失敗しますた。", "Project-KRV"},
+       "Unpackに失敗しますた。", "Project-KRV", shell::kPlainUnpackFailed},
       {"no display", [](shell::GameServices&) { platform::headless::SetNoDisplay(true); },
-       "Direct3Dの作成に失敗しました", "Model"},
+       "Direct3Dの作成に失敗しました", "Model", shell::kPlainVideoFailed},
       {"no device",
        [](shell::GameServices& s) {
          s.create_device = [](std::unique_ptr<render::Device>&) { return platform::Status::Fail("no device"); };
        },
-       "Direct3Dの初期化に失敗しますた。", "Project-KRV"},
+       "Direct3Dの初期化に失敗しますた。", "Project-KRV", shell::kPlainDeviceFailed},
       {"no input", [](shell::GameServices& s) { s.init_input = [] { return platform::Status::Fail("no input"); }; },
-       "DirectInputの初期化に失敗しますた。", "Project-KRV"},
+       "DirectInputの初期化に失敗しますた。", "Project-KRV", shell::kPlainInputFailed},
       {"no sound", [](shell::GameServices&) { platform::headless::SetNoAudioDevice(true); },
-       "DirectSoundの初期化に失敗", "WinMain"},
+       "DirectSoundの初期化に失敗", "WinMain",
+       "No sound device could be opened. Start with --no-sound to play without sound."},
   };
   for (const Case& c : cases) {
     WriteFile("data.prs", "pack Early1 2 one.txt 3 two.txt 2 " + Scramble("abcde"));
@@ -116,6 +119,7 @@ TEST_F(GameRun, EachFailedStartShowsItsMessageAndLeavesNoFileBehind) {
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u) << c.name;
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, c.text) << c.name;
     EXPECT_EQ(platform::headless::MessageBoxes()[0].caption, c.caption) << c.name;
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].plain, c.plain) << c.name;
     EXPECT_FALSE(platform::headless::MessageBoxes()[0].over_window) << c.name;  // "no device": after the window
     // Unpacked files removed, the archive untouched, no option file written.
     EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"}) << c.name;
@@ -383,6 +387,56 @@ TEST_F(GameRun, ButtonZLeadsFromTheCreditsThroughTheMenuIntoAPlay) {
   EXPECT_EQ(play_states[39], world::kPlaying);
   // One play started from the menu; saved with the options.
   EXPECT_EQ(ReadFile("option.cfg")->at(8), '\x01');
+}
+
+// Without sound (--no-sound, or "sound = off" in settings.cfg) a machine
+// with no sound device starts: no box, the sound's start-up steps left out,
+// and the play runs as it runs with sound.
+TEST_F(GameRun, WithoutSoundTheGameStartsWithNoSoundDeviceAndPlaysAsUsual) {
+  auto run = [this](bool no_device, void (*silence)(shell::GameSettings&), std::vector<std::string>& steps) {
+    platform::headless::SetNoAudioDevice(no_device);
+    platform::headless::SetClock(0);
+    platform::headless::ClearMessageBoxes();
+    updates_ = 0;
+    shell::GameServices services = Services(60);
+    services.before_update = [this] {
+      platform::headless::SetKey(platform::headless::Key::Z, updates_ == 3 || updates_ == 8 || updates_ == 39 || updates_ > 45);
+      return updates_ < 60;
+    };
+    steps.clear();
+    platform::SetStepObserver([&steps](const std::string& step) { steps.push_back(step); });
+    game_ = std::make_unique<shell::Game>();
+    silence(game_->settings);
+    const shell::RunResult result = shell::RunGame(*game_, services);
+    platform::SetStepObserver({});
+    return result;
+  };
+  auto has = [](const std::vector<std::string>& steps, const char* step) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+  };
+  std::vector<std::string> steps;
+  ASSERT_EQ(run(false, [](shell::GameSettings&) {}, steps), shell::RunResult::Ran);
+  EXPECT_TRUE(has(steps, "sound up"));
+  const world::World with_sound = game().world;
+  ASSERT_EQ(with_sound.play.stage, 1);
+
+  struct Case {
+    const char* name;
+    void (*silence)(shell::GameSettings&);
+  } cases[] = {
+      {"--no-sound", [](shell::GameSettings& s) { s.run.no_sound = true; }},
+      {"sound = off", [](shell::GameSettings& s) { s.saved.sound = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run(true, c.silence, steps), shell::RunResult::Ran);
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+    for (const char* step : {"sound up", "load sounds", "release sounds", "sound down"}) EXPECT_FALSE(has(steps, step)) << step;
+    EXPECT_TRUE(game().world == with_sound) << "the play runs as it does with sound";
+  }
+  // Without either, the same machine refuses to start, as its rules say.
+  EXPECT_EQ(run(true, [](shell::GameSettings&) {}, steps), shell::RunResult::StartupFailed);
+  EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
 }
 
 class SceneSwitch : public testing::Test {

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
   settings.run = {.windowed = command.windowed,
                   .window_width = command.window_width,
                   .window_height = command.window_height,
-                  .whole_scale = command.whole_scale};
+                  .whole_scale = command.whole_scale,
+                  .no_sound = command.no_sound};
   const platform::WindowChoice start = shell::StartWindow(settings);
 
   // Every play started from the menu is kept in replays/ in the game's folder.
