@@ -262,4 +262,27 @@ TEST_F(FrontEndRun, AReplayFromOutsideGoesOnToTheShelfOnceItIsOpen) {
   }
 }
 
+// PRACTICE once a boss was met: the chooser, stage 1 from just before its
+// boss, the play left by the pause's long hold, and back on the chooser.
+// A practice play enters no records and earns nothing.
+TEST_F(FrontEndRun, APracticePlayEarnsNothingAndGoesBackToTheChooser) {
+  const std::string progress = "boss = 1\n";
+  WriteFile(game_ / "progress.cfg", progress);
+  const std::vector<Line> dump = Run(500,
+                                     "# credits, title, main menu, down to PRACTICE\n10 Z\n12\n20 Z\n22\n"
+                                     "60 DOWN\n61\n80 DOWN\n81\n100 DOWN\n101\n130 Z\n132\n"
+                                     "# the boss point, start\n170 RIGHT\n171\n190 RIGHT\n191\n200 Z\n202\n"
+                                     "# pause and hold button 0 until the play is left\n240 P\n242\n250 Z\n400\n");
+  ASSERT_EQ(dump.size(), 500u);
+  const std::vector<std::pair<int, int>> switches = Switches(dump);
+  ASSERT_EQ(switches.size(), 3u);
+  EXPECT_EQ(switches[1], (std::pair<int, int>{200, 1}));
+  EXPECT_EQ(switches[2].second, 2);
+  EXPECT_EQ(dump[130].at("menu_state"), 4);
+  EXPECT_EQ(dump[200].at("stage"), 1);
+  EXPECT_EQ(dump[200].at("games_started"), 0) << "a practice play is not a play started";
+  EXPECT_EQ(dump[size_t(switches[2].first)].at("menu_state"), 4);
+  EXPECT_EQ(ReadFile(game_ / "progress.cfg"), progress);
+}
+
 }  // namespace
