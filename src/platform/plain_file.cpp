@@ -104,6 +104,18 @@ Status OpenPlainFileStream(const char* path, std::FILE*& stream) {
   return {};
 }
 
+Status CheckSaveTarget(const char* path) {
+  struct stat info;
+  if (lstat(path, &info) != 0) {
+    if (errno == ENOENT) return {};
+    return Status::Fail(ErrnoText(errno));
+  }
+  if (S_ISREG(info.st_mode)) return {};
+  if (S_ISLNK(info.st_mode))
+    return Status::Fail("a symbolic link is at its name, which the game neither writes through nor replaces");
+  return Status::Fail(std::string(DescribeFileType(info.st_mode)) + " is at its name");
+}
+
 Status ReadPlainFile(const char* path, std::string& bytes, size_t max_bytes) {
   bytes.clear();
   int fd = -1;

@@ -34,6 +34,12 @@ Status OpenPlainFileStream(const char* path, std::FILE*& stream);
 // of the program.
 Status ReadPlainFile(const char* path, std::string& bytes, size_t max_bytes = SIZE_MAX);
 
+// Whether a save may put a new file at `path`: Ok when nothing is there or
+// a plain file is. The player's files are never written through a link nor
+// is a link replaced: a symbolic link, a folder, a pipe or a device at the
+// name is left as it is, and the failure says what is there.
+Status CheckSaveTarget(const char* path);
+
 // What a file type is, for messages: "a folder", "a named pipe", ...
 const char* DescribeFileType(mode_t mode);
 

@@ -136,8 +136,11 @@ void ShutDown(Game& game) {
   ReleaseVideo();
   platform::ShutdownInput();
   platform::ShowCursor(true);
-  // A save that fails leaves the old file; the shut-down goes on as ever.
-  (void)SaveOptions(game.settings.options);
+  // A save that cannot be made is said: the run's changes (plays started,
+  // the option screen's choices) are lost, the old file stays whole.
+  if (const platform::Status saved = SaveOptions(game.settings.options); !saved.Ok())
+    std::fprintf(stderr, "%s: the settings were not saved: %s\n", kCaptionGame,
+                 platform::PrintableText(saved.Why()).c_str());
 }
 
 void RunMainLoop(Game& game, const GameServices& services) {

@@ -27,22 +27,22 @@ void LoadOptions(Options& options) {
 }
 
 platform::Status SaveOptions(const Options& options) {
-  // A new file renamed over the name: a link at option.cfg is replaced, not
-  // written through, and a save that fails half way leaves the old file. A
-  // folder, a pipe or a device at the name is not the player's settings and
-  // stays as it is.
-  struct stat info;
-  if (lstat(kOptionFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-    return platform::Status::Fail(std::string(kOptionFile) + " is " + platform::DescribeFileType(info.st_mode));
+  const auto fail = [](const std::string& why) { return platform::Status::Fail(std::string(kOptionFile) + ": " + why); };
+  // A new file renamed over the name, so that a save that fails half way
+  // leaves the old file. Only a plain file is replaced: a link at the name
+  // is neither written through nor replaced, and a folder, a pipe or a
+  // device is not the player's settings; each stays as it is.
+  if (const platform::Status target = platform::CheckSaveTarget(kOptionFile); !target.Ok()) return fail(target.Why());
   platform::FileReplacement file;
-  if (platform::Status begun = file.Begin(kOptionFile); !begun.Ok()) return begun;
+  if (const platform::Status begun = file.Begin(kOptionFile); !begun.Ok()) return fail(begun.Why());
   std::FILE* f = file.stream();
   std::fputc(options.true_color == 1 ? 0 : 1, f);
   std::fputc((options.start_lives > 255 ? 2 : options.start_lives) & 0xFF, f);
   std::fputc(options.pacing_mode & 0xFF, f);
   for (const int32_t button : options.joy_buttons) std::fputc(button & 0xFF, f);
   std::fputc((options.games_started > 255 ? 255 : options.games_started) & 0xFF, f);
-  return file.Finish(true);
+  if (const platform::Status finished = file.Finish(true); !finished.Ok()) return fail(finished.Why());
+  return {};
 }
 
 }  // namespace shell

@@ -29,10 +29,11 @@ void ResetOptions(Options& options);
 
 // A missing or unreadable file leaves `options` as they are.
 void LoadOptions(Options& options);
-// True when the file was written. Lives above 255 are saved as 2, plays
+// Ok when the file was written. Lives above 255 are saved as 2, plays
 // started above 255 as 255; the record itself is left as it is. A failure
-// loses this run's settings and leaves whatever was at the name as it was;
-// the caller goes on regardless.
+// (a full disk, a folder that cannot be written, a link or anything but a
+// plain file at the name) says why, loses this run's settings and leaves
+// whatever was at the name as it was; the caller says so and goes on.
 platform::Status SaveOptions(const Options& options);
 
 }  // namespace shell

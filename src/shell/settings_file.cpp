@@ -33,30 +33,122 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
   return true;
 }
 
-// One "name = value" line into `s`; the reason when it cannot be read.
-std::string ReadLine(std::string_view name, std::string_view value, Settings& s, KeyNameCheck is_key) {
-  if (name == "window") {
-    if (value == "window") s.windowed = true;
-    else if (value == "fullscreen") s.windowed = false;
-    else return "window is 'window' or 'fullscreen'";
-    return "";
+// The settings a line may set: the four of their own, then the key roles.
+enum SettingId { kWindow, kWindowSize, kMusicVolume, kEffectsVolume, kFirstKey, kSettingCount = kFirstKey + kKeyRoles };
+
+const char* SettingName(int id) {
+  switch (id) {
+    case kWindow: return "window";
+    case kWindowSize: return "window_size";
+    case kMusicVolume: return "music_volume";
+    case kEffectsVolume: return "effects_volume";
+    default: return kKeyRoleNames[size_t(id - kFirstKey)];
   }
-  if (name == "window_size") {
-    return ParseWindowSize(value, s.window_width, s.window_height) ? "" : "a size is WIDTHxHEIGHT, each from 240 to 16384";
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
   }
-  if (name == "music_volume" || name == "effects_volume") {
-    return ParseInt(value, 0, 100, name == "music_volume" ? s.music_volume : s.effects_volume)
-               ? ""
-               : "a volume is a whole number from 0 to 100";
+  return true;
+}
+
+// The setting a name stands for, regardless of case; -1 for none.
+int FindSetting(std::string_view name) {
+  for (int id = 0; id < kSettingCount; ++id)
+    if (SameLetters(name, SettingName(id))) return id;
+  return -1;
+}
+
+// A setting's value as the file writes it.
+std::string FormatValue(int id, const Settings& s) {
+  switch (id) {
+    case kWindow: return s.windowed ? "window" : "fullscreen";
+    case kWindowSize:
+      return s.window_width > 0 && s.window_height > 0
+                 ? std::to_string(s.window_width) + "x" + std::to_string(s.window_height)
+                 : "";
+    case kMusicVolume: return std::to_string(s.music_volume);
+    case kEffectsVolume: return std::to_string(s.effects_volume);
+    default: return s.keys[size_t(id - kFirstKey)];
   }
-  for (int role = 0; role < kKeyRoles; ++role) {
-    if (name != kKeyRoleNames[size_t(role)]) continue;
-    const std::string key(value);
-    if (is_key == nullptr || !is_key(key)) return "no key is named '" + key + "'";
-    s.keys[size_t(role)] = key;
-    return "";
+}
+
+// One setting's value into `s`; the reason when it cannot be read.
+std::string ReadValue(int id, std::string_view value, Settings& s, KeyNameCheck is_key) {
+  switch (id) {
+    case kWindow:
+      if (value == "window") s.windowed = true;
+      else if (value == "fullscreen") s.windowed = false;
+      else return "window is 'window' or 'fullscreen'";
+      return "";
+    case kWindowSize:
+      return ParseWindowSize(value, s.window_width, s.window_height) ? ""
+                                                                     : "a size is WIDTHxHEIGHT, each from 240 to 16384";
+    case kMusicVolume:
+    case kEffectsVolume:
+      return ParseInt(value, 0, 100, id == kMusicVolume ? s.music_volume : s.effects_volume)
+                 ? ""
+                 : "a volume is a whole number from 0 to 100";
+    default: {
+      const std::string key(value);
+      if (is_key == nullptr || !is_key(key)) return "no key is named '" + key + "'";
+      s.keys[size_t(id - kFirstKey)] = key;
+      return "";
+    }
   }
-  return "no setting is named '" + std::string(name) + "'";
+}
+
+// One line of the file, as ParseSettings and RewriteSettings both see it.
+struct Line {
+  std::string_view raw;    // without its newline
+  int id = -1;             // the setting it sets, -1: none (a comment, a line that cannot be read)
+  std::string why;         // why it cannot be read; "" for a comment or a good line
+  size_t value_at = 0;     // in raw: where the value starts (after '=' and blanks)
+  size_t value_end = 0;    // and ends (before trailing blanks and '\r')
+};
+
+Line ReadLine(std::string_view raw, Settings& s, KeyNameCheck is_key) {
+  Line out;
+  out.raw = raw;
+  const std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == '#') return out;
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    out.why = "no '='";
+    return out;
+  }
+  const std::string_view name = Trim(line.substr(0, equals));
+  const std::string_view value = Trim(line.substr(equals + 1));
+  const int id = FindSetting(name);
+  if (id < 0) {
+    out.why = "no setting is named '" + std::string(name) + "'";
+    return out;
+  }
+  out.why = ReadValue(id, value, s, is_key);
+  if (!out.why.empty()) return out;
+  out.id = id;
+  // The value's place in the line as written.
+  const size_t after_equals = size_t(line.data() - raw.data()) + equals + 1;
+  out.value_at = value.empty() ? after_equals : size_t(value.data() - raw.data());
+  out.value_end = out.value_at + value.size();
+  if (value.empty()) {
+    while (out.value_at < raw.size() && (raw[out.value_at] == ' ' || raw[out.value_at] == '\t')) ++out.value_at;
+    out.value_end = out.value_at;
+  }
+  return out;
+}
+
+// Each line of `text` in turn, newline not included.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    visit(text.substr(0, end), end != std::string_view::npos);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
 }
 
 }  // namespace
@@ -77,26 +169,15 @@ int ParseSettings(std::string_view text, Settings& settings, KeyNameCheck is_key
                   std::vector<std::string>& notes, const char* file) {
   int number = 0;
   int unread = 0;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  ForEachLine(text, [&](std::string_view raw, bool) {
     ++number;
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == '#') continue;
-    std::string why;
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      why = "no '='";
-    } else {
-      why = ReadLine(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), settings, is_key);
-    }
-    if (why.empty()) continue;
-    if (size_t(unread++) >= kSettingsNotesKept) continue;
+    const Line line = ReadLine(raw, settings, is_key);
+    if (line.why.empty()) return;
+    if (size_t(unread++) >= kSettingsNotesKept) return;
     // The line as it is, cut short; the reason may quote a part of it.
-    notes.push_back(std::string(file) + " line " + std::to_string(number) + ": " + platform::PrintableText(why) +
-                    ": " + platform::PrintableText(line.substr(0, 80)));
-  }
+    notes.push_back(std::string(file) + " line " + std::to_string(number) + ": " + platform::PrintableText(line.why) +
+                    ": " + platform::PrintableText(Trim(raw).substr(0, 80)));
+  });
   return unread;
 }
 
@@ -139,17 +220,69 @@ Settings LoadSettings(KeyNameCheck is_key) {
   return settings;
 }
 
-platform::Status SaveSettingsIfChanged(const Settings& loaded, const Settings& now) {
+std::string RewriteSettings(std::string_view text, const Settings& loaded, const Settings& now,
+                            KeyNameCheck is_key) {
+  if (text.empty()) return FormatSettings(now);
+  // Where each setting is set last, as the file is read.
+  std::vector<Line> lines;
+  std::array<int, kSettingCount> last{};
+  last.fill(-1);
+  Settings scratch;
+  bool ends_in_newline = true;
+  ForEachLine(text, [&](std::string_view raw, bool newline) {
+    lines.push_back(ReadLine(raw, scratch, is_key));
+    if (lines.back().id >= 0) last[size_t(lines.back().id)] = int(lines.size()) - 1;
+    ends_in_newline = newline;
+  });
+  std::array<std::string, kSettingCount> changed;
+  std::array<bool, kSettingCount> changes{};
+  for (int id = 0; id < kSettingCount; ++id) {
+    changed[size_t(id)] = FormatValue(id, now);
+    // A value that cannot be written (no window size) is left to the file.
+    changes[size_t(id)] = changed[size_t(id)] != FormatValue(id, loaded) && !changed[size_t(id)].empty();
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
+    if (line.id >= 0 && changes[size_t(line.id)] && last[size_t(line.id)] == int(i)) {
+      out.append(line.raw.substr(0, line.value_at));
+      out += changed[size_t(line.id)];
+      out.append(line.raw.substr(line.value_end));
+    } else {
+      out.append(line.raw);
+    }
+    if (i + 1 < lines.size() || ends_in_newline) out += '\n';
+  }
+  for (int id = 0; id < kSettingCount; ++id) {
+    if (!changes[size_t(id)] || last[size_t(id)] >= 0) continue;
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += std::string(SettingName(id)) + " = " + changed[size_t(id)] + "\n";
+  }
+  return out;
+}
+
+platform::Status SaveSettingsIfChanged(const Settings& loaded, const Settings& now, KeyNameCheck is_key) {
   if (now == loaded) return {};
-  // As option.cfg: a folder, a pipe or a device at the name is left alone.
+  const auto fail = [](const std::string& why) {
+    return platform::Status::Fail(std::string(kSettingsFile) + ": " + why);
+  };
+  // The same rule as option.cfg's: only a plain file is replaced.
+  if (const platform::Status target = platform::CheckSaveTarget(kSettingsFile); !target.Ok()) return fail(target.Why());
+  // The file as it is now, which the player may have changed meanwhile.
+  std::string text;
   struct stat info;
-  if (lstat(kSettingsFile, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-    return platform::Status::Fail(std::string(kSettingsFile) + " is " + platform::DescribeFileType(info.st_mode));
+  if (lstat(kSettingsFile, &info) == 0) {
+    if (const platform::Status read = platform::ReadPlainFile(kSettingsFile, text); !read.Ok()) return fail(read.Why());
+  }
+  const std::string written = RewriteSettings(text, loaded, now, is_key);
   platform::FileReplacement file;
-  if (platform::Status begun = file.Begin(kSettingsFile); !begun.Ok()) return begun;
-  const std::string text = FormatSettings(now);
-  std::fwrite(text.data(), 1, text.size(), file.stream());
-  return file.Finish(true);
+  if (const platform::Status begun = file.Begin(kSettingsFile); !begun.Ok()) return fail(begun.Why());
+  if (std::fwrite(written.data(), 1, written.size(), file.stream()) != written.size()) {
+    file.Abandon();
+    return fail("a write failed");
+  }
+  if (const platform::Status finished = file.Finish(true); !finished.Ok()) return fail(finished.Why());
+  return {};
 }
 
 }  // namespace shell

@@ -70,6 +70,7 @@ struct Outcome {
   shell::RunResult result;
   std::string detail;  // what standard error said beyond the message box
   int scene = -1;      // the scene after the last update
+  std::string err;     // all of standard error
 };
 
 class FileHazards : public testing::Test {
@@ -111,7 +112,9 @@ class FileHazards : public testing::Test {
     {
       std::optional<FileSizeLimit> limit;
       if (size_limit > 0) limit.emplace(size_limit);
+      testing::internal::CaptureStderr();
       outcome.result = shell::RunGame(*game, s);
+      outcome.err = testing::internal::GetCapturedStderr();
     }
     if (!platform::headless::MessageBoxes().empty()) {
       EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Unpackに失敗しますた。");
@@ -138,7 +141,9 @@ TEST_F(FileHazards, NothingAtANameIsWrittenThroughOrRemovedThatTheRunDidNotWrite
     std::function<void()> make;
     rlim_t size_limit;  // 0: none
     bool starts;
-    const char* detail;  // a part of the line on standard error when it does not
+    // A part of the line on standard error when it does not start, or, when
+    // it does, of standard error ("": anything).
+    const char* detail;
     std::function<void()> check;
   };
   const std::vector<std::string> run_left = {"data.prs", "option.cfg"};
@@ -171,18 +176,22 @@ TEST_F(FileHazards, NothingAtANameIsWrittenThroughOrRemovedThatTheRunDidNotWrite
       {"an entry's name", "no room for the body", [] {}, 2, false, "entry 'one.txt': File too large",
        [] { EXPECT_EQ(ListDir("."), std::vector<std::string>{"data.prs"}); }},
       // option.cfg: read only when it is a plain file, written by replacing
-      // the name.
-      {"option.cfg", "a symbolic link", [&] { ASSERT_EQ(symlink(victim.c_str(), "option.cfg"), 0); }, 0, true, "",
-       [&] { EXPECT_EQ(ListDir("."), run_left); EXPECT_TRUE(IsPlainWithOneLink("option.cfg")); }},
+      // a plain file only, a save that cannot be made said on standard error.
+      {"option.cfg", "a symbolic link", [&] { ASSERT_EQ(symlink(victim.c_str(), "option.cfg"), 0); }, 0, true,
+       "Project-KRV: the settings were not saved: option.cfg: a symbolic link is at its name",
+       [&] { EXPECT_EQ(ListDir("."), run_left); EXPECT_TRUE(fs::is_symlink("option.cfg")); }},
       {"option.cfg", "a hard link", [&] { ASSERT_EQ(link(victim.c_str(), "option.cfg"), 0); }, 0, true, "",
        [&] { EXPECT_EQ(ListDir("."), run_left); EXPECT_TRUE(IsPlainWithOneLink("option.cfg")); }},
-      {"option.cfg", "a named pipe", [] { ASSERT_EQ(mkfifo("option.cfg", 0600), 0); }, 0, true, "",
+      {"option.cfg", "a named pipe", [] { ASSERT_EQ(mkfifo("option.cfg", 0600), 0); }, 0, true,
+       "Project-KRV: the settings were not saved: option.cfg: a named pipe is at its name",
        [&] { EXPECT_EQ(ListDir("."), run_left); EXPECT_TRUE(fs::is_fifo("option.cfg")); }},
-      {"option.cfg", "a folder", [] { fs::create_directory("option.cfg"); }, 0, true, "",
+      {"option.cfg", "a folder", [] { fs::create_directory("option.cfg"); }, 0, true,
+       "Project-KRV: the settings were not saved: option.cfg: a folder is at its name",
        [&] { EXPECT_EQ(ListDir("."), run_left); EXPECT_TRUE(fs::is_directory("option.cfg")); }},
       // The unpacked files are 3 bytes at most; the 9 of the save do not fit.
       {"option.cfg", "a file that was there before, and a save that fails",
-       [] { WriteFile("option.cfg", std::string("\0\2\1\0\1\2\3\4\0 and more", 18)); }, 4, true, "",
+       [] { WriteFile("option.cfg", std::string("\0\2\1\0\1\2\3\4\0 and more", 18)); }, 4, true,
+       "",  // standard error is held to 4 bytes too (option_file_test.cpp sees the reason)
        [&] { EXPECT_EQ(ListDir("."), run_left); EXPECT_EQ(ReadFile("option.cfg")->size(), 18u); }},
       // data.prs: read only when it is a plain file.
       {"data.prs", "a symbolic link", [&] { fs::remove("data.prs"); ASSERT_EQ(symlink(outside_archive.c_str(), "data.prs"), 0); },
@@ -217,6 +226,7 @@ TEST_F(FileHazards, NothingAtANameIsWrittenThroughOrRemovedThatTheRunDidNotWrite
       EXPECT_EQ(outcome.result, shell::RunResult::Ran);
       EXPECT_TRUE(platform::headless::MessageBoxes().empty());
       EXPECT_EQ(outcome.scene, shell::kSceneMenu);
+      EXPECT_NE(outcome.err.find(c.detail), std::string::npos) << outcome.err;
     } else {
       EXPECT_EQ(outcome.result, shell::RunResult::StartupFailed);
       EXPECT_NE(outcome.detail.find(c.detail), std::string::npos) << outcome.detail;

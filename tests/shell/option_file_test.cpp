@@ -1,7 +1,10 @@
 #include "shell/option_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -94,7 +97,7 @@ TEST_F(OptionFile, SavesNineBytesWithTheCaps) {
   for (const Case& c : cases) {
     shell::ResetOptions(options_);
     c.change(options_);
-    ASSERT_TRUE(shell::SaveOptions(options_).Ok());
+    ASSERT_TRUE(shell::SaveOptions(options_).Ok()) << c.name;
     EXPECT_EQ(ReadFile(shell::kOptionFile), c.expected) << c.name;
     EXPECT_EQ(options_.start_lives, c.lives_after) << c.name;
     EXPECT_EQ(options_.games_started, c.games_after) << c.name;
@@ -118,21 +121,48 @@ TEST_F(OptionFile, ALongFileIsCutToNineBytesOnSave) {
   EXPECT_EQ(ReadFile(shell::kOptionFile)->size(), 9u);
 }
 
-TEST_F(OptionFile, AnUnwritableFileLosesTheSettingsQuietly) {
+TEST_F(OptionFile, ASaveThatCannotBeMadeSaysWhyAndLeavesWhatIsThere) {
+  WriteFile("elsewhere", "the player's other file");
   struct Case {
     const char* name;
     bool (*make)();
     bool (*still_there)();
+    std::string why;
+    bool needs_permissions;  // root writes in a read-only folder
   };
   const Case cases[] = {
       {"a folder", [] { return std::filesystem::create_directory(shell::kOptionFile); },
-       [] { return std::filesystem::is_directory(shell::kOptionFile); }},
+       [] { return std::filesystem::is_directory(shell::kOptionFile); }, "option.cfg: a folder is at its name", false},
       // Nobody holds the other end of the pipe: neither the save nor the load
       // may wait for one.
       {"a named pipe", [] { return mkfifo(shell::kOptionFile, 0600) == 0; },
-       [] { return std::filesystem::is_fifo(shell::kOptionFile); }},
+       [] { return std::filesystem::is_fifo(shell::kOptionFile); }, "option.cfg: a named pipe is at its name", false},
+      // A link is neither written through nor replaced.
+      {"a symbolic link", [] { return symlink("elsewhere", shell::kOptionFile) == 0; },
+       [] { return std::filesystem::is_symlink(shell::kOptionFile) && ReadFile("elsewhere") == "the player's other file"; },
+       "option.cfg: a symbolic link is at its name, which the game neither writes through nor replaces", false},
+      // A full disk: files may grow to 4 bytes, the 9 of the save do not fit.
+      {"a full disk",
+       [] {
+         WriteFile(shell::kOptionFile, "old");
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{4, RLIM_INFINITY};
+         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       },
+       [] {
+         const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+         const bool restored = setrlimit(RLIMIT_FSIZE, &none) == 0;
+         signal(SIGXFSZ, SIG_DFL);
+         return restored && ReadFile(shell::kOptionFile) == "old";
+       },
+       "option.cfg: File too large", false},
+      {"a folder that cannot be written",
+       [] { return WriteFile(shell::kOptionFile, "old"), chmod(".", 0500) == 0; },
+       [] { return chmod(".", 0700) == 0 && ReadFile(shell::kOptionFile) == "old"; },
+       "option.cfg: Permission denied", true},
   };
   for (const Case& c : cases) {
+    if (c.needs_permissions && geteuid() == 0) continue;
     SCOPED_TRACE(c.name);
     shell::ResetOptions(options_);
     std::filesystem::remove(shell::kOptionFile);
@@ -140,11 +170,13 @@ TEST_F(OptionFile, AnUnwritableFileLosesTheSettingsQuietly) {
     options_.games_started = 5;
     const platform::Status saved = shell::SaveOptions(options_);
     EXPECT_FALSE(saved.Ok());
-    EXPECT_NE(saved.Why().find(c.name), std::string::npos) << saved.Why();
+    EXPECT_EQ(saved.Why(), c.why);
     EXPECT_TRUE(c.still_there());
-    shell::LoadOptions(options_);  // it cannot be read as the file either
-    EXPECT_EQ(options_.games_started, 5);
-    EXPECT_EQ(options_.true_color, 1);
+    if (!std::filesystem::is_regular_file(shell::kOptionFile)) {
+      shell::LoadOptions(options_);  // it cannot be read as the file either
+      EXPECT_EQ(options_.games_started, 5);
+      EXPECT_EQ(options_.true_color, 1);
+    }
   }
 }
 

@@ -94,7 +94,12 @@ TEST(RealGame, WindowSizesAreBoundedAndOnlyThePlayersAreKept) {
       "run resized 700x500 --window=800x600\n"  // a command-line run: not even the player's size is kept
       "printf 'window = window\\nwindow_size = 2000x1500\\n' > settings.cfg\n"
       "run from-settings -\n"
-      "run by-player 700x500\n";
+      "run by-player 700x500\n"
+      // A save that meets a link is not made, and says so.
+      "mv settings.cfg elsewhere.cfg; ln -s elsewhere.cfg settings.cfg\n"
+      "run linked 600x450\n"
+      "echo \"linked kept: $(readlink settings.cfg) $(grep '^window_size' elsewhere.cfg)\"\n"
+      "grep 'not saved' linked.err\n";
   std::map<std::string, std::optional<std::string>> env = {{"SDL_AUDIODRIVER", "dummy"},
                                                            {"SDL_VIDEODRIVER", std::nullopt}};
 #ifdef __SANITIZE_ADDRESS__
@@ -109,6 +114,9 @@ TEST(RealGame, WindowSizesAreBoundedAndOnlyThePlayersAreKept) {
            "resized saved: \n", "resized note: 0\n",
            "from-settings size: 1024x768\n", "from-settings saved: window_size = 2000x1500\n",
            "by-player saved: window_size = 700x500\n",
+           "linked kept: elsewhere.cfg window_size = 700x500\n",
+           "Project-KRV: the settings were not saved: settings.cfg: a symbolic link is at its name, which the game "
+           "neither writes through nor replaces\n",
        })
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out << r.err;
 }

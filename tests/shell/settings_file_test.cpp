@@ -130,10 +130,70 @@ TEST(SettingsFile, WhatItWritesReadsBackTheSame) {
   EXPECT_EQ(Parse(shell::FormatSettings(Settings{})), Settings{});
 }
 
-TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
+TEST(SettingsFile, NamesAreMatchedRegardlessOfCase) {
+  std::vector<std::string> notes;
+  const Settings s = Parse("Window = window\nMUSIC_VOLUME = 30\nKey_Fire = Space\nWindow_Size = 800x600\n", &notes);
+  EXPECT_TRUE(notes.empty()) << notes[0];
+  EXPECT_TRUE(s.windowed);
+  EXPECT_EQ(s.music_volume, 30);
+  EXPECT_EQ(s.keys[4], "Space");
+  EXPECT_EQ(s.window_width, 800);
+}
+
+// The player's file as they wrote it, with what the run changed written in.
+TEST(SettingsFile, ARewriteChangesOnlyTheLinesOfTheSettingsThatChanged) {
+  Settings windowed;
+  windowed.windowed = true;
+  Settings sized = windowed;
+  sized.window_width = 1000;
+  sized.window_height = 700;
+  const struct {
+    const char* name;
+    std::string file;
+    Settings loaded, now;
+    std::string written;
+  } cases[] = {
+      {"comments, blank lines and the player's spacing stay",
+       "# my settings\n\n  window   =  fullscreen   # not a comment: part of no value\nwindow=fullscreen\n",
+       Settings{}, windowed,
+       "# my settings\n\n  window   =  fullscreen   # not a comment: part of no value\nwindow=window\n"},
+      {"the last line that sets it is the one changed, a name in any case",
+       "WINDOW = fullscreen\nWindow = fullscreen\nwindow = bogus\n", Settings{}, windowed,
+       "WINDOW = fullscreen\nWindow = window\nwindow = bogus\n"},
+      {"lines it cannot read and unknown names stay, an out-of-range value too",
+       "music_volume = 150\nfuture_setting = 3\nkey_fire = Banana\nwindow = fullscreen\r\n", Settings{}, windowed,
+       "music_volume = 150\nfuture_setting = 3\nkey_fire = Banana\nwindow = window\r\n"},
+      {"a setting without a line gets one at the end", "# only a comment", Settings{}, sized,
+       "# only a comment\nwindow = window\nwindow_size = 1000x700\n"},
+      {"a line without a value gets one", "music_volume = 40\nwindow_size = 800x600\n", Settings{}, sized,
+       "music_volume = 40\nwindow_size = 1000x700\nwindow = window\n"},
+      {"nothing changed, nothing changes", "# as it was\nwindow = window\n", windowed, windowed,
+       "# as it was\nwindow = window\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = shell::RewriteSettings(c.file, c.loaded, c.now, platform::IsKeyboardKeyName);
+    EXPECT_EQ(written, c.written) << c.name;
+    // What is written reads back as what the run had, and the lines
+    // around stay as readable or as unreadable as they were.
+    Settings back = c.loaded;
+    std::vector<std::string> notes_before, notes_after;
+    Parse(c.file, &notes_before);
+    shell::ParseSettings(written, back, platform::IsKeyboardKeyName, notes_after);
+    EXPECT_EQ(back.windowed, c.now.windowed) << c.name;
+    EXPECT_EQ(back.window_width, c.now.window_width) << c.name;
+    EXPECT_EQ(notes_after.size(), notes_before.size()) << c.name;
+  }
+  // Without a file, the whole documented file.
+  EXPECT_EQ(shell::RewriteSettings("", Settings{}, sized, platform::IsKeyboardKeyName), shell::FormatSettings(sized));
+}
+
+TEST(SettingsFile, IsWrittenOnlyWhenASettingChangedAndNeverThroughALink) {
   krv_test::InTempDir here;
+  const auto save = [](const Settings& loaded, const Settings& now) {
+    return shell::SaveSettingsIfChanged(loaded, now, platform::IsKeyboardKeyName);
+  };
   Settings loaded;
-  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded).Ok());
+  EXPECT_TRUE(save(loaded, loaded).Ok());
   EXPECT_FALSE(std::filesystem::exists(shell::kSettingsFile));  // nothing changed: no file
 
   // The player's file, with a line the game cannot read, is left as it is
@@ -141,25 +201,41 @@ TEST(SettingsFile, IsWrittenOnlyWhenASettingChanged) {
   krv_test::WriteFile(shell::kSettingsFile, "music_volume = 20\nnonsense\n");
   loaded = shell::LoadSettings(platform::IsKeyboardKeyName);
   EXPECT_EQ(loaded.music_volume, 20);
-  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, loaded).Ok());
+  EXPECT_TRUE(save(loaded, loaded).Ok());
   EXPECT_EQ(krv_test::ReadFile(shell::kSettingsFile), "music_volume = 20\nnonsense\n");
-
-  // ... and replaced, never written through, when one does.
-  std::filesystem::rename(shell::kSettingsFile, "elsewhere.cfg");
-  std::filesystem::create_symlink("elsewhere.cfg", shell::kSettingsFile);
   Settings now = loaded;
   now.windowed = true;
-  EXPECT_TRUE(shell::SaveSettingsIfChanged(loaded, now).Ok());
-  EXPECT_FALSE(std::filesystem::is_symlink(shell::kSettingsFile));
-  EXPECT_EQ(krv_test::ReadFile("elsewhere.cfg"), "music_volume = 20\nnonsense\n");
-  EXPECT_EQ(shell::LoadSettings(platform::IsKeyboardKeyName), now);
+  // ... and when one does, only it is written in, by replacing the file.
+  EXPECT_TRUE(save(loaded, now).Ok());
+  EXPECT_EQ(krv_test::ReadFile(shell::kSettingsFile), "music_volume = 20\nnonsense\nwindow = window\n");
 
-  // A folder at the name is not the player's settings: it stays.
-  std::filesystem::remove(shell::kSettingsFile);
-  std::filesystem::create_directory(shell::kSettingsFile);
-  EXPECT_FALSE(shell::SaveSettingsIfChanged(loaded, now).Ok());
-  EXPECT_TRUE(std::filesystem::is_directory(shell::kSettingsFile));
-  EXPECT_EQ(shell::LoadSettings(platform::IsKeyboardKeyName), Settings{});
+  // A link, a folder or a pipe at the name is left as it is, and the save
+  // says why it was not made.
+  const struct {
+    const char* name;
+    void (*make)();
+    std::string why;
+  } cases[] = {
+      {"a link", [] { std::filesystem::create_symlink("elsewhere.cfg", shell::kSettingsFile); },
+       "settings.cfg: a symbolic link is at its name, which the game neither writes through nor replaces"},
+      {"a dangling link", [] { std::filesystem::create_symlink("nowhere.cfg", shell::kSettingsFile); },
+       "settings.cfg: a symbolic link is at its name, which the game neither writes through nor replaces"},
+      {"a folder", [] { std::filesystem::create_directory(shell::kSettingsFile); },
+       "settings.cfg: a folder is at its name"},
+      {"a named pipe", [] { ASSERT_EQ(mkfifo(shell::kSettingsFile, 0600), 0); },
+       "settings.cfg: a named pipe is at its name"},
+  };
+  krv_test::WriteFile("elsewhere.cfg", "music_volume = 20\n");
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(shell::kSettingsFile);
+    c.make();
+    const platform::Status saved = save(loaded, now);
+    EXPECT_FALSE(saved.Ok()) << c.name;
+    EXPECT_EQ(saved.Why(), c.why) << c.name;
+    EXPECT_EQ(krv_test::ReadFile("elsewhere.cfg"), "music_volume = 20\n") << c.name;
+    EXPECT_FALSE(std::filesystem::exists("nowhere.cfg")) << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(shell::kSettingsFile));
 }
 
 }  // namespace

@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
     now.window_width = end.width;
     now.window_height = end.height;
   }
-  (void)shell::SaveSettingsIfChanged(settings.saved, now);  // a failed save leaves the old file
+  if (const platform::Status saved = shell::SaveSettingsIfChanged(settings.saved, now, platform::IsKeyboardKeyName);
+      !saved.Ok())
+    std::fprintf(stderr, "Project-KRV: the settings were not saved: %s\n", platform::PrintableText(saved.Why()).c_str());
   return 0;
 }
