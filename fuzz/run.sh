@@ -25,7 +25,8 @@ build=$(cd "$1" && pwd)
 seconds=$2
 jobs=${3:-1}
 if [ $# -ge 3 ]; then shift 3; else shift $#; fi
-targets=${*:-"archive options script_load script_play dds wav sim_input replay"}
+# Every target built, unless some are named.
+targets=${*:-$(cd "$build/fuzz" && ls fuzz-* 2>/dev/null | sed 's/^fuzz-//' | tr '\n' ' ')}
 
 for t in $targets; do
   test -x "$build/fuzz/fuzz-$t" || { echo "fuzz: $build/fuzz/fuzz-$t is not built" >&2; exit 2; }
