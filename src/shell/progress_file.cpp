@@ -87,8 +87,9 @@ std::string ReadRecord(std::string_view value, int& stage, RecordEntry& e) {
   if (!ParseName(w[2], kOutcomeNames, outcome)) return "an outcome is cleared, gameover or left";
   e.outcome = PlayOutcome(outcome);
   if (!ParseUtcTime(w[3], e.began)) return "a start time is written 2027-01-03T22:10:05Z";
-  if (!ParseNumber<int32_t>(w[4], 0, 255, e.start_lives)) return "start lives are 0 to 255";
-  if (!ParseNumber<int32_t>(w[5], 0, 2, e.pacing_mode)) return "a pacing mode is 0, 1 or 2";
+  // As option.cfg can give them: a byte each, or -1 for a byte the file lacked.
+  if (!ParseNumber<int32_t>(w[4], -1, 255, e.start_lives)) return "start lives are -1 to 255";
+  if (!ParseNumber<int32_t>(w[5], -1, 255, e.pacing_mode)) return "a pacing mode is -1 to 255";
   if (!ParseNumber<int32_t>(w[6], 1, 2, controllers)) return "controllers are 1 or 2";
   e.two_controllers = controllers == 2;
   if (!ParseName(w[7], kCheckNames, check)) return "a check is pending, passed or failed";

@@ -32,7 +32,8 @@ Progress Sample() {
   RecordEntry a{.score = 12345, .outcome = PlayOutcome::kCleared, .began = 1767478205, .start_lives = 7,
                 .pacing_mode = 2, .two_controllers = true, .check = RecordCheck::kPassed,
                 .replay = "2027-01-03_23-10-05_stage1_0123450.krvr"};
-  RecordEntry b{.score = 99, .outcome = PlayOutcome::kLeft, .began = 0, .start_lives = 255, .pacing_mode = 0,
+  // Values a damaged option.cfg gives a play (a byte as it is, -1 past its end).
+  RecordEntry b{.score = 99, .outcome = PlayOutcome::kLeft, .began = 0, .start_lives = -1, .pacing_mode = 129,
                 .two_controllers = false, .check = RecordCheck::kFailed, .replay = ""};
   p.records[0] = {a, b};
   b.check = RecordCheck::kPending;
@@ -98,8 +99,9 @@ TEST(ProgressFile, SkipsWhatItCannotReadAndNamesTheLine) {
       {"record = 1 10 cleared 2027-02-29T22:10:05Z 2 1 1 pending -", "a start time is written 2027-01-03T22:10:05Z"},
       {"record = 1 10 cleared 2027-01-03 2 1 1 pending -", "a start time is written 2027-01-03T22:10:05Z"},
       {"record = 1 10 cleared 2027-01-03T24:00:00Z 2 1 1 pending -", "a start time is written 2027-01-03T22:10:05Z"},
-      {"record = 1 10 cleared 2027-01-03T22:10:05Z 256 1 1 pending -", "start lives are 0 to 255"},
-      {"record = 1 10 cleared 2027-01-03T22:10:05Z 2 3 1 pending -", "a pacing mode is 0, 1 or 2"},
+      {"record = 1 10 cleared 2027-01-03T22:10:05Z 256 1 1 pending -", "start lives are -1 to 255"},
+      {"record = 1 10 cleared 2027-01-03T22:10:05Z -2 1 1 pending -", "start lives are -1 to 255"},
+      {"record = 1 10 cleared 2027-01-03T22:10:05Z 2 256 1 pending -", "a pacing mode is -1 to 255"},
       {"record = 1 10 cleared 2027-01-03T22:10:05Z 2 1 0 pending -", "controllers are 1 or 2"},
       {"record = 1 10 cleared 2027-01-03T22:10:05Z 2 1 1 maybe -", "a check is pending, passed or failed"},
       {good + "../../etc/passwd.krvr", "a replay is a file name ending in .krvr, or -"},
