@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "render/device.h"
 
@@ -35,21 +38,24 @@ bool WriteRows(std::FILE* f, const uint8_t* rgb, int width, int height) {
 
 }  // namespace
 
-bool WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int height) {
-  if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return false;
+platform::Status WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int height) {
+  if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3)
+    return platform::Status::Fail("the pixels do not fill a " + std::to_string(width) + " by " +
+                                  std::to_string(height) + " picture");
   std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  bool ok = WriteRows(f, rgb.data(), width, height);
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  if (f == nullptr) return platform::Status::Fail(std::string(path) + ": " + std::strerror(errno));
+  const bool written = WriteRows(f, rgb.data(), width, height);
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) return platform::Status::Fail(std::string(path) + ": the picture could not be written");
+  return {};
 }
 
-bool SaveFramePng(const char* path) {
+platform::Status SaveFramePng(const char* path) {
   render::Device* d = render::GetDevice();
-  if (d == nullptr || path == nullptr) return false;
+  if (d == nullptr || path == nullptr) return platform::Status::Fail("no device, or no file name");
   std::vector<uint8_t> rgb;
   int w = 0, h = 0;
-  if (!d->ReadLastFrame(rgb, w, h)) return false;
+  if (!d->ReadLastFrame(rgb, w, h)) return platform::Status::Fail("the device cannot read its frame back");
   return WritePng(path, rgb, w, h);
 }
 

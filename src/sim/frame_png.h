@@ -2,18 +2,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/status.h"
+
 // The pictures krv-sim and the tests save: the last presented frame of the
 // current device, written as a PNG (8-bit RGB) through libpng.
 
 namespace sim {
 
 // Saves the last presented 640 by 480 frame of the current device as a PNG.
-// False when the device cannot read its frame back (the recording device) or
+// Fails when the device cannot read its frame back (the recording device) or
 // the file cannot be written.
-bool SaveFramePng(const char* path);
+platform::Status SaveFramePng(const char* path);
 
-// Writes 8-bit RGB rows (top first) as a PNG; false when the file cannot be
+// Writes 8-bit RGB rows (top first) as a PNG; fails when the file cannot be
 // written or the sizes do not match.
-bool WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int height);
+platform::Status WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int height);
 
 }  // namespace sim

@@ -167,8 +167,8 @@ class SimRun {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06" PRId64 ".png", shown);
     const std::string path = (shots_dir_ / name).string();
-    if (!SaveFramePng(path.c_str())) {
-      std::fprintf(stderr, "krv-sim: could not save %s\n", path.c_str());
+    if (const platform::Status saved = SaveFramePng(path.c_str()); !saved.Ok()) {
+      std::fprintf(stderr, "krv-sim: could not save %s (%s)\n", path.c_str(), saved.Why().c_str());
       write_failed_ = true;
     }
   }

@@ -102,7 +102,7 @@ class CursorContrastGlTest : public ::testing::Test {
     const char* out = std::getenv("KRV_TEST_OUT");
     const std::string folder = std::string(out ? out : "/tmp") + "/gl";
     mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(sim::SaveFramePng((folder + "/cursor-" + name + ".png").c_str()));
+    EXPECT_TRUE(sim::SaveFramePng((folder + "/cursor-" + name + ".png").c_str()).Ok());
   }
 
   double Luminance(int x, int y) const {

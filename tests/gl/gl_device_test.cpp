@@ -84,7 +84,7 @@ class GlDeviceTest : public ::testing::Test {
     const char* out = std::getenv("KRV_TEST_OUT");
     std::string folder = std::string(out ? out : "/tmp") + "/gl";
     mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(sim::SaveFramePng((folder + "/" + name + ".png").c_str()));
+    EXPECT_TRUE(sim::SaveFramePng((folder + "/" + name + ".png").c_str()).Ok());
   }
 
   Rgb Pixel(int x, int y) const {

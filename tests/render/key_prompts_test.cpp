@@ -78,7 +78,8 @@ TEST_F(KeyPromptsTest, ThePauseBarFillsAsTheHoldCountsToTheEnd) {
   for (int n = 1; n <= world::kPauseHoldFrames; ++n) {
     SCOPED_TRACE(n);
     ASSERT_EQ(world::UpdatePlay(w_, held), world::PlayRequest::kNone);
-    const Drawn* fill = Fill(Record([&] { DrawPlayStateBanner(w_, counters_); }));
+    const std::vector<Drawn> drawn = Record([&] { DrawPlayStateBanner(w_, counters_); });
+    const Drawn* fill = Fill(drawn);  // points into drawn, which must outlive it
     ASSERT_NE(fill, nullptr);
     EXPECT_NEAR(fill->w, 240.0f * float(n) / 61.0f, 1e-3);
   }
