@@ -22,7 +22,7 @@ BUILD_PKGS = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libx
              abcmidi libfluidsynth-dev libebur128-dev fluid-soundfont-gm dpkg-dev file
 TEST_PKGS  = xvfb xauth xfonts-base x11-utils libgl1-mesa-dri imagemagick sox espeak-ng vorbis-tools xdotool \
              desktop-file-utils appstream man-db strace libxext-dev clang-14 libclang-rt-14-dev \
-             shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
+             shared-mime-info libfile-mimeinfo-perl libglib2.0-bin python3
 # the ones make package needs beside those,
 PACKAGE_PKGS = lintian ccache
 # and the ones make package-check needs beside all of them.
