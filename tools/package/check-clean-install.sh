@@ -304,6 +304,7 @@ if [ -n "$box" ]; then
 fi
 wait_end 15
 note "the game ended with status $status"
+[ "$status" = 1 ] || fail "a start that failed ended with status $status, not 1"
 sed 's/^/   game: /' "$out/no-sound.err" | grep -v 'ALSA lib' | tee -a "$log"
 grep -q 'DirectSoundの初期化に失敗 (.*)' "$out/no-sound.err" || fail "no line on standard error naming the sound failure"
 [ -n "$box" ] || fail "no message box"
