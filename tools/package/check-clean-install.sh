@@ -16,9 +16,11 @@
 # debootstrap, Xvfb, xdotool, xwininfo and ImageMagick. Takes a few minutes,
 # so it is not part of make test. Writes into OUTDIR (default: a folder
 # beside the .debs): credit.png, the credit screen; no-sound.png, the box of a
-# start without a sound device; replay.png, a replay opened from the
-# desktop; already-running.png, the box of one opened while the game runs; depends.txt, the game package's dependency line; log.txt,
-# everything the steps printed.
+# start without a sound device (which ends with status 1); replay.png, a
+# replay opened from the desktop; already-running.png, the box of one opened
+# while the game runs; depends.txt, the game package's dependency line;
+# pulled-in.txt, the packages apt-get brought; log.txt, everything the steps
+# printed.
 #
 # What a player gets is checked in this order, on the machine as apt-get left
 # it (nothing else installed):
