@@ -37,6 +37,8 @@ struct WindowForm {
   void (*shutdown_video)();
   void (*post_event)(WindowEvent event);
   void* (*native_window)();  // nullptr when there is no real window
+  // Puts an existing window into the mode and size of `choice`.
+  void (*apply_window_choice)(const WindowChoice& choice);
 };
 
 // The error box; the line on standard error is the module's, not the form's.
@@ -94,6 +96,8 @@ struct InputForm {
   // The record of the joystick in a slot; false when the slot holds none.
   bool (*read_joystick)(int slot, JoystickState& state);
   void (*stop)();
+  // The last key that went down since the last call (name "" for none).
+  void (*take_key_press)(KeyPress& press);
 };
 
 // One form of the whole platform.

@@ -149,6 +149,17 @@ void ReadInput(InputHandOver& hand) {
   PollInput();
   hand.read = g_state;
   hand.first_joystick = GetJoystickState(0);
+  hand.key_press = KeyPress{};
+  if (g_devices.started) Forms().input->take_key_press(hand.key_press);
+}
+
+bool KeyPress::Is(const char* key) const {
+  size_t i = 0;
+  for (; key[i] != '\0' && i < name.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(key[i]) != lower(name[i])) return false;
+  }
+  return i < name.size() && name[i] == '\0' && i > 0;
 }
 
 const InputState& TakeRows(InputHandOver& hand) {

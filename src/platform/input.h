@@ -114,6 +114,18 @@ std::vector<std::pair<int, int>> KeyboardKeyClashes();
 // Every role back to its default key (tests).
 void ResetKeyboardKeys();
 
+// A key that went down on the real keyboard since the last read, whichever
+// key it is (the settings page binds it): its name as SDL gives it ("Tab",
+// "Return"), "" for none, and whether Alt was held with it (Alt+Enter is the
+// window's switch, not a key to bind). Only the last key of the frame.
+struct KeyPress {
+  std::array<char, 32> name{};
+  bool alt = false;
+  bool Is(const char* key) const;  // the key of that name, case ignored
+  bool Any() const { return name[0] != '\0'; }
+  bool operator==(const KeyPress&) const = default;
+};
+
 // The rows of one logic frame on their way from the devices to whoever reads
 // input (a screen, a play, the replay watcher). The shell reads the devices
 // once per logic frame into `read`; a reader takes them only where its rules
@@ -125,6 +137,7 @@ struct InputHandOver {
   InputState read;  // this frame's rows as the devices gave them (their previous unused)
   std::optional<JoystickState> first_joystick;  // joystick 0's raw record at the read
   InputState taken;  // the rows of the last take
+  KeyPress key_press;  // the key that went down since the last read, if any
 };
 // The logic frame's one read: every device polled, their rows into `read`.
 void ReadInput(InputHandOver& hand);

@@ -3,6 +3,8 @@
 
 #include "platform/message_box_headless.h"
 
+#include <cstdio>
+
 namespace platform::headless {
 namespace {
 
@@ -56,6 +58,13 @@ bool ReadJoystick(int slot, JoystickState& state) {
 
 void StopInputDevices() { g_holding = {}; }
 
+KeyPress g_key_press;
+
+void TakeKeyPress(KeyPress& press) {
+  press = g_key_press;
+  g_key_press = KeyPress{};
+}
+
 }  // namespace
 
 const InputForm kInputForm = {
@@ -65,7 +74,14 @@ const InputForm kInputForm = {
     .read_keyboard = ReadKeyboard,
     .read_joystick = ReadJoystick,
     .stop = StopInputDevices,
+    .take_key_press = TakeKeyPress,
 };
+
+void PressNamedKey(const char* name, bool alt) {
+  g_key_press = KeyPress{};
+  std::snprintf(g_key_press.name.data(), g_key_press.name.size(), "%s", name);
+  g_key_press.alt = alt;
+}
 
 void SetKey(Key key, bool down) {
   if (ValidKey(key)) g_machine.keys[static_cast<int>(key)] = down ? 1 : 0;

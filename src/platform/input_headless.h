@@ -23,5 +23,8 @@ void FailNextRead();
 // While set, the devices cannot be started and InitInput fails, as when the
 // system gives the game no input at all.
 void SetNoInputDevices(bool none);
+// A key of the real keyboard's names going down, for the next read's key
+// press (the settings page's binding); the rows do not see it.
+void PressNamedKey(const char* name, bool alt = false);
 
 }  // namespace platform::headless

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -58,6 +59,10 @@ bool g_started = false;
 std::atomic<uint32_t> g_went_down = 0;
 static_assert(kKeyboardKeys <= 32);
 bool (*g_refuse_open)(int device) = nullptr;  // tests: opens that fail
+// The last key that went down (any key, for the settings page's binding),
+// with bit 16 set when Alt was held; 0 for none. Set by the event watch.
+std::atomic<uint32_t> g_key_press = 0;
+constexpr uint32_t kPressWithAlt = 1u << 16;
 
 // SDL axes run -32768..32767; the game's scale is symmetric to +32768.
 int32_t ScaleAxis(Sint16 value) { return value == 32767 ? kAxisMax : value; }
@@ -109,6 +114,8 @@ int WatchEvents(void*, SDL_Event* event) {
       // The system's repeats of a key held down are no new press: one just
       // before the key's release would hold it a frame too long.
       if (event->key.repeat != 0) break;
+      if (event->key.keysym.scancode != SDL_SCANCODE_UNKNOWN)
+        g_key_press = uint32_t(event->key.keysym.scancode) | ((event->key.keysym.mod & KMOD_ALT) != 0 ? kPressWithAlt : 0);
       for (int k = 0; k < kKeyboardKeys; ++k)
         if (g_scancodes[size_t(k)] == event->key.keysym.scancode) g_went_down.fetch_or(1u << k);
       break;
@@ -220,6 +227,7 @@ Status StartInputDevices() {
   g_started = true;
   g_devices_changed = false;
   g_went_down = 0;
+  g_key_press = 0;
   SDL_AddEventWatch(WatchEvents, nullptr);
   return {};
 }
@@ -284,6 +292,15 @@ bool ReadJoystick(int slot_index, JoystickState& state) {
   return true;
 }
 
+void TakeKeyPress(KeyPress& press) {
+  const uint32_t taken = g_key_press.exchange(0);
+  if (taken == 0) return;
+  const char* name = SDL_GetScancodeName(SDL_Scancode(taken & 0xFFFF));
+  if (name == nullptr || name[0] == '\0') return;
+  std::snprintf(press.name.data(), press.name.size(), "%s", name);
+  press.alt = (taken & kPressWithAlt) != 0;
+}
+
 void StopInputDevices() {
   for (Slot& slot : g_slots) CloseDevice(slot);
   g_slots = {};
@@ -307,6 +324,7 @@ const InputForm kInputForm = {
     .read_keyboard = ReadKeyboard,
     .read_joystick = ReadJoystick,
     .stop = StopInputDevices,
+    .take_key_press = TakeKeyPress,
 };
 
 }  // namespace platform::sdl

@@ -13,6 +13,12 @@ WindowChoice g_choice;
 void SetWindowChoice(const WindowChoice& choice) { g_choice = choice; }
 WindowChoice GetWindowChoice() { return g_choice; }
 
+void SetWindowMode(bool windowed) {
+  if (g_choice.windowed == windowed) return;
+  g_choice.windowed = windowed;
+  Form().apply_window_choice(g_choice);
+}
+
 bool FitWindowSize(int& width, int& height, int usable_width, int usable_height) {
   const auto fit = [](int side, int usable, int minimum) {
     if (usable > 0 && side > usable) side = usable;

@@ -79,6 +79,9 @@ struct WindowChoice {
 };
 void SetWindowChoice(const WindowChoice& choice);
 WindowChoice GetWindowChoice();
+// Full screen or a window now, as Alt+Enter switches (the settings page);
+// nothing when the window is already so.
+void SetWindowMode(bool windowed);
 
 // The smallest window the game makes or lets the player make: below it the
 // picture would be too small to play.

@@ -63,6 +63,7 @@ const WindowForm kWindowForm = {
     .shutdown_video = ShutdownVideo,
     .post_event = PostEvent,
     .native_window = NativeWindow,
+    .apply_window_choice = [](const WindowChoice&) {},
 };
 
 void SetNoDisplay(bool no_display) { g_no_display = no_display; }

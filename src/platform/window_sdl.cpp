@@ -196,6 +196,13 @@ void ApplyWindowChoice(const WindowChoice& choice) {
 
 // Alt+Enter: full screen to window or back. The focus the switch may take
 // away for a moment is not the player's switching away.
+// The settings page's switch: as Alt+Enter's, when a window is there.
+void ApplyChosenWindow(const WindowChoice& choice) {
+  if (g_window == nullptr) return;
+  ApplyWindowChoice(choice);
+  g_had_focus = false;
+}
+
 void ToggleWindowMode() {
   WindowChoice choice = GetWindowChoice();
   choice.windowed = !choice.windowed;
@@ -467,6 +474,7 @@ const WindowForm kWindowForm = {
     .shutdown_video = ShutdownVideo,
     .post_event = PostEvent,
     .native_window = NativeWindow,
+    .apply_window_choice = ApplyChosenWindow,
 };
 
 }  // namespace platform::sdl

@@ -8,6 +8,7 @@ namespace screens {
 void TakeFrontEndInput(FrontEnd& f, platform::InputHandOver& input) {
   f.input = platform::TakeRows(input);
   f.first_joystick = input.first_joystick;
+  f.key_press = input.key_press;
 }
 
 void AppendFrontEndJson(std::string& out, const FrontEnd& f, const Options& options, const world::World& w) {

@@ -21,6 +21,7 @@ enum MenuStateId : int32_t {
   kMenuOptions = 2,
   kMenuShelf = 3,     // the replay shelf (REPLAYS), screens/replay_shelf.h
   kMenuPractice = 4,  // the practice chooser (PRACTICE), screens/practice_menu.h
+  kMenuSettings = 5,  // the settings page (from the option screen), screens/settings_page.h
 };
 
 struct FrontEnd {
@@ -42,6 +43,13 @@ struct FrontEnd {
   // option screen catches.
   platform::InputState input;
   std::optional<platform::JoystickState> first_joystick;
+  // The key that went down since the last read (the settings page's key and
+  // its bindings), and whether right was held at the option screen's last
+  // frame (right, once pressed, opens the settings page).
+  platform::KeyPress key_press;
+  bool right_held = false;
+  // The option screen asks for the settings page (the menu scene opens it).
+  bool settings_asked = false;
   bool operator==(const FrontEnd&) const = default;
 };
 

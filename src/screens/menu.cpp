@@ -156,6 +156,30 @@ SceneId UpdatePracticeScreen(FrontEnd& f, MenuHub* hub) {
   return kSceneNone;
 }
 
+SceneId UpdateSettingsScreen(FrontEnd& f, MenuHub* hub) {
+  if (hub == nullptr) {
+    f.menu_state = kMenuOptions;
+    return kSceneNone;
+  }
+  switch (UpdateSettingsPage(hub->settings, f.input, f.key_press)) {
+    case SettingsRequest::kChanged:
+      hub->ask = MenuHub::Ask::kApplySettings;
+      break;
+    case SettingsRequest::kBindKey:
+      hub->ask = MenuHub::Ask::kBindKey;
+      break;
+    case SettingsRequest::kLeave:
+      // Back to the option screen as it was left.
+      f.menu_state = kMenuOptions;
+      f.right_held = true;  // the page's own right does not open it again
+      hub->ask = MenuHub::Ask::kSaveSettings;
+      break;
+    case SettingsRequest::kNone:
+      break;
+  }
+  return kSceneNone;
+}
+
 SceneId UpdateMenu(FrontEnd& f, world::World& backdrop, Options& options, platform::InputHandOver& input,
                    MenuHub* hub) {
   world::SetBackdrop(backdrop);
@@ -170,7 +194,14 @@ SceneId UpdateMenu(FrontEnd& f, world::World& backdrop, Options& options, platfo
       return UpdateMainMenu(f, backdrop, options, hub);
     case kMenuOptions:
       UpdateOptionScreen(f, options);
+      if (f.settings_asked) {
+        f.settings_asked = false;
+        if (hub != nullptr) hub->ask = MenuHub::Ask::kOpenSettings;
+        else f.menu_state = kMenuOptions;
+      }
       return kSceneNone;
+    case kMenuSettings:
+      return UpdateSettingsScreen(f, hub);
     case kMenuShelf:
       return UpdateShelfScreen(f, hub);
     case kMenuPractice:
@@ -202,6 +233,10 @@ void DrawMenu(FrontEnd& f, world::World& backdrop, const Options& options, rende
     case kMenuPractice:
       render::DrawRect(0.0f, 0.0f, 640.0f, 480.0f, kShelfVeil);
       if (hub != nullptr) DrawPracticeMenu(hub->practice);
+      break;
+    case kMenuSettings:
+      render::DrawRect(0.0f, 0.0f, 640.0f, 480.0f, kShelfVeil);
+      if (hub != nullptr) DrawSettingsPage(hub->settings);
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include "screens/practice_menu.h"
 #include "screens/progress.h"
 #include "screens/replay_shelf.h"
+#include "screens/settings_page.h"
 #include "screens/scene_id.h"
 #include "world/world.h"
 
@@ -24,12 +25,17 @@ struct MenuHub {
   bool has_stage3 = false;             // the game can start a stage 3
   Shelf shelf;
   PracticeMenu practice;
+  SettingsPage settings;
   enum class Ask : uint8_t {
     kNone,
     kOpenShelf,   // fill hub.shelf (OpenShelf) for the screen that just opened
     kWatch,       // with kSceneGame: watch hub.shelf's line at the cursor
     kToggleKeep,  // keep or stop keeping that line's replay
     kPractise,    // with kSceneGame: practise hub.practice's choice
+    kOpenSettings,   // fill hub.settings (OpenSettingsPage) from the run's settings
+    kApplySettings,  // hub.settings' volumes and window mode into the run's settings, at once
+    kBindKey,        // the action at hub.settings' cursor takes hub.settings.bound_key
+    kSaveSettings,   // the page was left: write settings.cfg
   };
   Ask ask = Ask::kNone;
 };

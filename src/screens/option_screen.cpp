@@ -4,8 +4,10 @@
 
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "render/glyph_atlas.h"
 #include "render/primitives.h"
 #include "screens/cursor.h"
+#include "screens/settings_page.h"
 
 namespace screens {
 namespace {
@@ -14,6 +16,7 @@ constexpr int kConfirmButton = 0;
 constexpr int kEntryFrames = 30;
 constexpr int kManyLives = 255;
 constexpr uint32_t kListPanel = 0x90000000u;
+constexpr uint32_t kSettingsHint = 0xFFFFD040u;
 
 constexpr std::array<render::Cell, kOptionItems> kLabels = {
     render::cells::kOptionColourLabel,    render::cells::kOptionPacingLabel,    render::cells::kOptionLivesLabel,
@@ -45,8 +48,19 @@ int NextStartLives(int start_lives, int games_started, bool all_three_held) {
 }
 
 void UpdateOptionScreen(FrontEnd& f, Options& options) {
+  // The settings page of our own: its key, or right (which the option
+  // screen's items do not use) pressed on the pad or the arrows.
+  const bool right = platform::IsRight(f.input);
+  const bool right_pressed = right && !f.right_held;
+  f.right_held = right;
   if (f.option_entry_delay < kEntryFrames) {
     f.option_entry_delay += 1;
+    return;
+  }
+  if (f.key_press.Is(kSettingsPageKey) || right_pressed) {
+    f.menu_state = kMenuSettings;
+    f.settings_asked = true;
+    platform::PlaySoundEffect(platform::kSoundClick);
     return;
   }
   MoveCursor(f, kOptionItems - 1);
@@ -83,6 +97,9 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
 void DrawOptionScreen(const FrontEnd& f, const Options& options) {
   const float s = GetSlideIn(f.option_entry_delay);
   render::DrawSprite(render::cells::kOptionHeader, 160.0f - s, 134.0f, 256.0f, 32.0f);
+  // The way to the settings page, by its key and by the pad.
+  render::DrawText("TAB or \u25B8  SOUND, SCREEN, KEYS", 628.0f - s, 126.0f, render::TextSize::kSmall, kSettingsHint,
+                   render::TextAlign::kRight);
   // The list on a darker panel of its own: its lower items lie over the
   // heads-up display's gauges, which would show through the words.
   render::DrawRect(0.0f - s, 166.0f, 464.0f, 292.0f, kListPanel);

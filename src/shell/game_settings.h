@@ -26,6 +26,7 @@ struct RunSettings {
 struct GameSettings {
   screens::Options options;  // option.cfg
   Settings saved;            // settings.cfg
+  Settings written;          // settings.cfg as it was last read or written (the settings page saves over it)
   RunSettings run;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/music.h"
+#include "platform/window.h"
 #include "render/game_scene.h"
 #include "render/textures.h"
 #include "replay/practice.h"
@@ -13,6 +14,8 @@
 #include "screens/rank_screen.h"
 #include "script/hooks.h"
 #include "shell/archive.h"
+#include "shell/game_settings.h"
+#include "shell/settings_file.h"
 #include "shell/option_file.h"
 #include "world/play.h"
 
@@ -129,6 +132,40 @@ void StartPractice(Game& game) {
   EnterPlay(game, game.live);
 }
 
+// The settings page's asks: its values from and into the run's settings
+// (the platform's volumes, window mode and key map follow at once; a key
+// counts from the next read), and settings.cfg written when it is left.
+void CarryOutSettingsAsk(Game& game, screens::MenuHub::Ask ask, screens::SettingsPage& page) {
+  Settings& saved = game.settings.saved;
+  switch (ask) {
+    case screens::MenuHub::Ask::kOpenSettings:
+      screens::OpenSettingsPage(page, saved.music_volume, saved.effects_volume, platform::GetWindowChoice().windowed);
+      break;
+    case screens::MenuHub::Ask::kApplySettings:
+      saved.music_volume = page.music_volume;
+      saved.effects_volume = page.effects_volume;
+      saved.windowed = page.windowed;
+      platform::SetWindowMode(page.windowed);
+      ApplySettings(game.settings);
+      break;
+    case screens::MenuHub::Ask::kBindKey:
+      if (const int role = screens::SettingsKeyRole(page.cursor); role >= 0) {
+        saved.keys[size_t(role)] = page.bound_key;
+        ApplySettings(game.settings);
+      }
+      break;
+    case screens::MenuHub::Ask::kSaveSettings:
+      if (const platform::Status s = SaveSettingsIfChanged(game.settings.written, saved, platform::IsBindableKeyName); s.Ok()) {
+        game.settings.written = saved;
+      } else {
+        std::fprintf(stderr, "Project-KRV: %s was not saved: %s\n", kSettingsFile, s.Why().c_str());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // What the menu asked for beyond a scene.
 void CarryOutMenuAsk(Game& game, SceneId& request) {
   Records& r = game.records;
@@ -146,6 +183,12 @@ void CarryOutMenuAsk(Game& game, SceneId& request) {
     case screens::MenuHub::Ask::kPractise:
       StartPractice(game);
       request = screens::kSceneNone;
+      break;
+    case screens::MenuHub::Ask::kOpenSettings:
+    case screens::MenuHub::Ask::kApplySettings:
+    case screens::MenuHub::Ask::kBindKey:
+    case screens::MenuHub::Ask::kSaveSettings:
+      CarryOutSettingsAsk(game, r.hub.ask, r.hub.settings);
       break;
     case screens::MenuHub::Ask::kNone:
       break;

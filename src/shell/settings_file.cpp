@@ -33,8 +33,16 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
   return true;
 }
 
-// The settings a line may set: the four of their own, then the key roles.
-enum SettingId { kWindow, kWindowSize, kMusicVolume, kEffectsVolume, kFirstKey, kSettingCount = kFirstKey + kKeyRoles };
+// The settings a line may set: the five of their own, then the key roles.
+enum SettingId {
+  kWindow,
+  kWindowSize,
+  kMusicVolume,
+  kEffectsVolume,
+  kSound,
+  kFirstKey,
+  kSettingCount = kFirstKey + kKeyRoles
+};
 
 const char* SettingName(int id) {
   switch (id) {
@@ -42,6 +50,7 @@ const char* SettingName(int id) {
     case kWindowSize: return "window_size";
     case kMusicVolume: return "music_volume";
     case kEffectsVolume: return "effects_volume";
+    case kSound: return "sound";
     default: return kKeyRoleNames[size_t(id - kFirstKey)];
   }
 }
@@ -72,6 +81,7 @@ std::string FormatValue(int id, const Settings& s) {
                  : "";
     case kMusicVolume: return std::to_string(s.music_volume);
     case kEffectsVolume: return std::to_string(s.effects_volume);
+    case kSound: return s.sound ? "on" : "off";
     default: return s.keys[size_t(id - kFirstKey)];
   }
 }
@@ -92,6 +102,11 @@ std::string ReadValue(int id, std::string_view value, Settings& s, KeyNameCheck 
       return ParseInt(value, 0, 100, id == kMusicVolume ? s.music_volume : s.effects_volume)
                  ? ""
                  : "a volume is a whole number from 0 to 100";
+    case kSound:
+      if (value == "on") s.sound = true;
+      else if (value == "off") s.sound = false;
+      else return "sound is 'on' or 'off'";
+      return "";
     default: {
       const std::string key(value);
       if (is_key == nullptr || !is_key(key)) return "no key is named '" + key + "'";
@@ -195,6 +210,8 @@ std::string FormatSettings(const Settings& s) {
   text += "# Volumes in percent, 0 to 100.\n";
   text += "music_volume = " + std::to_string(s.music_volume) + "\n";
   text += "effects_volume = " + std::to_string(s.effects_volume) + "\n";
+  text += "# off: play without sound (no sound device is opened), as --no-sound.\n";
+  text += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
   text += "# The keyboard's keys, by name (\"Left Shift\", \"Space\", \"Keypad 8\", ...).\n";
   for (int role = 0; role < kKeyRoles; ++role)
     text += std::string(kKeyRoleNames[size_t(role)]) + " = " + s.keys[size_t(role)] + "\n";

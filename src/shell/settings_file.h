@@ -15,6 +15,7 @@
 //   window_size = WIDTHxHEIGHT        the window's size in window mode
 //   music_volume = 0..100             percent, 100 (full) by default
 //   effects_volume = 0..100
+//   sound = on | off                  off: no sound device opened, as --no-sound
 //   key_left = Left                   the keyboard key of each of the nine
 //   key_right, key_up, key_down,      roles, by the names SDL gives keys
 //   key_fire, key_slow, key_throw,    ("Z", "Left Shift", "Space", "Keypad 8")

@@ -27,6 +27,8 @@
 #include "shell/archive_format.h"
 #include "shell/option_file.h"
 #include "shell/scenes.h"
+#include "shell/settings_file.h"
+#include "screens/settings_page.h"
 #include "support/archive_text.h"
 #include "support/files.h"
 #include "world/play.h"
@@ -437,6 +439,83 @@ TEST_F(GameRun, WithoutSoundTheGameStartsWithNoSoundDeviceAndPlaysAsUsual) {
   // Without either, the same machine refuses to start, as its rules say.
   EXPECT_EQ(run(true, [](shell::GameSettings&) {}, steps), shell::RunResult::StartupFailed);
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+}
+
+// The settings page: from the option screen by right, a volume changed and
+// applied at once, the fire key moved to Return by pressing it (the key map
+// follows from the next read), Escape refused as a key, and settings.cfg
+// written when the page is left by throw.
+TEST_F(GameRun, TheSettingsPageChangesAVolumeAndAKeyAndWritesTheFile) {
+  using platform::headless::Key;
+  platform::ResetKeyboardKeys();
+  shell::GameServices services = Services(400);
+  int phase = 0, music_at_once = -1, fire_after_bind = -1;
+  std::string refused;
+  services.before_update = [&] {
+    platform::headless::ReleaseAllKeys();
+    const int f = updates_;
+    const shell::Game& g = game();
+    const screens::SettingsPage& page = g.records.hub.settings;
+    switch (phase) {
+      case 0:  // credits, title, main menu: up to OPTIONS, fire
+        if (f == 3 || f == 8 || f == 41) platform::headless::SetKey(Key::Z, true);
+        if (f == 39) platform::headless::SetKey(Key::Up, true);
+        if (g.front.menu_state == screens::kMenuOptions) phase = 1;
+        break;
+      case 1:  // the option screen: right opens the page
+        if (f % 2 == 0) platform::headless::SetKey(Key::Right, true);
+        if (g.front.menu_state == screens::kMenuSettings && page.entry_delay >= 30) phase = 2;
+        break;
+      case 2:  // the music volume one step down
+        platform::headless::SetKey(Key::Left, true);
+        if (g.settings.saved.music_volume != 100) {
+          music_at_once = g.settings.saved.music_volume;
+          phase = 3;
+        }
+        break;
+      case 3:  // up to the fire key's item (wrapping round), then fire
+        if (page.cursor != screens::kSettingsFirstKeyItem + 4) platform::headless::SetKey(Key::Up, true);
+        else if (f % 2 == 0) platform::headless::SetKey(Key::Z, true);
+        if (page.capturing) phase = 4;
+        break;
+      case 4:  // Escape would end the game: offered as a key it is refused
+        platform::headless::PressNamedKey("Escape");
+        phase = 5;
+        break;
+      case 5:
+        if (refused.empty()) refused = page.notice;
+        if (f % 2 == 0) platform::headless::SetKey(Key::Z, true);
+        if (page.capturing) phase = 6;
+        break;
+      case 6:
+        platform::headless::PressNamedKey("Return");
+        phase = 7;
+        break;
+      case 7:
+        fire_after_bind = std::string(platform::KeyboardKeyName(4)) == "Return" ? 1 : 0;
+        if (f % 2 == 0) platform::headless::SetKey(Key::C, true);  // throw: back
+        if (g.front.menu_state == screens::kMenuOptions) phase = 8;
+        break;
+      default:
+        return false;
+    }
+    return updates_ < 400;
+  };
+  ASSERT_EQ(Run(services), shell::RunResult::Ran);
+  EXPECT_EQ(phase, 8);
+  EXPECT_EQ(music_at_once, 90);
+  EXPECT_EQ(refused, "Escape always ends the game: not bound");
+  EXPECT_EQ(fire_after_bind, 1);
+  std::vector<std::string> notes;
+  shell::Settings read;
+  const std::optional<std::string> file = ReadFile(shell::kSettingsFile);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(shell::ParseSettings(*file, read, platform::IsBindableKeyName, notes), 0);
+  EXPECT_EQ(read.music_volume, 90);
+  EXPECT_EQ(read.effects_volume, 100);
+  EXPECT_EQ(read.keys[4], "Return");
+  EXPECT_EQ(read.keys[0], "Left");
+  platform::ResetKeyboardKeys();
 }
 
 class SceneSwitch : public testing::Test {

@@ -105,6 +105,11 @@ take_set() {
   opt=$(printf '%s' "$cfg" | cut -c1-4)'\377\001\000\001\002\003\004\226'
   shots "$out" "options$tag" "$opt" \
     "$to_main_menu;60 UP;61;70 Z;72;110 DOWN;111;130 DOWN;131;150 DOWN;151" "175=option-screen"
+  # The settings page, opened from the option screen by right, the cursor
+  # on the fire key's item.
+  shots "$out" "settings$tag" "$cfg" \
+    "$to_main_menu;60 UP;61;70 Z;72;110 RIGHT;111;150 UP;151;170 UP;171;190 UP;191;210 UP;211;230 UP;231" \
+    "260=settings-page"
   # A play started with the second joystick's button 0: the companion is
   # that controller's.
   shots "$out" "two$tag" "$cfg" "$to_main_menu;60 J1.B0;62" "140=two-controller-start"

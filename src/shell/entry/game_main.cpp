@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
   // The settings of our own, in the folder the game runs in, with the
   // command line over them for this run.
   shell::GameSettings& settings = game->settings;
-  settings.saved = shell::LoadSettings(platform::IsKeyboardKeyName);
+  settings.saved = shell::LoadSettings(platform::IsBindableKeyName);
+  settings.written = settings.saved;
   settings.run = {.windowed = command.windowed,
                   .window_width = command.window_width,
                   .window_height = command.window_height,
@@ -163,7 +164,9 @@ int main(int argc, char** argv) {
     now.window_width = end.width;
     now.window_height = end.height;
   }
-  if (const platform::Status saved = shell::SaveSettingsIfChanged(settings.saved, now, platform::IsKeyboardKeyName);
+  // The settings page's changes are in the record already (and saved when
+  // the page was left); a run that ended on the page saves them here.
+  if (const platform::Status saved = shell::SaveSettingsIfChanged(settings.written, now, platform::IsBindableKeyName);
       !saved.Ok())
     std::fprintf(stderr, "Project-KRV: the settings were not saved: %s\n", platform::PrintableText(saved.Why()).c_str());
   return 0;
