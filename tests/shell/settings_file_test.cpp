@@ -31,6 +31,7 @@ TEST(SettingsFile, ReadsEachSetting) {
       "  window_size=1024x768  \n"
       "music_volume = 0\n"
       "effects_volume = 55\n"
+      "sound = off\n"
       "key_left = A\n"
       "key_fire = left shift\n"
       "key_pause = Space\n");
@@ -39,6 +40,8 @@ TEST(SettingsFile, ReadsEachSetting) {
   EXPECT_EQ(s.window_height, 768);
   EXPECT_EQ(s.music_volume, 0);
   EXPECT_EQ(s.effects_volume, 55);
+  EXPECT_FALSE(s.sound);
+  EXPECT_TRUE(Parse("sound = off\nsound = on\n").sound);
   EXPECT_EQ(s.keys[0], "A");
   EXPECT_EQ(s.keys[4], "left shift");
   EXPECT_EQ(s.keys[8], "Space");
@@ -58,6 +61,7 @@ TEST(SettingsFile, SkipsWhatItCannotReadAndNamesTheLine) {
       {"window_size = 800x600x2", "a size is WIDTHxHEIGHT, each from 240 to 16384"},
       {"music_volume = 101", "a volume is a whole number from 0 to 100"},
       {"effects_volume = -1", "a volume is a whole number from 0 to 100"},
+      {"sound = no", "sound is 'on' or 'off'"},
       {"effects_volume = 5%", "a volume is a whole number from 0 to 100"},
       {"music_volume =", "a volume is a whole number from 0 to 100"},
       {"key_fire = Banana", "no key is named 'Banana'"},
