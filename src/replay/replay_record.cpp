@@ -28,20 +28,15 @@ bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Opens `folder`, making it when it is missing; false (with a message) when
-// something else stands there.
-bool EnsureFolder(const std::string& folder) {
+// Opens `folder`, making it when it is missing; fails when something else
+// stands there (a link too: the replays go into the game's own folder).
+platform::Status EnsureFolder(const std::string& folder) {
   struct stat st {};
   if (lstat(folder.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return true;
-    std::fprintf(stderr, "project-krv: cannot save the replay: %s is %s, not a folder\n", folder.c_str(),
-                 platform::DescribeFileType(st.st_mode));
-    return false;
+    if (S_ISDIR(st.st_mode)) return {};
+    return platform::Status::Fail(folder + " is " + platform::DescribeFileType(st.st_mode) + ", not a folder");
   }
-  const platform::Status made = platform::MakeFolders(folder, 0755);
-  if (made.Ok()) return true;
-  std::fprintf(stderr, "project-krv: cannot save the replay: %s\n", made.Why().c_str());
-  return false;
+  return platform::MakeFolders(folder, 0755);
 }
 
 bool Exists(const std::string& path) {
@@ -49,19 +44,20 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-bool WriteReplayFile(const std::string& path, const std::string& bytes) {
+platform::Status WriteReplayFile(const std::string& path, const std::string& bytes) {
   platform::FileReplacement file;
-  if (const platform::Status begun = file.Begin(path); !begun.Ok()) {
-    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), begun.Why().c_str());
-    return false;
-  }
+  if (platform::Status begun = file.Begin(path); !begun.Ok()) return begun;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
-  const platform::Status finished = written ? file.Finish(true) : platform::Status::Fail("a write failed");
-  if (!finished.Ok()) {
-    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), finished.Why().c_str());
-    return false;
+  return written ? file.Finish(true) : platform::Status::Fail("a write failed");
+}
+
+// A replay that could not be saved is lost; the game goes on.
+void SayNotSaved(const std::string& path, const platform::Status& why) {
+  if (path.empty()) {
+    std::fprintf(stderr, "project-krv: cannot save the replay: %s\n", why.Why().c_str());
+  } else {
+    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), why.Why().c_str());
   }
-  return true;
 }
 
 }  // namespace
@@ -164,11 +160,18 @@ void Recorder::End(const world::World& w) {
 void Recorder::Save(const std::string& bytes) {
   last_saved_.clear();
   if (saving_ == ReplaySaving::kFile) {
-    if (WriteReplayFile(path_, bytes)) last_saved_ = path_;
+    if (const platform::Status written = WriteReplayFile(path_, bytes); written.Ok()) {
+      last_saved_ = path_;
+    } else {
+      SayNotSaved(path_, written);
+    }
     saving_ = ReplaySaving::kOff;  // the first play only
     return;
   }
-  if (!EnsureFolder(path_)) return;
+  if (const platform::Status folder = EnsureFolder(path_); !folder.Ok()) {
+    SayNotSaved("", folder);
+    return;
+  }
   const std::string name = ReplayFileName(static_cast<int64_t>(std::time(nullptr)), replay_.stage,
                                           replay_.final_score);
   std::string path = path_ + "/" + name;
@@ -178,7 +181,10 @@ void Recorder::Save(const std::string& bytes) {
     numbered.insert(numbered.size() - 5, "-" + std::to_string(n));
     path = path_ + "/" + numbered;
   }
-  if (!WriteReplayFile(path, bytes)) return;
+  if (const platform::Status written = WriteReplayFile(path, bytes); !written.Ok()) {
+    SayNotSaved(path, written);
+    return;
+  }
   last_saved_ = path;
   PruneReplayFolder(path_, kKeptReplays, protected_, path.substr(path_.size() + 1));
 }
