@@ -152,10 +152,12 @@ take_set() {
   shots "$out" "slow$tag" "$cfg" "$fire;30 Z RIGHT;60 Z;300 Z X" "321=slow-motion" \
     --stage 1 --invulnerable
   shots "$out" "pause$tag" "$cfg" "$fire;400 Z P;402 Z" "441=pause" --stage 1 --invulnerable
+  # The pause's long hold under way: fire let go, then held, the bar half full.
+  shots "$out" "pausehold$tag" "$cfg" "$fire;400 Z P;402;420 Z" "450=pause-hold" --stage 1 --invulnerable
   shots "$out" "clear$tag" "$cfg" "$fire" "300=stage-clear" --stage 1 --script "$here/clear.txt"
   # No life in reserve: the first hit ends the play.
   gameover=$(printf '%s' "$cfg" | cut -c1-4)'\000\001\000\001\002\003\004\000'
-  shots "$out" "gameover$tag" "$gameover" "0" "170=game-over" \
+  shots "$out" "gameover$tag" "$gameover" "0" "170=game-over 300=game-over-prompt" \
     --stage 1 --script "$here/game-over.txt"
 
   # ---- the bosses, fought from where the craft starts with the fire held:
