@@ -63,13 +63,12 @@ void DrawLine(const ShelfEntry& e, float y, float s, bool selected) {
   using render::TextSize;
   const uint32_t color = selected ? kLineColor : kDimLineColor;
   char text[32];
-  if (e.practice) {
-    DrawText("P", kRankRight + s, y, TextSize::kSmall, color, TextAlign::kRight);
-  } else if (e.rank > 0) {
+  if (e.rank > 0) {
     std::snprintf(text, sizeof text, "#%d", int(e.rank));
     DrawText(text, kRankRight + s, y, TextSize::kSmall, kHeaderColor, TextAlign::kRight);
   }
-  std::snprintf(text, sizeof text, "STAGE %d", int(e.stage));
+  // A practice play says so where the stage is named.
+  std::snprintf(text, sizeof text, e.practice ? "PRACTICE %d" : "STAGE %d", int(e.stage));
   DrawText(text, kStageLeft + s, y, TextSize::kSmall, color);
   DrawText(ShelfScore(e.score), kScoreRight + s, y, TextSize::kSmall, color, TextAlign::kRight);
   DrawText(ShelfOutcome(e.outcome), kOutcomeLeft + s, y, TextSize::kSmall, color);
