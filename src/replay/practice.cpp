@@ -37,7 +37,7 @@ platform::Status PreparePractice(int stage, screens::PracticePoint point, int32_
                                  PracticeStart& out) {
   const std::string file = RouteFile(stage);
   std::string bytes;
-  if (const platform::Status read = platform::ReadPlainFile(file.c_str(), bytes); !read.Ok())
+  if (const platform::Status read = ReadReplayFile(file, bytes); !read.Ok())
     return platform::Status::Fail(file + ": " + read.Why());
   Replay route;
   if (const platform::Status parsed = ParseReplay(bytes, route); !parsed.Ok())

@@ -23,7 +23,7 @@ void RecordCheck::Begin(const std::string& path) {
     return;
   }
   std::string bytes;
-  if (!platform::ReadPlainFile(path.c_str(), bytes).Ok() || !ParseReplay(bytes, replay_).Ok()) {
+  if (!ReadReplayFile(path, bytes).Ok() || !ParseReplay(bytes, replay_).Ok()) {
     state_ = RecordCheckState::kFailed;
     return;
   }

@@ -62,7 +62,7 @@ int64_t TimeOfName(const std::string& name) {
 bool ReadLine(const std::string& path, ShelfEntry& e, bool& other_rules) {
   std::string bytes;
   replay::Replay r;
-  if (!platform::ReadPlainFile(path.c_str(), bytes).Ok() || !replay::ParseReplay(bytes, r).Ok())
+  if (!replay::ReadReplayFile(path, bytes).Ok() || !replay::ParseReplay(bytes, r).Ok())
     return false;
   e.stage = r.stage;
   e.score = r.final_score;
