@@ -394,7 +394,8 @@ void EncodeScriptRest(const std::vector<ScriptRestLine>& rest, Writer& out) {
   out.Var(rest.size());
   int32_t last = -1;
   for (const ScriptRestLine& r : rest) {
-    out.Var(static_cast<uint64_t>(r.slot - last - 1));
+    // In 64 bits: a slot no table has (a made-up replay) must not overflow.
+    out.Var(static_cast<uint64_t>(int64_t{r.slot} - last - 1));
     last = r.slot;
     for (const int32_t n : r.line.numbers) out.Var(ZigZag(n));
     EncodeText(r.line.texts[1], out);

@@ -237,6 +237,17 @@ TEST(ReplayFile, OnlyAStageAPlayCanBeOfIsRead) {
   }
 }
 
+TEST(ReplayFile, AReplayWithSlotsNoTableHasIsWrittenAndRefusedWithoutHarm) {
+  // The writer is given what a made-up replay holds (the fuzz target's
+  // mutator does): slots past the table, before it, at the ends of int.
+  for (const int32_t slot : {INT32_MAX, INT32_MIN, -5, script::kScriptLines}) {
+    Replay r = SampleReplay();
+    r.script_rest.front().slot = slot;
+    Replay back;
+    EXPECT_EQ(ReplayErrorOf(ParseReplay(EncodeReplay(r), back)), ReplayError::kDamaged) << slot;
+  }
+}
+
 TEST(ReplayFile, TheLargestReplayTheWriterMakesIsWithinTheSizeBound) {
   // The most frames a replay holds, with every list at its widest: a new
   // key state every frame, a pause from outside before every frame, the
