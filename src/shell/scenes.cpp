@@ -257,6 +257,11 @@ void UpdateScene(Game& game) {
     // The option screen may have caught a button: it counts from the next read.
     if (!(game.settings.options == before)) ApplySettings(game.settings);
     CarryOutMenuAsk(game, request);
+    // Alt+Enter on the settings page: the page shows the mode it left.
+    if (game.front.menu_state == screens::kMenuSettings) {
+      game.records.hub.settings.windowed = platform::GetWindowChoice().windowed;
+      game.settings.saved.windowed = game.records.hub.settings.windowed;
+    }
     SwitchIfAsked(game, request);
   }
   if (game.scene == kSceneGame) {

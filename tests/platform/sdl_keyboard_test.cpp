@@ -98,3 +98,44 @@ TEST_F(SdlKeyboardTest, ATapCountsForTheKeyARoleIsSetTo) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The settings page's binding: the last key that went down (any key, not
+// only the game's), by SDL's name, with Alt when it was held, taken once;
+// repeats are no new key.
+TEST_F(SdlKeyboardTest, TheLastKeyThatWentDownIsTakenOnceByName) {
+  auto take = [] {
+    KeyPress press;
+    sdl::kInputForm.take_key_press(press);
+    return press;
+  };
+  SDL_PumpEvents();
+  (void)take();
+  EXPECT_FALSE(take().Any());
+  Tap(SDL_SCANCODE_TAB);
+  SDL_PumpEvents();
+  KeyPress press = take();
+  EXPECT_TRUE(press.Is("Tab"));
+  EXPECT_FALSE(press.alt);
+  EXPECT_FALSE(take().Any());
+  Push(SDL_KEYDOWN, SDL_SCANCODE_Q);
+  Push(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  Repeat(SDL_SCANCODE_Q);
+  SDL_PumpEvents();
+  EXPECT_TRUE(take().Is("Return"));
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  e.key.keysym.mod = KMOD_LALT;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  SDL_PumpEvents();
+  press = take();
+  EXPECT_TRUE(press.Is("return"));
+  EXPECT_TRUE(press.alt);
+}
+
+}  // namespace
+}  // namespace platform
