@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "shell/archive_format.h"
 #include "support/files.h"
@@ -171,6 +173,43 @@ TEST(FolderLock, AReplayOpenedWhileTheGameRunsSaysSoInABox) {
                             "to watch it. (the replay " + replay + " was not opened)\n");
   EXPECT_EQ(ListDir(game_dir.path()), (std::vector<std::string>{".lock", "data.prs"}));
   EXPECT_EQ(ListDir(elsewhere.path()), std::vector<std::string>{"a play.krvr"});
+}
+
+// The same on a display: the box shows (a window of its own named like the
+// game's; the running copy here is only a holder of the lock, with no window).
+TEST(FolderLock, AReplayOpenedWhileTheGameRunsShowsItsBoxOnADisplay) {
+  // The X11 box needs the X server's bitmap fonts (xfonts-base, which make
+  // test installs).
+  if (!fs::exists("/usr/bin/xvfb-run") || !fs::exists("/usr/bin/xwininfo") ||
+      !fs::exists("/usr/share/fonts/X11/misc/fonts.dir"))
+    GTEST_SKIP() << "xvfb-run, xwininfo or the X server's fonts missing";
+  TempDir game_dir;
+  fs::copy_file(krv_test::kRunArchive, game_dir / "data.prs");
+  fs::copy_file(std::string(KRV_SOURCE_DIR) + "/tests/replays/stage1_clear.krvr", game_dir / "a.krvr");
+  const pid_t holder = StartHolder(game_dir.path());
+  ASSERT_GT(holder, 0);
+  const std::string script =
+      "\"$0\" a.krvr 2> second.err & pid=$!\n"
+      "for i in $(seq 200); do\n"
+      "  xwininfo -root -children | grep -q '\"Project-KRV\": ()' && { echo 'box shown'; break; }\n"
+      "  sleep 0.05\n"
+      "done\n"
+      "kill -KILL $pid; wait $pid\n"
+      "cat second.err >&2\n";
+  std::map<std::string, std::optional<std::string>> env = {{"SDL_AUDIODRIVER", "dummy"},
+                                                           {"SDL_VIDEODRIVER", std::nullopt}};
+#ifdef __SANITIZE_ADDRESS__
+  env["ASAN_OPTIONS"] = "detect_leaks=0";  // the system's X and GL libraries
+#endif
+  const krv_test::ProcessResult r =
+      RunProcess({"/usr/bin/xvfb-run", "-a", "-n", "157", "-s", "-screen 0 800x600x24", "/bin/sh", "-c", script,
+                  krv_test::kGameProgram},
+                 game_dir.path().string(), env);
+  Stop(holder);
+  EXPECT_EQ(r.out, "box shown\n") << r.err;
+  EXPECT_NE(r.err.find("Project-KRV: Project-KRV is already running. Close it, then open the replay again"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(FolderLock, AFailedStartExitsWith1AndLeavesNothingBehind) {
