@@ -4,8 +4,8 @@
 #include <freetype/freetype.h>
 
 #include <array>
-#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "render/cells.h"
 #include "render/device.h"
@@ -162,12 +162,11 @@ struct FreeTypeFace {
 
 }  // namespace
 
-bool LoadGlyphAtlas(const char* font_file) {
+platform::Status LoadGlyphAtlas(const char* font_file) {
   ReleaseGlyphAtlas();
   FreeTypeFace ft;
   if (FT_Init_FreeType(&ft.library) != 0 || FT_New_Face(ft.library, font_file, 0, &ft.face) != 0) {
-    std::fprintf(stderr, "Project-KRV: the font %s cannot be read; lists show their numbers only\n", font_file);
-    return false;
+    return platform::Status::Fail(std::string("the font ") + font_file + " cannot be read");
   }
   Atlas atlas;
   DdsImage image;
@@ -180,8 +179,8 @@ bool LoadGlyphAtlas(const char* font_file) {
   int pen_x = 1, pen_y = 1, row = 0;
   for (int size = 0; size < kSizes; ++size) {
     if (FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(kPixelSizes[size_t(size)])) != 0) {
-      std::fprintf(stderr, "Project-KRV: the font %s has no size %d\n", font_file, kPixelSizes[size_t(size)]);
-      return false;
+      return platform::Status::Fail(std::string("the font ") + font_file + " has no size " +
+                                    std::to_string(kPixelSizes[size_t(size)]));
     }
     atlas.ascender[size_t(size)] = int(ft.face->size->metrics.ascender >> 6);
     atlas.line[size_t(size)] = int(ft.face->size->metrics.height >> 6);
@@ -201,8 +200,7 @@ bool LoadGlyphAtlas(const char* font_file) {
         row = 0;
       }
       if (pen_y + h + 1 > kMaxAtlasHeight) {
-        std::fprintf(stderr, "Project-KRV: the font %s does not fit its atlas\n", font_file);
-        return false;
+        return platform::Status::Fail(std::string("the font ") + font_file + " does not fit its atlas");
       }
       for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
@@ -224,13 +222,10 @@ bool LoadGlyphAtlas(const char* font_file) {
   atlas.height = height;
   Device* d = GetDevice();
   if (d != nullptr) atlas.slot.texture = d->CreateTexture("glyph atlas", &image, kFmtA8R8G8B8);
-  if (atlas.slot.empty()) {
-    std::fprintf(stderr, "Project-KRV: no texture for the glyphs of %s; lists show their numbers only\n", font_file);
-    return false;
-  }
+  if (atlas.slot.empty()) return platform::Status::Fail(std::string("no texture for the glyphs of ") + font_file);
   atlas.slot.file = "glyph atlas";
   g_atlas = std::move(atlas);
-  return true;
+  return {};
 }
 
 void ReleaseGlyphAtlas() { g_atlas = Atlas{}; }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/status.h"
+
 // Text in words and numbers for the screens of our own (the replay shelf,
 // the rank screen, practice): the game's font, unpacked from data.prs, is
 // rasterised with FreeType once at start-up into one texture, the glyph
@@ -20,10 +22,9 @@ enum class TextSize : uint8_t { kSmall, kLarge };
 enum class TextAlign : uint8_t { kLeft, kCentre, kRight };
 
 // Rasterises the font file (from the working folder) into the atlas on the
-// current device. False, with the reason on standard error, when the file
-// cannot be read as a font or no texture could be made; the atlas is then
-// empty and text draws with the digit cells.
-bool LoadGlyphAtlas(const char* font_file = kGlyphFontFile);
+// current device. Fails when the file cannot be read as a font or no texture
+// could be made; the atlas is then empty and text draws with the digit cells.
+platform::Status LoadGlyphAtlas(const char* font_file = kGlyphFontFile);
 void ReleaseGlyphAtlas();
 bool HasGlyphAtlas();
 

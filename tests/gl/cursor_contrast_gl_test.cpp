@@ -56,7 +56,7 @@ class CursorContrastGlTest : public ::testing::Test {
     old_dir_ = old;
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     ASSERT_TRUE(shell::UnpackArchive(krv_test::kRunArchive.c_str(), archive_).Ok());
-    ASSERT_TRUE(render::LoadGlyphAtlas());
+    ASSERT_TRUE(render::LoadGlyphAtlas().Ok());
     render::LoadGameTextures(0, true);
     screens::LoadTitleTextures(front_, true);
     world::StartPlay(backdrop_, 0, 0, 2);

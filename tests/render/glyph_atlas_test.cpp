@@ -86,7 +86,7 @@ class GlyphAtlasTest : public ::testing::Test {
 };
 
 TEST_F(GlyphAtlasTest, DrawsEachGlyphFromItsOwnTexels) {
-  ASSERT_TRUE(LoadGlyphAtlas(kFont));
+  ASSERT_TRUE(LoadGlyphAtlas(kFont).Ok());
   ASSERT_TRUE(HasGlyphAtlas());
   EXPECT_GT(LineHeight(TextSize::kLarge), LineHeight(TextSize::kSmall));
   for (const TextSize size : {TextSize::kSmall, TextSize::kLarge}) {
@@ -111,7 +111,7 @@ TEST_F(GlyphAtlasTest, DrawsEachGlyphFromItsOwnTexels) {
 }
 
 TEST_F(GlyphAtlasTest, AlignsAndColours) {
-  ASSERT_TRUE(LoadGlyphAtlas(kFont));
+  ASSERT_TRUE(LoadGlyphAtlas(kFont).Ok());
   const int width = TextWidth("123", TextSize::kSmall);
   struct Case {
     TextAlign align;
@@ -136,7 +136,7 @@ TEST_F(GlyphAtlasTest, WithoutAReadableFontTheDigitCellsShowTheNumbers) {
   krv_test::InTempDir here;
   krv_test::WriteFile("broken.ttf", "not a font at all");
   for (const char* file : {"broken.ttf", "missing.ttf"}) {
-    EXPECT_FALSE(LoadGlyphAtlas(file)) << file;
+    EXPECT_FALSE(LoadGlyphAtlas(file).Ok()) << file;
     EXPECT_FALSE(HasGlyphAtlas());
     device_->quads.clear();
     const int width = DrawText("Stage 2: 1905", 10, 10, TextSize::kSmall, 0xFFFFFFFFu, TextAlign::kLeft, false);
@@ -148,7 +148,7 @@ TEST_F(GlyphAtlasTest, WithoutAReadableFontTheDigitCellsShowTheNumbers) {
     EXPECT_EQ(LineHeight(TextSize::kSmall), 16);
   }
   // A malformed UTF-8 byte does not stop the text.
-  ASSERT_TRUE(LoadGlyphAtlas(kFont));
+  ASSERT_TRUE(LoadGlyphAtlas(kFont).Ok());
   device_->quads.clear();
   DrawText("a\xff" "b\xe2\x9c", 0, 0, TextSize::kSmall, 0xFFFFFFFFu, TextAlign::kLeft, false);
   EXPECT_EQ(device_->quads.size(), 4u);  // a, ?, b, ?

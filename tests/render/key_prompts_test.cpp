@@ -93,7 +93,7 @@ TEST_F(KeyPromptsTest, ThePauseBarFillsAsTheHoldCountsToTheEnd) {
 // The press prompt shows once a press is taken (after 90 frames), in the
 // key's colour, as many glyphs as its text has letters.
 TEST_F(KeyPromptsTest, TheEndPromptShowsOnceAPressIsTaken) {
-  ASSERT_TRUE(LoadGlyphAtlas(kFont));
+  ASSERT_TRUE(LoadGlyphAtlas(kFont).Ok());
   ASSERT_TRUE(platform::SetKeyboardKey(platform::kRoleFirstButton + 0, "Return"));
   auto prompt_glyphs = [&] {
     int n = 0;

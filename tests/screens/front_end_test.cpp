@@ -213,7 +213,7 @@ TEST_F(FrontEndTest, TheTitlesPromptsFollowTheKeyMap) {
       {{{0, "A"}, {1, "D"}, {2, "W"}, {3, "S"}, {5, "Left Shift"}},
        "PRESS Z TO START", "W A S D MOVE  Z SHOT  LEFT SHIFT SLOW  C THROW  P PAUSE"},
   };
-  ASSERT_TRUE(render::LoadGlyphAtlas("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+  ASSERT_TRUE(render::LoadGlyphAtlas("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf").Ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     platform::ResetKeyboardKeys();
