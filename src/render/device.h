@@ -219,7 +219,8 @@ void ChooseGlPresent(GlPresent how);
 // Whether GL devices made from now on count the fragments the driver shades
 // (FragmentsCounted), where the driver has pipeline statistics; for the
 // benchmarks and measurements. KRV_FRAGMENT_COUNT=FILE in the environment
-// also turns it on and writes a run's figures to FILE when the device goes.
+// also turns it on and keeps the run's totals in FILE (every 60 frames, and
+// when the device goes).
 void CountGlFragments(bool on);
 // For tests: the GL device draws each call on its own with its general
 // stage-0 program, the plain way its batches must look exactly like.

@@ -2,7 +2,9 @@
 // has pipeline statistics queries: what the rasteriser really did, so that a
 // change to the drawing is measured by its work and not only by the clock.
 // Off unless asked for (CountGlFragments, or KRV_FRAGMENT_COUNT=FILE for a
-// whole run, written when the device goes).
+// run: the totals so far, written every 60 frames counted and when the
+// device goes, so that a measurement can take the difference over a part
+// of the run).
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +39,18 @@ void GlDevice::BeginFrameCount() {
   ++fragment_pending_;
 }
 
+void GlDevice::WriteFragmentCounts() const {
+  if (fragment_file_.empty()) return;
+  // Written beside and renamed, so that a reader never sees half a line.
+  const std::string part = fragment_file_ + ".part";
+  if (std::FILE* f = std::fopen(part.c_str(), "w")) {
+    std::fprintf(f, "frames %llu fragments %llu per_frame %.0f\n", static_cast<unsigned long long>(frames_counted_),
+                 static_cast<unsigned long long>(fragments_counted_),
+                 frames_counted_ ? double(fragments_counted_) / double(frames_counted_) : 0.0);
+    if (std::fclose(f) == 0) std::rename(part.c_str(), fragment_file_.c_str());
+  }
+}
+
 void GlDevice::EndFrameCount() {
   if (!counting_fragments_) return;
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
@@ -54,7 +68,7 @@ void GlDevice::CollectFragmentCounts(bool wait_for_one) {
     GLuint64 fragments = 0;
     glGetQueryObjectui64v(q, GL_QUERY_RESULT, &fragments);
     fragments_counted_ += fragments;
-    ++frames_counted_;
+    if (++frames_counted_ % 60 == 0) WriteFragmentCounts();
     fragment_first_ = (fragment_first_ + 1) % kFragmentQueries;
     --fragment_pending_;
     wait_for_one = false;
@@ -75,13 +89,7 @@ void GlDevice::EndFragmentCounter() {
   while (fragment_pending_ > 0) CollectFragmentCounts(true);
   glDeleteQueries(kFragmentQueries, fragment_queries_);
   counting_fragments_ = false;
-  if (fragment_file_.empty()) return;
-  if (std::FILE* f = std::fopen(fragment_file_.c_str(), "w")) {
-    std::fprintf(f, "frames %llu fragments %llu per_frame %.0f\n", static_cast<unsigned long long>(frames_counted_),
-                 static_cast<unsigned long long>(fragments_counted_),
-                 frames_counted_ ? double(fragments_counted_) / double(frames_counted_) : 0.0);
-    std::fclose(f);
-  }
+  WriteFragmentCounts();
 }
 
 }  // namespace render

@@ -189,6 +189,7 @@ class GlDevice final : public Device {
   void EndFrameCount();
   void CollectFragmentCounts(bool wait_for_one);
   void EndFragmentCounter();
+  void WriteFragmentCounts() const;
 
   // gl_present.cpp
   // The window's default framebuffer looked at, and the program and

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -19,6 +20,7 @@
 #include "sim/frame_png.h"
 #include "render/textures.h"
 #include "shell/render_frame.h"
+#include "support/environment.h"
 #include "support/gl_device.h"
 
 namespace render {
@@ -914,6 +916,47 @@ TEST(GlDevicePresent, FragmentsAreCountedFrameByFrame) {
   SetDevice(krv_test::GlDeviceOrNone());
   EXPECT_FALSE(GetDevice()->FragmentsCounted(frames, fragments));
   ReleaseDevice();
+}
+
+// KRV_FRAGMENT_COUNT=FILE: the run's totals so far in FILE, every 60 frames
+// and when the device goes, so that a measurement can take the difference
+// over the part of a run it looks at.
+TEST(GlDevicePresent, ARunsFragmentCountGoesToItsFile) {
+  const std::string file = krv_test::dds::MakeTempDir() + "/fragments.txt";
+  krv_test::ScopedEnvironment count("KRV_FRAGMENT_COUNT", file);
+  SetDevice(krv_test::GlDeviceOrNone());
+  Device* d = GetDevice();
+  ASSERT_NE(d, nullptr) << "no OpenGL 3.3 context could be made";
+  uint64_t frames = 0, fragments = 0;
+  if (!d->FragmentsCounted(frames, fragments)) {
+    ReleaseDevice();
+    GTEST_SKIP() << "the driver has no pipeline statistics";
+  }
+  auto totals = [&file] {
+    unsigned long long f = 0, n = 0;
+    std::FILE* in = std::fopen(file.c_str(), "r");
+    if (in == nullptr) return std::pair<unsigned long long, unsigned long long>{0, 0};
+    if (std::fscanf(in, "frames %llu fragments %llu", &f, &n) != 2) f = n = 0;
+    std::fclose(in);
+    return std::pair{f, n};
+  };
+  for (int i = 0; i < 70; ++i) {
+    d->Reset();
+    shell::SetupRenderStates();
+    d->Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f, 0);
+    d->BeginScene();
+    DrawRect(0, 0, 100, 50, 0xFFFFFFFFu);
+    d->EndScene();
+    ASSERT_TRUE(d->Present());
+  }
+  auto [some, some_fragments] = totals();
+  EXPECT_EQ(some, 60u) << "the totals after the 60th frame counted";
+  EXPECT_GE(some_fragments, 60u * 5000u);
+  ReleaseDevice();
+  auto [all, all_fragments] = totals();
+  EXPECT_EQ(all, 70u);
+  EXPECT_GE(all_fragments, 70u * 5000u);
+  EXPECT_LE(all_fragments, 70u * 5000u * 5 / 4);
 }
 
 // The copying present puts on the window exactly the frame read-back gives,

@@ -289,7 +289,10 @@ busy_play() {
   wiggle=$!
   sleep 1
   if [ "$what" = count ]; then
+    # The totals at the start and at the end of the play: its own frames.
+    cp "$count" "$count.start" 2>/dev/null
     sleep "$seconds"
+    cp "$count" "$count.end" 2>/dev/null
   else
     sample "$game_pid" "$size" "$seconds"
   fi
@@ -306,8 +309,10 @@ busy_play() {
   game_pid=""
   stop_x
   if [ "$what" = count ]; then
-    if [ -f "$count" ]; then
-      awk -v s="$size" '{ printf "  %-8s %.0f fragments shaded per frame (the driver'"'"'s count over %d frames)\n", s, $6, $2 }' "$count"
+    if [ -f "$count.start" ] && [ -f "$count.end" ]; then
+      awk -v s="$size" 'NR == FNR { f0 = $2; n0 = $4; next } { f1 = $2; n1 = $4 }
+        END { if (f1 > f0) printf "  %-8s %.0f fragments shaded per frame (the driver'"'"'s count over %d frames of the play)\n", s, (n1 - n0) / (f1 - f0), f1 - f0 }' \
+        "$count.start" "$count.end"
     else
       echo "  $size     no fragment count (the driver has no pipeline statistics)"
     fi
