@@ -58,8 +58,8 @@ inline bool Same(const replay::Replay& a, const replay::Replay& b) {
          a.start_lives == b.start_lives && a.pacing_mode == b.pacing_mode && a.two_controllers == b.two_controllers &&
          a.clock == b.clock && a.start_random == b.start_random && a.frames == b.frames &&
          a.final_score == b.final_score && a.final_state == b.final_state && a.started_utc == b.started_utc &&
-         a.from_world == b.from_world && a.start == b.start &&
-         a.script_rest == b.script_rest && a.outside_pauses == b.outside_pauses && a.rows == b.rows &&
+         a.from_world == b.from_world && a.start == b.start && a.outside_pauses == b.outside_pauses &&
+         a.rows == b.rows &&
          a.drawn == b.drawn && a.checks == b.checks;
 }
 

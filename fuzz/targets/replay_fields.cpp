@@ -88,7 +88,7 @@ void ChangeOneField(replay::Replay& r, Random& random) {
       break;
     }
     case 8:
-    case 9: ChangeWorldField(r.start, Pick(random, WorldFieldCount()), EdgeValue(random)); break;
+    case 9: ChangeWorldField(r.start.world, Pick(random, WorldFieldCount()), EdgeValue(random)); break;
     case 10:
       if (!r.rows.empty()) {
         uint32_t& row = r.rows[Pick(random, uint32_t(r.rows.size()))];
@@ -110,12 +110,16 @@ void ChangeOneField(replay::Replay& r, Random& random) {
       }
       break;
     case 13: {
-      replay::ScriptRestLine line;
-      line.slot = int32_t(Pick(random, 2) ? Pick(random, script::kScriptLines) : EdgeValue(random));
-      line.line.numbers[Pick(random, uint32_t(line.line.numbers.size()))] = int32_t(EdgeValue(random));
-      line.line.texts[1][Pick(random, uint32_t(line.line.texts[1].size()))] = char(Pick(random, 256));
-      if (Pick(random, 2) && !r.script_rest.empty()) r.script_rest[Pick(random, uint32_t(r.script_rest.size()))] = line;
-      else r.script_rest.push_back(line);
+      // A line the file keeps of the script table changed, added or taken
+      // away (slots out of order or past the table are the raw target's).
+      script::ScriptLine& line = r.start.table.lines[Pick(random, script::kScriptLines)];
+      if (Pick(random, 4) == 0) {
+        line = script::ScriptLine{};
+        break;
+      }
+      line.texts[0] = script::ScriptText{};
+      line.numbers[Pick(random, uint32_t(line.numbers.size()))] = int32_t(EdgeValue(random));
+      line.texts[1][Pick(random, uint32_t(line.texts[1].size()))] = char(Pick(random, 256));
       break;
     }
     case 14:

@@ -390,40 +390,52 @@ bool DecodeText(Reader& in, script::ScriptText& text) {
   return in.Ok();
 }
 
-void EncodeScriptRest(const std::vector<ScriptRestLine>& rest, Writer& out) {
-  out.Var(rest.size());
+}  // namespace
+
+std::string EncodeScriptTable(const script::ScriptTable& table) {
+  const auto stored = [](const script::ScriptLine& line) {
+    return line.texts[0] == script::ScriptText{} && line != script::ScriptLine{};
+  };
+  uint64_t count = 0;
+  for (const script::ScriptLine& line : table.lines) count += stored(line) ? 1 : 0;
+  std::string bytes;
+  Writer out(bytes);
+  out.Var(count);
   int32_t last = -1;
-  for (const ScriptRestLine& r : rest) {
-    // In 64 bits: a slot no table has (a made-up replay) must not overflow.
-    out.Var(static_cast<uint64_t>(int64_t{r.slot} - last - 1));
-    last = r.slot;
-    for (const int32_t n : r.line.numbers) out.Var(ZigZag(n));
-    EncodeText(r.line.texts[1], out);
-    EncodeText(r.line.texts[2], out);
+  for (int32_t slot = 0; slot < script::kScriptLines; ++slot) {
+    const script::ScriptLine& line = table.lines[static_cast<size_t>(slot)];
+    if (!stored(line)) continue;
+    out.Var(static_cast<uint64_t>(slot - last - 1));
+    last = slot;
+    for (const int32_t n : line.numbers) out.Var(ZigZag(n));
+    EncodeText(line.texts[1], out);
+    EncodeText(line.texts[2], out);
   }
+  return bytes;
 }
 
-bool DecodeScriptRest(Reader& in, std::vector<ScriptRestLine>& rest) {
-  rest.clear();
+bool DecodeScriptTable(std::string_view bytes, script::ScriptTable& table) {
+  table.lines.fill(script::ScriptLine{});
+  Reader in(bytes);
   const uint64_t count = in.Var();
   if (count > script::kScriptLines) return false;
   int64_t last = -1;
   for (uint64_t i = 0; i < count; ++i) {
-    ScriptRestLine r;
     const uint64_t gap = in.Var();
     if (!in.Ok() || gap >= static_cast<uint64_t>(script::kScriptLines - 1 - last)) return false;
     last += static_cast<int64_t>(gap) + 1;
-    r.slot = static_cast<int32_t>(last);
-    for (int32_t& n : r.line.numbers) {
+    script::ScriptLine& line = table.lines[static_cast<size_t>(last)];
+    for (int32_t& n : line.numbers) {
       const uint64_t v = in.Var();
       if (v > 0xffffffffull) return false;
       n = UnZigZag(v);
     }
-    if (!DecodeText(in, r.line.texts[1]) || !DecodeText(in, r.line.texts[2])) return false;
-    rest.push_back(r);
+    if (!DecodeText(in, line.texts[1]) || !DecodeText(in, line.texts[2])) return false;
   }
-  return in.Ok();
+  return in.Ok() && in.AtEnd();
 }
+
+namespace {
 
 void EncodeOutsidePauses(const std::vector<uint32_t>& pauses, Writer& out) {
   out.Var(pauses.size());
@@ -488,18 +500,18 @@ Status ParseBody(Reader& in, uint32_t format, Replay& r) {
 
   const uint32_t world_length = in.U32();
   Reader world_in(in.Take(world_length));
-  r.start = world::World{};
-  if (!in.Ok() || !DecodeWorld(world_in, r.start) || !world_in.AtEnd())
+  r.start.world = world::World{};
+  if (!in.Ok() || !DecodeWorld(world_in, r.start.world) || !world_in.AtEnd())
     return Status::Fail("the start world is damaged");
-  if (r.start.random_state != r.start_random || r.start.play.two_controllers != r.two_controllers)
+  if (r.start.world.random_state != r.start_random || r.start.world.play.two_controllers != r.two_controllers)
     return Status::Fail("the start world does not match the header");
   // What holds of every world the game makes holds of this one.
-  if (const Status kept = world::CheckWorldInvariants(r.start); !kept.Ok())
+  if (const Status kept = world::CheckWorldInvariants(r.start.world); !kept.Ok())
     return Status::Fail("the start world breaks a rule of the game: " + kept.Why());
 
-  const uint32_t rest_length = in.U32();
-  Reader rest_in(in.Take(rest_length));
-  if (!in.Ok() || !DecodeScriptRest(rest_in, r.script_rest) || !rest_in.AtEnd())
+  const uint32_t table_length = in.U32();
+  const std::string_view table_bytes = in.Take(table_length);
+  if (!in.Ok() || !DecodeScriptTable(table_bytes, r.start.table))
     return Status::Fail("the script table's rest is damaged");
 
   const uint32_t pauses_length = in.U32();
@@ -633,8 +645,8 @@ std::string EncodeReplay(const Replay& r) {
     write();
     w.PatchU32(at, static_cast<uint32_t>(out.size() - at - 4));
   };
-  section([&] { EncodeWorld(r.start, w); });
-  section([&] { EncodeScriptRest(r.script_rest, w); });
+  section([&] { EncodeWorld(r.start.world, w); });
+  section([&] { w.Raw(EncodeScriptTable(r.start.table)); });
   section([&] { EncodeOutsidePauses(r.outside_pauses, w); });
   section([&] { EncodeDrawn(r.drawn, w); });
   section([&] { EncodeRows(r.rows, w); });

@@ -48,14 +48,14 @@ struct ReplayCheck {
   bool operator==(const ReplayCheck&) const = default;
 };
 
-// A slot of the stage script's table past the lines the play's script
-// filled: loading a script clears only such a slot's first text, so its
-// numbers and other texts are what a longer script loaded before left, and
-// the play can read them.
-struct ScriptRestLine {
-  int32_t slot = 0;
-  script::ScriptLine line;  // texts[0] empty
-  bool operator==(const ScriptRestLine&) const = default;
+// The play as it began, one value: the world just before its start (a
+// practice play: its first world, which no StartPlay follows) and the stage
+// script's table right after the start loaded it. The recorder copies it
+// whole and the playback puts it back whole before making the start again.
+struct PlayStart {
+  world::World world;
+  script::ScriptTable table;
+  bool operator==(const PlayStart&) const = default;
 };
 
 struct Replay {
@@ -77,8 +77,7 @@ struct Replay {
   // its stage, with no StartPlay: the stage's script is loaded into the
   // table only, the world keeping its own place in it.
   bool from_world = false;
-  world::World start;         // the world just before StartPlay (from_world: the play's first world)
-  std::vector<ScriptRestLine> script_rest;  // after the play's script was loaded; rising slots
+  PlayStart start;
   // Frames before whose update the play was paused from outside its input
   // (the window lost the focus); rising, each at most frames.
   std::vector<uint32_t> outside_pauses;
@@ -125,6 +124,17 @@ bool UnpackInputRows(uint32_t packed, platform::InputState& input);
 
 // The checks a play of `frames` updates carries, in order.
 std::vector<uint32_t> ReplayCheckFrames(uint32_t frames);
+
+// The script table as the file keeps it, and back. Only the slots a load of
+// the stage's script does not give are kept: those with an empty first text
+// and anything else in them, what an earlier, longer script left past the end
+// of the play's own (loading a script clears only such a slot's first text,
+// and the play can read the rest). The table read back holds those slots and
+// every other one empty: loading the play's script into it, as the play's
+// start does, gives the whole table again. The bytes are untrusted: slots
+// past the table, out of order or a text without its ending zero are refused.
+std::string EncodeScriptTable(const script::ScriptTable& table);
+bool DecodeScriptTable(std::string_view bytes, script::ScriptTable& table);
 
 // The file's bytes. The replay must hold frames entries of rows and drawn
 // and the checks ReplayCheckFrames names.

@@ -7,7 +7,8 @@
 namespace replay {
 
 void ReplayPlayback::Start(world::World& w, script::PlayScript& script) {
-  w = replay_.start;
+  w = replay_.start.world;
+  script.table = replay_.start.table;
   if (replay_.from_world) {
     // A practice play: the world as it was stored; the script's load only
     // fills the table (what it does to a world goes to a copy).
@@ -15,17 +16,6 @@ void ReplayPlayback::Start(world::World& w, script::PlayScript& script) {
     script.Load(scratch, world::StageScriptFileOf(replay_.stage).name);
   } else {
     world::StartPlay(w, replay_.stage, replay_.clock, replay_.start_lives, &script);
-  }
-  // The table's rest as the recorded play had it; this play's own script
-  // fills the other slots, as it did then.
-  script::ScriptTable& table = script.table;
-  size_t next = 0;
-  for (int slot = 0; slot < script::kScriptLines; ++slot) {
-    while (next < replay_.script_rest.size() && replay_.script_rest[next].slot < slot) ++next;
-    script::ScriptLine& line = table.lines[static_cast<size_t>(slot)];
-    if (line.texts[0] != script::ScriptText{}) continue;  // a line of this play's script
-    const bool stored = next < replay_.script_rest.size() && replay_.script_rest[next].slot == slot;
-    line = stored ? replay_.script_rest[next].line : script::ScriptLine{};
   }
   frame_ = 0;
   next_check_ = 0;

@@ -26,9 +26,10 @@ class ReplayPlayback {
  public:
   explicit ReplayPlayback(const Replay& replay) : replay_(replay) {}
 
-  // The world as the play started: the stored world, then StartPlay with
-  // the stored arguments and `script`, whose table then holds what the
-  // recorded play's held past its own script; the start's hash is compared.
+  // The play's start put back whole (the world and `script`'s table as the
+  // recording began), then made again: StartPlay with the stored arguments
+  // (a practice play: the script's load into the table only), which gives
+  // the table the recorded play had; the start's hash is compared.
   void Start(world::World& w, script::PlayScript& script);
   bool Done() const { return frame_ >= replay_.frames; }
   uint32_t Frame() const { return frame_; }

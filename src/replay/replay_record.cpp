@@ -82,8 +82,7 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   p.started_utc = static_cast<int64_t>(std::time(nullptr));  // seconds since 1970 are the same in every zone
   p.start_random = before.random_state;
   p.frames = 0;
-  p.start = before;
-  p.script_rest.reserve(script::kScriptLines);
+  p.start.world = before;
   // Cleared, not freed: the room of the last play is used again.
   p.rows.clear();
   p.drawn.clear();
@@ -109,13 +108,7 @@ void Recorder::NoteStarted(const world::World& started, const script::ScriptTabl
   c.hash = world::HashWorld(started);
   c.parts = world::HashWorldParts(started);
   replay_.checks.push_back(c);
-  // What an earlier, longer script left past the end of this one.
-  replay_.script_rest.clear();
-  for (int slot = 0; slot < script::kScriptLines; ++slot) {
-    const script::ScriptLine& line = table.lines[slot];
-    if (line.texts[0] != script::ScriptText{} || line == script::ScriptLine{}) continue;
-    replay_.script_rest.push_back({slot, line});
-  }
+  replay_.start.table = table;
 }
 
 void Recorder::NoteOutsidePause() {

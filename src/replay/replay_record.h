@@ -33,7 +33,7 @@ class Recorder {
 
   // The play's start: Begin with the world just before StartPlay and
   // StartPlay's arguments, then NoteStarted right after it, with the script
-  // table the start loaded.
+  // table the start loaded. Together they make the replay's start value.
   void Begin(const world::World& before, int stage, uint32_t clock, int start_lives, int pacing_mode);
   // A practice play's start instead: `first` is the world it starts from
   // (no StartPlay follows); then NoteStarted with the same world.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "support/files.h"
@@ -42,9 +43,9 @@ Replay SampleReplay() {
   r.pacing_mode = 2;
   r.two_controllers = true;
   r.clock = 0xfffffff0u;
-  r.start = PlayedWorld();
-  r.start.play.two_controllers = true;
-  r.start_random = r.start.random_state;
+  r.start.world = PlayedWorld();
+  r.start.world.play.two_controllers = true;
+  r.start_random = r.start.world.random_state;
   r.frames = 250;
   r.final_score = 12345;
   r.final_state = world::kGameOver;
@@ -59,14 +60,13 @@ Replay SampleReplay() {
     r.rows.push_back(PackInputRows(in));
     r.drawn.push_back(f % 2 == 0 && f != 120 ? 1 : 0);  // pairs, and one picture left out
   }
-  ScriptRestLine rest;
-  rest.slot = 240;
-  rest.line.numbers = {60, -5, 0, 2147483647, -2147483647 - 1, 9};
-  std::strcpy(rest.line.texts[1].data(), "ABC");
-  rest.line.texts[2][126] = 'z';  // the last byte a text can use
-  r.script_rest.push_back(rest);
-  rest.slot = 511;
-  r.script_rest.push_back(rest);
+  // What an earlier, longer script left in two slots (the file keeps no
+  // other line of the table).
+  script::ScriptLine& rest = r.start.table.lines[240];
+  rest.numbers = {60, -5, 0, 2147483647, -2147483647 - 1, 9};
+  std::strcpy(rest.texts[1].data(), "ABC");
+  rest.texts[2][126] = 'z';  // the last byte a text can use
+  r.start.table.lines[511] = rest;
   r.outside_pauses = {0, 17, 250};
   for (const uint32_t f : ReplayCheckFrames(r.frames)) {
     ReplayCheck c;
@@ -92,11 +92,11 @@ void ExpectSameReplay(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.frames, b.frames);
   EXPECT_EQ(a.final_score, b.final_score);
   EXPECT_EQ(a.final_state, b.final_state);
-  EXPECT_TRUE(a.start == b.start);
+  EXPECT_TRUE(a.start.world == b.start.world);
+  EXPECT_TRUE(a.start.table == b.start.table);
   EXPECT_EQ(a.rows, b.rows);
   EXPECT_EQ(a.drawn, b.drawn);
   EXPECT_EQ(a.checks, b.checks);
-  EXPECT_EQ(a.script_rest, b.script_rest);
   EXPECT_EQ(a.outside_pauses, b.outside_pauses);
 }
 
@@ -156,6 +156,79 @@ TEST(ReplayFile, InputRowsPackIntoTwentyEightBits) {
   EXPECT_FALSE(UnpackInputRows(3u << 5, back));
   EXPECT_FALSE(UnpackInputRows(3u << (14 + 7), back));
   EXPECT_FALSE(UnpackInputRows(1u << 28, back));
+}
+
+// The script table as a play's start leaves it, after the scripts loaded
+// before it: the file keeps only what a load of the play's own script does
+// not give, and that load into the table read back gives the whole table.
+TEST(ReplayFile, AScriptTableSurvivesTheRoundTrip) {
+  std::string longer, full;
+  for (int i = 0; i < 40; ++i)
+    longer += "9999:WAIT:" + std::to_string(i) + ":" + std::to_string(-7 * i) + ":left" + std::to_string(i) + ":right\n";
+  for (int i = 0; i < script::kScriptLines + 3; ++i)
+    full += std::to_string(i) + ":X:" + std::to_string(i * 1000003) + ":" + std::string(100, char('a' + i % 26)) + "\n";
+  const std::string play = "5:EF_CHAPTER\n:12:no keyword\n1:BG_VX:100:2\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> loads;  // the last is the play's script
+  } cases[] = {
+      {"the play's script alone", {play}},
+      {"after a longer script", {longer, play}},
+      {"after a script that filled every slot", {full, longer, play}},
+      {"a play's script that fills every slot", {longer, full}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world::World w;
+    auto table = std::make_unique<script::ScriptTable>();
+    for (const std::string& bytes : c.loads) (void)script::LoadScriptBytes(w, *table, bytes);
+    const std::string stored = EncodeScriptTable(*table);
+    auto back = std::make_unique<script::ScriptTable>();
+    back->lines[7].numbers[0] = 99;  // what the table read into held before goes
+    ASSERT_TRUE(DecodeScriptTable(stored, *back));
+    // Kept: the slots without a keyword (a line of the play's script without
+    // one is kept too: its load gives it again the same).
+    for (int slot = 0; slot < script::kScriptLines; ++slot) {
+      const script::ScriptLine& line = table->lines[size_t(slot)];
+      const bool kept = line.texts[0] == script::ScriptText{};
+      EXPECT_TRUE(back->lines[size_t(slot)] == (kept ? line : script::ScriptLine{})) << slot;
+    }
+    (void)script::LoadScriptBytes(w, *back, c.loads.back());
+    EXPECT_TRUE(*back == *table);
+  }
+}
+
+TEST(ReplayFile, AScriptTableFromDamagedBytesIsRefused) {
+  const std::string six_zeros(6, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool read;
+  } cases[] = {
+      {"the last slot", std::string("\x01\xff\x03", 3) + six_zeros + std::string("\x01z\0", 3), true},
+      {"no line at all", std::string(1, '\0'), true},
+      {"nothing", "", false},
+      {"cut short", std::string("\x01\xff\x03", 3) + six_zeros + std::string("\x01z", 2), false},
+      {"a byte after its end", std::string("\x01\xff\x03", 3) + six_zeros + std::string("\x01z\0\0", 4), false},
+      {"a slot past the table", std::string("\x01\x80\x04", 3) + six_zeros + std::string("\0\0", 2), false},
+      {"a line past the table's end after another",
+       std::string("\x02\xff\x02", 3) + six_zeros + std::string("\0\0\x80\x01", 4) + six_zeros +
+           std::string("\0\0", 2),
+       false},
+      {"more lines than the table holds", std::string("\x81\x04", 2), false},
+      {"a text without its ending zero", std::string("\x01\x00", 2) + six_zeros + "\x80\x01" + std::string(128, 'a') +
+                                             std::string(1, '\0'), false},
+      {"a number wider than 32 bits", std::string("\x01\x00\x80\x80\x80\x80\x10", 7) + std::string(5, '\0') +
+                                          std::string("\0\0", 2), false},
+  };
+  for (const Case& c : cases) {
+    auto table = std::make_unique<script::ScriptTable>();
+    EXPECT_EQ(DecodeScriptTable(c.bytes, *table), c.read) << c.name;
+  }
+  auto table = std::make_unique<script::ScriptTable>();
+  ASSERT_TRUE(DecodeScriptTable(cases[0].bytes, *table));
+  EXPECT_EQ(script::TextOf(table->lines[511].texts[1]), "z");
+  EXPECT_EQ(EncodeScriptTable(*table), cases[0].bytes);
 }
 
 TEST(ReplayFile, BytesThatAreNoWholeReplayAreToldApart) {
@@ -237,14 +310,37 @@ TEST(ReplayFile, OnlyAStageAPlayCanBeOfIsRead) {
   }
 }
 
-TEST(ReplayFile, AReplayWithSlotsNoTableHasIsWrittenAndRefusedWithoutHarm) {
-  // The writer is given what a made-up replay holds (the fuzz target's
-  // mutator does): slots past the table, before it, at the ends of int.
-  for (const int32_t slot : {INT32_MAX, INT32_MIN, -5, script::kScriptLines}) {
-    Replay r = SampleReplay();
-    r.script_rest.front().slot = slot;
+TEST(ReplayFile, AReplayWithSlotsNoTableHasIsRefusedWithoutHarm) {
+  // A made-up file's table section (as the fuzz target's mutator makes):
+  // one line at a slot past the table, before it, at the ends of int, its
+  // distance from the slot before written in 64 bits.
+  const auto var = [](uint64_t v) {
+    std::string out;
+    for (; v >= 0x80; v >>= 7) out += char((v & 0x7f) | 0x80);
+    return out + char(v);
+  };
+  const auto u32 = [](size_t n) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += char((n >> (8 * i)) & 0xff);
+    return out;
+  };
+  const Replay r = SampleReplay();
+  const std::string good = EncodeReplay(r);
+  const std::string table = EncodeScriptTable(r.start.table);
+  const size_t at = good.find(u32(table.size()) + table);
+  ASSERT_NE(at, std::string::npos);
+  for (const int32_t slot : {INT32_MAX, INT32_MIN, -5, script::kScriptLines, script::kScriptLines - 1}) {
+    const std::string made_up = var(1) + var(uint64_t(int64_t{slot})) + var(2) + std::string(5 + 2, '\0');
+    std::string bad = good;
+    bad.replace(at, 4 + table.size(), u32(made_up.size()) + made_up);
     Replay back;
-    EXPECT_EQ(ReplayErrorOf(ParseReplay(EncodeReplay(r), back)), ReplayError::kDamaged) << slot;
+    const platform::Status parsed = ParseReplay(Reseal(bad), back);
+    if (slot == script::kScriptLines - 1) {  // the last slot there is: read
+      ASSERT_TRUE(parsed.Ok()) << parsed.Why();
+      EXPECT_EQ(back.start.table.lines[size_t(slot)].numbers[0], 1);
+    } else {
+      EXPECT_EQ(parsed.Why(), "a damaged replay (the script table's rest is damaged)") << slot;
+    }
   }
 }
 
@@ -346,7 +442,7 @@ TEST(ReplayFile, AStartWorldNoPlayHoldsIsDamaged) {
   };
   for (const Case& c : cases) {
     Replay r = SampleReplay();
-    c.spoil(r.start);
+    c.spoil(r.start.world);
     Replay back;
     const platform::Status parsed = ParseReplay(EncodeReplay(r), back);
     EXPECT_EQ(ReplayErrorOf(parsed), ReplayError::kDamaged) << c.name;
@@ -354,7 +450,7 @@ TEST(ReplayFile, AStartWorldNoPlayHoldsIsDamaged) {
   }
   // Values in range that no world of the game holds.
   Replay r = SampleReplay();
-  r.start.boss1.state = 77;
+  r.start.world.boss1.state = 77;
   Replay back;
   const platform::Status parsed = ParseReplay(EncodeReplay(r), back);
   EXPECT_EQ(ReplayErrorOf(parsed), ReplayError::kDamaged);

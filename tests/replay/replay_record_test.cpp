@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -207,7 +208,7 @@ TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
   EXPECT_EQ(r.start_lives, 3);
   EXPECT_EQ(r.pacing_mode, 2);
   EXPECT_EQ(r.start_random, 777u);
-  EXPECT_EQ(r.start.boss1.spiral_angle, 42.5f);
+  EXPECT_EQ(r.start.world.boss1.spiral_angle, 42.5f);
   EXPECT_EQ(r.frames, 130u);
   ASSERT_EQ(r.drawn.size(), 130u);
   EXPECT_EQ(r.drawn[0], 0);  // the picture before the first update was the menu's
@@ -259,6 +260,50 @@ TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
     playback.Start(again, script_);
     while (!playback.Done()) (void)playback.Step(again, script_, counters);
     EXPECT_EQ(playback.FirstMismatch() == nullptr, keep_pause) << (playback.FirstMismatch() ? playback.FirstMismatch()->part + " " + std::to_string(playback.FirstMismatch()->frame) : "");
+  }
+}
+
+// A play of a script shorter than one loaded before it: the slots past its
+// end keep what the longer script left (the play can read them). The replay
+// keeps them, and its playback has the very table the play had, whatever
+// the table it plays back into held before.
+TEST_F(RecordedPlay, TheTableALongerScriptLeftPlaysBackWhole) {
+  const std::string stage = world::StageScriptFileOf(1).name;
+  std::string longer, other;
+  for (int i = 0; i < 60; ++i)
+    longer += "9999:WAIT:" + std::to_string(i) + ":" + std::to_string(-3 * i) + ":left:right" + std::to_string(i) + "\n";
+  for (int i = 0; i < 90; ++i) other += "9999:OTHER:" + std::to_string(i + 1) + ":x" + std::to_string(i) + "\n";
+  WriteFile(dir_ / "longer.txt", longer);
+  WriteFile(dir_ / "other.txt", other);
+  WriteFile(dir_ / "play.txt", "30:EF_CHAPTER\n:7:no keyword\n2000:WAIT\n");
+  const std::string path = dir_ / "after.krvr";
+  recorder_.SetSaving(ReplaySaving::kFile, path);
+  world::World w;
+  script_.ReadInstead(stage, dir_ / "longer.txt");
+  world::StartPlay(w, 1, 0, 2, &script_);  // an earlier play, not recorded
+  script_.ReadInstead(stage, dir_ / "play.txt");
+  Play(w, 90);
+  const auto played = std::make_unique<script::ScriptTable>(script_.table);
+  recorder_.End(w);
+  ASSERT_EQ(script::TextOf(played->lines[0].texts[0]), "EF_CHAPTER");
+  ASSERT_EQ(script::TextOf(played->lines[59].texts[2]), "right59");  // the longer script's
+  Replay r;
+  ASSERT_EQ(ReplayErrorOf(ParseReplay(ReadFile(path).value_or(""), r)), ReplayError::kNone);
+  for (const char* before : {"", "other.txt", "longer.txt"}) {
+    SCOPED_TRACE(before);
+    auto script = std::make_unique<script::PlayScript>();
+    world::World again;
+    if (*before != '\0') {
+      script->ReadInstead(stage, dir_ / before);
+      world::StartPlay(again, 1, 0, 2, script.get());
+    }
+    script->ReadInstead(stage, dir_ / "play.txt");
+    ReplayPlayback playback(r);
+    render::SceneCounters counters;
+    playback.Start(again, *script);
+    EXPECT_TRUE(script->table == *played);
+    while (!playback.Done()) (void)playback.Step(again, *script, counters);
+    EXPECT_EQ(playback.FirstMismatch(), nullptr);
   }
 }
 
