@@ -56,10 +56,12 @@ void DrawCursorMark(float left, float top, float width, float height, bool point
   const float tip_x = left + kCursorStripeWidth + height / 4.0f;
   const float mid_y = top + height / 2.0f;
   const render::ScreenVertex corners[4] = {
-      {.x = left + kCursorStripeWidth, .y = mid_y - height / 4.0f, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
-      {.x = tip_x, .y = mid_y, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
-      {.x = tip_x, .y = mid_y, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
-      {.x = left + kCursorStripeWidth, .y = mid_y + height / 4.0f, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor},
+      {.x = left + kCursorStripeWidth, .y = mid_y - height / 4.0f, .z = 0, .rhw = 1,
+       .diffuse = kCursorMarkColor, .u = 0, .v = 0},
+      {.x = tip_x, .y = mid_y, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor, .u = 0, .v = 0},
+      {.x = tip_x, .y = mid_y, .z = 0, .rhw = 1, .diffuse = kCursorMarkColor, .u = 0, .v = 0},
+      {.x = left + kCursorStripeWidth, .y = mid_y + height / 4.0f, .z = 0, .rhw = 1,
+       .diffuse = kCursorMarkColor, .u = 0, .v = 0},
   };
   render::DrawColoredQuad(corners);
 }

@@ -42,7 +42,7 @@ struct RecordEntry {
   int32_t pacing_mode = 1;
   bool two_controllers = false;
   RecordCheck check = RecordCheck::kPending;
-  std::string replay;  // the replay's file name in the replay folder; "" none was saved
+  std::string replay{};  // the replay's file name in the replay folder; "" none was saved
   bool operator==(const RecordEntry&) const = default;
 };
 

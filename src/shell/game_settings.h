@@ -16,7 +16,7 @@ namespace shell {
 
 // This run only: what the command line asked for.
 struct RunSettings {
-  std::optional<bool> windowed;  // full screen or a window, over the saved choice
+  std::optional<bool> windowed{};  // full screen or a window, over the saved choice
   int window_width = 0;          // a window of this size (0: the saved one)
   int window_height = 0;
   bool whole_scale = false;      // the picture scaled by whole multiples only

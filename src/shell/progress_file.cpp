@@ -153,7 +153,7 @@ std::string FormatUtcTime(int64_t seconds) {
   struct tm utc {};
   if (gmtime_r(&t, &utc) == nullptr || utc.tm_year + 1900 < 1970 || utc.tm_year + 1900 > 9999)
     return "1970-01-01T00:00:00Z";
-  char text[32];
+  char text[64];  // room for any int the fields could hold, so the compiler sees no cut
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                 utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text;

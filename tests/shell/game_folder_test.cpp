@@ -149,8 +149,11 @@ TEST(GameFolder, FindsTheArchiveOnlyInTheInstalledLayout) {
     // The build's own folder is not an installed layout.
     EXPECT_EQ(shell::FindInstalledArchive(KRV_RUN_DIR, layout.relative), "");
     // Each layout's data is out of the other's reach.
-    for (const Layout& other : layouts)
-      if (&other != &layout) EXPECT_EQ(shell::FindInstalledArchive(program, other.relative), "") << other.name;
+    for (const Layout& other : layouts) {
+      if (&other != &layout) {
+        EXPECT_EQ(shell::FindInstalledArchive(program, other.relative), "") << other.name;
+      }
+    }
   }
   // The game itself looks where this build's layout installs the data.
   EXPECT_TRUE(std::string(shell::kDataFromProgram) == layouts[0].relative ||
