@@ -87,7 +87,7 @@ struct Replay {
 };
 
 // The largest file the writer can make: a replay of kMaxReplayFrames frames
-// with every section at its widest encoding (about 50 MB). A larger file is
+// with every section at its widest encoding (about 28 MB). A larger file is
 // no replay and is refused before it is read.
 size_t MaxReplayFileBytes();
 
