@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
+#include "shell/text_lines.h"
 
 namespace shell {
 namespace {
@@ -26,21 +27,6 @@ constexpr size_t kMaxReplayName = 255;
 
 constexpr std::array<const char*, 3> kOutcomeNames = {"cleared", "gameover", "left"};
 constexpr std::array<const char*, 3> kCheckNames = {"pending", "passed", "failed"};
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-template <typename T>
-bool ParseNumber(std::string_view text, T low, T high, T& value) {
-  T v{};
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-  value = v;
-  return true;
-}
 
 bool ParseStage(std::string_view text, int& stage) { return ParseNumber(text, 1, screens::kProgressStages, stage); }
 
@@ -178,13 +164,10 @@ bool ParseUtcTime(std::string_view text, int64_t& seconds) {
 
 void ParseProgress(std::string_view text, Progress& progress, std::vector<std::string>& notes, const char* file) {
   int number = 0;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  ForEachLine(text, [&](std::string_view raw, bool) {
     ++number;
     const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#') return;
     std::string why;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
@@ -192,14 +175,11 @@ void ParseProgress(std::string_view text, Progress& progress, std::vector<std::s
     } else {
       why = ReadLine(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), progress);
     }
-    if (!why.empty()) {
-      // The line as it is, cut short and without control characters.
-      std::string shown(line.substr(0, 80));
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      notes.push_back(std::string(file) + " line " + std::to_string(number) + ": " + why + ": " + shown);
-    }
-  }
+    // The line as it is, cut short; the reason may quote a part of it.
+    if (!why.empty())
+      notes.push_back(std::string(file) + " line " + std::to_string(number) + ": " + platform::PrintableText(why) +
+                      ": " + platform::PrintableText(line.substr(0, 80)));
+  });
   // Best first whatever order the lines came in; equal scores keep theirs.
   for (std::vector<RecordEntry>& list : progress.records)
     std::stable_sort(list.begin(), list.end(), [](const RecordEntry& a, const RecordEntry& b) { return a.score > b.score; });

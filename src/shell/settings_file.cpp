@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
 #include <cstdio>
 
 #include "platform/plain_file.h"
 #include "platform/printable_text.h"
+#include "shell/text_lines.h"
 
 namespace shell {
 
@@ -18,20 +18,6 @@ namespace {
 
 constexpr int kMinWindowSide = 240;
 constexpr int kMaxWindowSide = 16384;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool ParseInt(std::string_view text, int low, int high, int& value) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-  value = v;
-  return true;
-}
 
 // The settings a line may set: the five of their own, then the key roles.
 enum SettingId {
@@ -99,7 +85,7 @@ std::string ReadValue(int id, std::string_view value, Settings& s, KeyNameCheck 
                                                                      : "a size is WIDTHxHEIGHT, each from 240 to 16384";
     case kMusicVolume:
     case kEffectsVolume:
-      return ParseInt(value, 0, 100, id == kMusicVolume ? s.music_volume : s.effects_volume)
+      return ParseNumber(value, 0, 100, id == kMusicVolume ? s.music_volume : s.effects_volume)
                  ? ""
                  : "a volume is a whole number from 0 to 100";
     case kSound:
@@ -156,24 +142,14 @@ Line ReadLine(std::string_view raw, Settings& s, KeyNameCheck is_key) {
   return out;
 }
 
-// Each line of `text` in turn, newline not included.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    visit(text.substr(0, end), end != std::string_view::npos);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-}
-
 }  // namespace
 
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
   const size_t x = text.find('x');
   if (x == std::string_view::npos) return false;
   int w = 0, h = 0;
-  if (!ParseInt(text.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
-      !ParseInt(text.substr(x + 1), kMinWindowSide, kMaxWindowSide, h))
+  if (!ParseNumber(text.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
+      !ParseNumber(text.substr(x + 1), kMinWindowSide, kMaxWindowSide, h))
     return false;
   width = w;
   height = h;

@@ -110,6 +110,8 @@ TEST(ProgressFile, SkipsWhatItCannotReadAndNamesTheLine) {
       {"kept = sub/dir.krvr", "a replay is a file name ending in .krvr"},
       {"kept = -rf.krvr", "a replay is a file name ending in .krvr"},
       {"kept = a\x1b[2J.krvr", "a replay is a file name ending in .krvr"},
+      {"no\x1b[2Jentry = 1", "no entry is named 'no\\x1b[2Jentry'"},
+      {"boss = \x1b]0;x\x07", "no stage is numbered '\\x1b]0;x\\x07'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> notes;
