@@ -244,12 +244,8 @@ Progress LoadProgress(const char* path) {
 }
 
 platform::Status SaveProgress(const Progress& progress, const char* path) {
-  // A link is neither written through nor replaced; a folder, a pipe or a
-  // device at the name is not the player's progress either.
-  struct stat info;
-  if (lstat(path, &info) == 0 && !S_ISREG(info.st_mode))
-    return platform::Status::Fail(std::string(path) + " is " + platform::DescribeFileType(info.st_mode) +
-                                  "; the progress is not saved");
+  if (const platform::Status target = platform::CheckSaveTarget(path); !target.Ok())
+    return platform::Status::Fail(std::string(path) + ": " + target.Why() + "; the progress is not saved");
   platform::FileReplacement file;
   if (platform::Status s = file.Begin(path); !s.Ok()) return platform::Status::Fail(std::string(path) + ": " + s.Why());
   const std::string text = FormatProgress(progress);
