@@ -11,12 +11,12 @@ void LivePlay::Start(world::World& w, script::PlayScript& script, int stage, uin
   if (record) recorder.NoteStarted(w, script.table);
 }
 
-void LivePlay::StartFrom(world::World& w, script::PlayScript& script, const world::World& first,
-                         const script::ScriptTable& table, int start_lives, int pacing_mode, bool record) {
-  w = first;
-  script.table = table;
+void LivePlay::StartFrom(world::World& w, script::PlayScript& script, const PlayStart& from, int start_lives,
+                         int pacing_mode, bool record) {
+  w = from.world;
+  script.table = from.table;
   if (record) {
-    recorder.BeginFromWorld(first, first.play.stage, start_lives, pacing_mode);
+    recorder.BeginFromWorld(from.world, from.world.play.stage, start_lives, pacing_mode);
     recorder.NoteStarted(w, script.table);
   }
 }

@@ -39,10 +39,10 @@ class LivePlay final : public PlaySource {
   // menu's backdrop is not recorded).
   void Start(world::World& w, script::PlayScript& script, int stage, uint32_t clock, int start_lives,
              int pacing_mode, bool record);
-  // A practice play from `first` and the script table `table` its route had
-  // there (recorded as a play from a world, when `record`).
-  void StartFrom(world::World& w, script::PlayScript& script, const world::World& first,
-                 const script::ScriptTable& table, int start_lives, int pacing_mode, bool record);
+  // A practice play from the world and the script table its route had there
+  // (recorded as a play from a world, when `record`).
+  void StartFrom(world::World& w, script::PlayScript& script, const PlayStart& from, int start_lives,
+                 int pacing_mode, bool record);
   world::PlayRequest Update(world::World& w, script::PlayScript& script, platform::InputHandOver& input,
                             render::SceneCounters& counters) override;
   void Draw(world::World& w, int32_t pacing_mode, render::SceneCounters& counters) override;

@@ -82,8 +82,8 @@ platform::Status PreparePractice(int stage, screens::PracticePoint point, int32_
   w->play.end_timer = 0;
   w->play.pause_hold = 0;
   world::SetTwoControllerMode(*w, two_controllers);
-  out.first = *w;
-  out.table = script->table;
+  out.from.world = *w;
+  out.from.table = script->table;
   out.route_frame = target;
   out.boss_frame = boss_frame;
   return {};

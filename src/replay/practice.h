@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/status.h"
+#include "replay/replay_file.h"
 #include "screens/practice_menu.h"
 #include "script/hooks.h"
 #include "world/world.h"
@@ -32,8 +33,7 @@ constexpr uint32_t kBossLeadFrames = 3 * 60;
 uint32_t PracticeFrame(uint32_t boss_frame, screens::PracticePoint point);
 
 struct PracticeStart {
-  world::World first;          // the world the practice play starts from
-  script::ScriptTable table;   // the script table the route had there
+  PlayStart from;              // the world the practice play starts from, and the route's script table there
   uint32_t route_frame = 0;    // the route's frame it is
   uint32_t boss_frame = 0;     // the route's first frame with a boss
 };

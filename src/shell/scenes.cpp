@@ -125,7 +125,7 @@ void StartPractice(Game& game) {
   }
   LeaveScene(game);
   game.live.recorder.Protect(ProtectedReplays(game.records));
-  game.live.StartFrom(game.world, game.script, start->first, start->table, game.settings.options.start_lives,
+  game.live.StartFrom(game.world, game.script, start->from, game.settings.options.start_lives,
                       game.settings.options.pacing_mode, true);
   game.records.earning = false;
   game.records.practising = true;

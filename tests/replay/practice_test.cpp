@@ -68,7 +68,7 @@ TEST_F(PracticeTest, EachPointIsTheRoutesWorldWithAFreshPlayersPart) {
       auto route = std::make_unique<world::World>();
       auto script = std::make_unique<script::PlayScript>();
       RouteAt(stage, start->route_frame, *route, *script);
-      const world::World& first = start->first;
+      const world::World& first = start->from.world;
       // The route's own world at that frame...
       EXPECT_TRUE(first.enemies == route->enemies);
       EXPECT_TRUE(first.bullets == route->bullets);
@@ -80,7 +80,7 @@ TEST_F(PracticeTest, EachPointIsTheRoutesWorldWithAFreshPlayersPart) {
       EXPECT_TRUE(first.boss2 == route->boss2);
       EXPECT_EQ(first.random_state, route->random_state);
       EXPECT_EQ(first.play.stage, stage);
-      EXPECT_TRUE(start->table == script->table);
+      EXPECT_TRUE(start->from.table == script->table);
       // ... with the player's part as a fresh play of 5 lives has it.
       world::World fresh;
       world::StartPlay(fresh, stage, 0, 5, nullptr);
@@ -110,8 +110,8 @@ TEST_F(PracticeTest, APracticePlayIsRecordedFromItsWorldAndPlaysBack) {
   render::SceneCounters counters;
   LivePlay live;
   live.recorder.SetSaving(ReplaySaving::kFile, "practice.krvr");
-  live.StartFrom(*w, script, start->first, start->table, 3, 1, true);
-  EXPECT_TRUE(*w == start->first);
+  live.StartFrom(*w, script, start->from, 3, 1, true);
+  EXPECT_TRUE(*w == start->from.world);
   platform::InputState rows;
   for (int f = 0; f < 900; ++f) {
     rows.rows[0].previous = rows.rows[0].held;
