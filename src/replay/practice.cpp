@@ -39,8 +39,9 @@ platform::Status PreparePractice(int stage, screens::PracticePoint point, int32_
   std::string bytes;
   if (const platform::Status read = ReadReplayFile(file, bytes); !read.Ok())
     return platform::Status::Fail(file + ": " + read.Why());
-  Replay route;
-  if (const platform::Status parsed = ParseReplay(bytes, route); !parsed.Ok())
+  const auto read = std::make_unique<Replay>();  // its start's script table is large: not for the stack
+  const Replay& route = *read;
+  if (const platform::Status parsed = ParseReplay(bytes, *read); !parsed.Ok())
     return platform::Status::Fail(file + ": " + parsed.Why());
   if (route.stage != stage || route.from_world) return platform::Status::Fail(file + ": not a whole play of stage " + std::to_string(stage));
   if (route.rules_digest != RulesDigestOfStage(stage))
@@ -70,13 +71,13 @@ platform::Status PreparePractice(int stage, screens::PracticePoint point, int32_
   // The whole craft and companion records, not only what a start resets: a
   // full gauge's flash, the slow motion's release or the companion's chain
   // the route had there are the route's, not the player's.
-  world::World fresh = *w;
-  fresh.player = world::Player{};
-  fresh.companion = world::Companion{};
-  world::ResetPlayerForPlay(fresh, start_lives);
-  world::ResetCompanion(fresh);
-  w->player = fresh.player;
-  w->companion = fresh.companion;
+  auto fresh = std::make_unique<world::World>(*w);  // a whole world: not for the stack
+  fresh->player = world::Player{};
+  fresh->companion = world::Companion{};
+  world::ResetPlayerForPlay(*fresh, start_lives);
+  world::ResetCompanion(*fresh);
+  w->player = fresh->player;
+  w->companion = fresh->companion;
   world::SetSlowMotion(*w, false);
   w->play.state = world::kPlaying;
   w->play.end_timer = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "platform/plain_file.h"
 #include "replay/replay_file.h"
@@ -61,8 +62,9 @@ int64_t TimeOfName(const std::string& name) {
 // A line of the shelf from the replay file; false when it cannot be read.
 bool ReadLine(const std::string& path, ShelfEntry& e, bool& other_rules) {
   std::string bytes;
-  replay::Replay r;
-  if (!replay::ReadReplayFile(path, bytes).Ok() || !replay::ParseReplay(bytes, r).Ok())
+  const auto read = std::make_unique<replay::Replay>();  // its start's script table is large: not for the stack
+  const replay::Replay& r = *read;
+  if (!replay::ReadReplayFile(path, bytes).Ok() || !replay::ParseReplay(bytes, *read).Ok())
     return false;
   e.stage = r.stage;
   e.score = r.final_score;

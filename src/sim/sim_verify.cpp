@@ -42,8 +42,9 @@ struct VerifyOutcome {
 
 VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
   VerifyOutcome out;
-  replay::Replay recording;
-  if (const platform::Status parsed = replay::ParseReplay(bytes, recording); !parsed.Ok()) {
+  const auto read = std::make_unique<replay::Replay>();  // its start's script table is large: not for the stack
+  const replay::Replay& recording = *read;
+  if (const platform::Status parsed = replay::ParseReplay(bytes, *read); !parsed.Ok()) {
     out.line = parsed.Why();
     return out;
   }
@@ -53,8 +54,9 @@ VerifyOutcome VerifyReplayBytes(std::string_view bytes) {
                platform::GameVersion() + ")";
     return out;
   }
-  static world::World w;  // too large for the stack of every caller
-  const auto script = std::make_unique<script::PlayScript>();  // the table is large too
+  const auto owned = std::make_unique<world::World>();  // large records: not for the stack
+  world::World& w = *owned;
+  const auto script = std::make_unique<script::PlayScript>();
   render::SceneCounters counters;  // of pictures nobody sees
   replay::ReplayPlayback playback(recording);
   playback.Start(w, *script);
