@@ -7,20 +7,11 @@
 #include "replay/replay_file.h"
 #include "replay/replay_play.h"
 #include "world/companion.h"
-#include "world/enemy_types.h"
+#include "world/enemies.h"
 #include "world/play.h"
 #include "world/player.h"
 
 namespace replay {
-namespace {
-
-bool HasBoss(const world::World& w) {
-  for (const world::Enemy& e : w.enemies)
-    if (e.type == world::kBossFirst || e.type == world::kBossSecond) return true;
-  return false;
-}
-
-}  // namespace
 
 std::string RouteFile(int stage) { return "route_stage" + std::to_string(stage) + ".krvr"; }
 
@@ -56,8 +47,8 @@ platform::Status PreparePractice(int stage, screens::PracticePoint point, int32_
   {
     ReplayPlayback playback(route);
     playback.Start(*w, *script);
-    while (!playback.Done() && !HasBoss(*w)) (void)playback.Step(*w, *script, counters);
-    if (!HasBoss(*w)) return platform::Status::Fail(file + ": its boss never comes");
+    while (!playback.Done() && !world::HasBoss(*w)) (void)playback.Step(*w, *script, counters);
+    if (!world::HasBoss(*w)) return platform::Status::Fail(file + ": its boss never comes");
     boss_frame = playback.Frame();
   }
   const uint32_t target = PracticeFrame(boss_frame, point);

@@ -12,7 +12,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_record.h"
 #include "shell/progress_file.h"
-#include "world/bosses.h"
+#include "world/enemies.h"
 
 namespace shell {
 namespace {
@@ -111,8 +111,7 @@ void BeginEarningPlay(Records& r, int stage, int32_t start_lives, int32_t pacing
 
 void NoteEarningFrame(Records& r, const world::World& w) {
   if (!r.earning || r.boss_seen) return;
-  for (const world::Enemy& e : w.enemies)
-    if (e.type == world::kBossFirst || e.type == world::kBossSecond) r.boss_seen = true;
+  r.boss_seen = world::HasBoss(w);
 }
 
 int FinishEarningPlay(Records& r, const world::World& w, const std::string& saved) {

@@ -341,6 +341,12 @@ bool IsBoss(const World& w, int slot) {
   return type == kBossFirst || type == kBossSecond;
 }
 
+bool HasBoss(const World& w) {
+  for (int slot = 0; slot < kEnemySlots; ++slot)
+    if (IsBoss(w, slot)) return true;
+  return false;
+}
+
 int CountEnemies(const World& w) {
   int n = 0;
   for (const Enemy& e : w.enemies) n += e.type != 0 ? 1 : 0;

@@ -19,6 +19,8 @@ void ClearEnemies(World& w);
 int SpawnEnemy(World& w, float x, float y, float vx, float vy, int type);
 void FreeEnemy(World& w, int slot);
 bool IsBoss(const World& w, int slot);
+// Whether a boss of either kind holds a slot, dying or not.
+bool HasBoss(const World& w);
 // Slots in use, dying bosses included; what the script's enemy wait counts.
 int CountEnemies(const World& w);
 // In use and not dying: what a homing shot may choose as its target.
