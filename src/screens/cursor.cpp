@@ -7,19 +7,17 @@
 
 namespace screens {
 namespace {
-constexpr int kRepeatFrames = 20;
-constexpr int kEntryFrames = 30;
 constexpr int kUnselectedAlpha = 200;  // of 255
 }  // namespace
 
 void MoveCursor(FrontEnd& f, int max) {
-  f.repeat_counter = std::min(f.repeat_counter + 1, kRepeatFrames);
-  if (platform::IsDown(f.input) && f.repeat_counter == kRepeatFrames) {
+  f.repeat_counter = std::min(f.repeat_counter + 1, kCursorRepeatFrames);
+  if (platform::IsDown(f.input) && f.repeat_counter == kCursorRepeatFrames) {
     f.previous_cursor = f.menu_cursor;
     f.menu_cursor += 1;
     f.repeat_counter = 0;
   }
-  if (platform::IsUp(f.input) && f.repeat_counter == kRepeatFrames) {
+  if (platform::IsUp(f.input) && f.repeat_counter == kCursorRepeatFrames) {
     f.previous_cursor = f.menu_cursor;
     f.menu_cursor -= 1;
     f.repeat_counter = 0;
@@ -38,12 +36,12 @@ Highlight GetHighlight(const FrontEnd& f, int item) {
   // Items that are not selected stay at kUnselectedAlpha, bright enough to
   // read over the veiled backdrop (4.5:1 and more); the selected one is at
   // full alpha and 8 pixels further left. A step cross-fades between them.
-  const int k = std::min(f.repeat_counter, kRepeatFrames);
+  const int k = std::min(f.repeat_counter, kCursorRepeatFrames);
   constexpr int kRise = 255 - kUnselectedAlpha;
   if (item == f.menu_cursor)
-    return {.alpha = kUnselectedAlpha + kRise * k / kRepeatFrames, .offset = float(20 - k) / 20.0f * 8.0f};
+    return {.alpha = kUnselectedAlpha + kRise * k / kCursorRepeatFrames, .offset = float(20 - k) / 20.0f * 8.0f};
   if (item == f.previous_cursor)
-    return {.alpha = 255 - kRise * k / kRepeatFrames, .offset = float(k) / 20.0f * 8.0f};
+    return {.alpha = 255 - kRise * k / kCursorRepeatFrames, .offset = float(k) / 20.0f * 8.0f};
   return {.alpha = kUnselectedAlpha, .offset = 8.0f};
 }
 
@@ -67,7 +65,7 @@ void DrawCursorMark(float left, float top, float width, float height, bool point
 }
 
 float GetSlideIn(int entry_delay) {
-  const int left = kEntryFrames - std::clamp(entry_delay, 0, kEntryFrames);
+  const int left = kListEntryFrames - std::clamp(entry_delay, 0, kListEntryFrames);
   return float(left * left) / 4.0f;
 }
 

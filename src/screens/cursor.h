@@ -10,6 +10,12 @@
 
 namespace screens {
 
+// Every list's timing: a held direction steps at most once in
+// kCursorRepeatFrames frames, and a list that opens takes no input for its
+// first kListEntryFrames frames, while it slides in (GetSlideIn).
+constexpr int kCursorRepeatFrames = 20;
+constexpr int kListEntryFrames = 30;
+
 // One cursor frame over items 0..max: a held direction steps at once when 20
 // frames have passed since the last step, then every 20 frames. Down wins
 // when both are held. No sound.

@@ -15,7 +15,6 @@ namespace screens {
 namespace {
 
 constexpr int kConfirmButton = 0;
-constexpr int kEntryFrames = 30;
 constexpr uint32_t kVeil = 0x80000000u;  // half-transparent black over the backdrop
 // The lists of our own carry small text: a darker veil keeps it readable.
 constexpr uint32_t kShelfVeil = 0xB0000000u;
@@ -55,7 +54,7 @@ void ShowShelf(FrontEnd& f) {
 }
 
 SceneId UpdateMainMenu(FrontEnd& f, world::World& backdrop, Options& options, MenuHub* hub) {
-  if (f.main_entry_delay < kEntryFrames) {  // input waits while the list slides in
+  if (f.main_entry_delay < kListEntryFrames) {  // input waits while the list slides in
     f.main_entry_delay += 1;
     return kSceneNone;
   }

@@ -13,7 +13,6 @@ namespace screens {
 namespace {
 
 constexpr int kConfirmButton = 0;
-constexpr int kEntryFrames = 30;
 constexpr int kManyLives = 255;
 constexpr uint32_t kListPanel = 0x90000000u;
 constexpr uint32_t kSettingsHint = 0xFFFFD040u;
@@ -53,7 +52,7 @@ void UpdateOptionScreen(FrontEnd& f, Options& options) {
   const bool right = platform::IsRight(f.input);
   const bool right_pressed = right && !f.right_held;
   f.right_held = right;
-  if (f.option_entry_delay < kEntryFrames) {
+  if (f.option_entry_delay < kListEntryFrames) {
     f.option_entry_delay += 1;
     return;
   }

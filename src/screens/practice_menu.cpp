@@ -11,8 +11,6 @@
 namespace screens {
 namespace {
 
-constexpr int kRepeatFrames = 20;
-constexpr int kEntryFrames = 30;
 constexpr int kButtonStart = 0;
 constexpr int kButtonBack = 2;
 
@@ -40,18 +38,18 @@ void OpenPracticeMenu(PracticeMenu& menu, const Progress& progress) {
     if (CanPractise(progress, stage)) menu.stages.push_back(stage);
   const auto at = std::find(menu.stages.begin(), menu.stages.end(), was);
   menu.cursor = at == menu.stages.end() ? 0 : int32_t(at - menu.stages.begin());
-  menu.repeat_counter = kRepeatFrames;
+  menu.repeat_counter = kCursorRepeatFrames;
   menu.entry_delay = 0;
 }
 
 PracticeRequest UpdatePracticeMenu(PracticeMenu& menu, const platform::InputState& input) {
-  if (menu.entry_delay < kEntryFrames) {
+  if (menu.entry_delay < kListEntryFrames) {
     menu.entry_delay += 1;
     return PracticeRequest::kNone;
   }
   const int count = int(menu.stages.size());
-  menu.repeat_counter = std::min(menu.repeat_counter + 1, kRepeatFrames);
-  if (menu.repeat_counter == kRepeatFrames) {
+  menu.repeat_counter = std::min(menu.repeat_counter + 1, kCursorRepeatFrames);
+  if (menu.repeat_counter == kCursorRepeatFrames) {
     if (platform::IsDown(input) && count > 0) {
       menu.cursor = (menu.cursor + 1) % count;
       menu.repeat_counter = 0;

@@ -12,8 +12,6 @@
 namespace screens {
 namespace {
 
-constexpr int kRepeatFrames = 20;
-constexpr int kEntryFrames = 30;
 constexpr int kButtonWatch = 0;
 constexpr int kButtonKeep = 1;
 constexpr int kButtonBack = 2;
@@ -137,13 +135,13 @@ void OpenShelf(Shelf& shelf, std::vector<ShelfEntry> entries, const std::string&
     if (at != shelf.entries.end()) shelf.cursor = int32_t(at - shelf.entries.begin());
   }
   shelf.top = shelf.cursor - kShelfLinesShown / 2;
-  shelf.repeat_counter = kRepeatFrames;
+  shelf.repeat_counter = kCursorRepeatFrames;
   shelf.entry_delay = 0;
   Scroll(shelf);
 }
 
 ShelfRequest UpdateShelf(Shelf& shelf, const platform::InputState& input) {
-  if (shelf.entry_delay < kEntryFrames) {
+  if (shelf.entry_delay < kListEntryFrames) {
     shelf.entry_delay += 1;
     return ShelfRequest::kNone;
   }
@@ -151,8 +149,8 @@ ShelfRequest UpdateShelf(Shelf& shelf, const platform::InputState& input) {
   // The menu's cursor: a step at once after 20 frames, then every 20; down
   // wins over up. Left and right step a page; the list wraps round only
   // line by line.
-  shelf.repeat_counter = std::min(shelf.repeat_counter + 1, kRepeatFrames);
-  if (count > 0 && shelf.repeat_counter == kRepeatFrames) {
+  shelf.repeat_counter = std::min(shelf.repeat_counter + 1, kCursorRepeatFrames);
+  if (count > 0 && shelf.repeat_counter == kCursorRepeatFrames) {
     int step = 0;
     if (platform::IsDown(input)) step = 1;
     else if (platform::IsUp(input)) step = -1;

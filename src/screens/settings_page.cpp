@@ -12,8 +12,6 @@
 namespace screens {
 namespace {
 
-constexpr int kRepeatFrames = 20;
-constexpr int kEntryFrames = 30;
 constexpr int kButtonConfirm = 0;
 constexpr int kButtonBack = 2;
 constexpr float kFirstLineY = 92.0f;
@@ -63,7 +61,7 @@ void OpenSettingsPage(SettingsPage& page, int music_volume, int effects_volume, 
 
 SettingsRequest UpdateSettingsPage(SettingsPage& page, const platform::InputState& input,
                                    const platform::KeyPress& press) {
-  if (page.entry_delay < kEntryFrames) {
+  if (page.entry_delay < kListEntryFrames) {
     page.entry_delay += 1;
     return SettingsRequest::kNone;
   }
@@ -90,9 +88,9 @@ SettingsRequest UpdateSettingsPage(SettingsPage& page, const platform::InputStat
     platform::PlaySoundEffect(platform::kSoundClick);
     return SettingsRequest::kLeave;
   }
-  page.repeat_counter = std::min(page.repeat_counter + 1, kRepeatFrames);
+  page.repeat_counter = std::min(page.repeat_counter + 1, kCursorRepeatFrames);
   SettingsRequest request = SettingsRequest::kNone;
-  if (page.repeat_counter == kRepeatFrames) {
+  if (page.repeat_counter == kCursorRepeatFrames) {
     int step = 0, side = 0;
     if (platform::IsDown(input)) step = 1;
     else if (platform::IsUp(input)) step = -1;
