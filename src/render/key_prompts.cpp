@@ -30,6 +30,13 @@ constexpr float kBarY = 350.0f;
 // The end prompt's place: under the score (drawn at y 260).
 constexpr float kEndPromptY = 292.0f;
 
+// The prompts' words around the keys, for the drawing and the texts alike.
+constexpr const char* kResumeWords = "  RESUME";
+constexpr const char* kHintGap = "        ";
+constexpr const char* kHoldWords = "HOLD ";
+constexpr const char* kQuitWords = "  QUIT";
+constexpr const char* kPressWords = "PRESS ";
+
 // A key's label in a buffer of the frame's own, so that drawing a prompt
 // allocates nothing.
 struct Label {
@@ -46,9 +53,9 @@ Label LabelOf(int role) {
 
 std::string KeyLabel(int role) { return LabelOf(role).text; }
 
-std::string PauseResumeText() { return KeyLabel(kRolePause) + "  RESUME"; }
-std::string PauseQuitText() { return "HOLD " + KeyLabel(kRoleFire) + "  QUIT"; }
-std::string EndPromptText() { return "PRESS " + KeyLabel(kRoleFire); }
+std::string PauseResumeText() { return KeyLabel(kRolePause) + kResumeWords; }
+std::string PauseQuitText() { return kHoldWords + KeyLabel(kRoleFire) + kQuitWords; }
+std::string EndPromptText() { return kPressWords + KeyLabel(kRoleFire); }
 
 float PauseHoldShare(const world::World& w) {
   // The play ends on the count's (kPauseHoldFrames + 1)th frame: the bar is
@@ -66,9 +73,11 @@ void DrawPauseHint(const world::World& w) {
   };
   const Piece pieces[] = {
       {pause.text, kKeyColor},
-      {"  RESUME        HOLD ", kHintColor},
+      {kResumeWords, kHintColor},
+      {kHintGap, kHintColor},
+      {kHoldWords, kHintColor},
       {fire.text, kKeyColor},
-      {"  QUIT", kHintColor},
+      {kQuitWords, kHintColor},
   };
   int width = 0;
   for (const Piece& p : pieces) width += TextWidth(p.text, TextSize::kLarge);
@@ -90,7 +99,7 @@ void DrawEndPrompt(const world::World& w) {
   if (w.play.end_timer <= world::kEndSkipAfter) return;
   const Label fire = LabelOf(kRoleFire);
   char text[64];
-  std::snprintf(text, sizeof text, "PRESS %s", fire.text);
+  std::snprintf(text, sizeof text, "%s%s", kPressWords, fire.text);
   DrawText(text, 320.0f, kEndPromptY, TextSize::kSmall, kKeyColor, TextAlign::kCentre);
 }
 
