@@ -225,14 +225,10 @@ Progress LoadProgress(const char* path) {
     std::fprintf(stderr, "Project-KRV: %s is larger than a progress file can be; it is not read\n", path);
     return progress;
   }
-  std::string bytes;
-  if (const platform::Status read = platform::ReadPlainFile(path, bytes); !read.Ok()) {
+  std::string bytes;  // bounded while read too: the file may grow meanwhile
+  if (const platform::Status read = platform::ReadPlainFile(path, bytes, kMaxProgressBytes); !read.Ok()) {
     std::fprintf(stderr, "Project-KRV: %s cannot be read (%s)\n", path, read.Why().c_str());
     return progress;
-  }
-  if (bytes.size() > kMaxProgressBytes) {  // it grew since
-    std::fprintf(stderr, "Project-KRV: %s is larger than a progress file can be; it is not read\n", path);
-    return Progress{};
   }
   std::vector<std::string> notes;
   ParseProgress(bytes, progress, notes, path);
