@@ -4,9 +4,10 @@
 
 #include "screens/front_state.h"
 
-// What the main menu and the option screen share: one cursor with key repeat
-// and wrap-around, the highlight that cross-fades from the old item to the new
-// one, and the slide-in of a list as it opens.
+// What the game's lists share: the main menu's and the option screen's one
+// cursor with key repeat and wrap-around and the highlight that cross-fades
+// from the old item to the new one; every list's timing, the cursor's mark
+// and the slide-in of a list as it opens.
 
 namespace screens {
 

@@ -33,7 +33,7 @@ void DiscardHeadlessLogs() {
 
 // The line krv-sim --verify prints for a replay file's contents (after the
 // name and ": "), and whether it matched. The working folder must hold the
-// game's unpacked data; the script hooks must be installed.
+// game's unpacked data (the stage scripts the playback loads).
 struct VerifyOutcome {
   bool ok = false;
   uint32_t frames = 0;  // updates made
