@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "world/play.h"
+
 // What the player has earned over all runs, and the best plays of each
 // stage: one record, held by the running game beside its options and kept
 // in progress.cfg (shell/progress_file.h). A fresh game folder has none of
@@ -17,8 +19,8 @@
 
 namespace screens {
 
-// The stages a player starts from the main menu: 1, 2 and 3.
-constexpr int kProgressStages = 3;
+// The stages a player starts from the main menu: every play stage, 1 to 3.
+constexpr int kProgressStages = world::kLastStage;
 constexpr int kRecordsPerStage = 10;
 
 enum class PlayOutcome : int32_t {
