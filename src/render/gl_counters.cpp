@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/plain_file.h"
+#include "platform/printable_text.h"
 #include "render/gl_device.h"
 
 namespace render {
@@ -41,13 +43,18 @@ void GlDevice::BeginFrameCount() {
 
 void GlDevice::WriteFragmentCounts() const {
   if (fragment_file_.empty()) return;
-  // Written beside and renamed, so that a reader never sees half a line.
-  const std::string part = fragment_file_ + ".part";
-  if (std::FILE* f = std::fopen(part.c_str(), "w")) {
-    std::fprintf(f, "frames %llu fragments %llu per_frame %.0f\n", static_cast<unsigned long long>(frames_counted_),
-                 static_cast<unsigned long long>(fragments_counted_),
+  // Replaced whole, as the game's own files are, so that a reader never sees half a line.
+  platform::FileReplacement file;
+  platform::Status written = file.Begin(fragment_file_);
+  if (written.Ok()) {
+    std::fprintf(file.stream(), "frames %llu fragments %llu per_frame %.0f\n",
+                 static_cast<unsigned long long>(frames_counted_), static_cast<unsigned long long>(fragments_counted_),
                  frames_counted_ ? double(fragments_counted_) / double(frames_counted_) : 0.0);
-    if (std::fclose(f) == 0) std::rename(part.c_str(), fragment_file_.c_str());
+    written = file.Finish(false);
+  }
+  if (!written.Ok()) {
+    std::fprintf(stderr, "Project-KRV: the fragment count was not written: %s\n",
+                 platform::PrintableText(written.Why()).c_str());
   }
 }
 
