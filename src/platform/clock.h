@@ -12,4 +12,10 @@ namespace platform {
 uint32_t TimeGetTime();
 void SleepMs(uint32_t ms);
 
+// The wall clock in seconds since 1970 (UTC): when a play began, the time in
+// a replay's name. The headless platform reads the system's clock too unless
+// a run fixed it (headless::SetWallClock), so that pictures showing a date
+// come out the same on every run.
+int64_t WallClockSeconds();
+
 }  // namespace platform

@@ -9,6 +9,8 @@
 // sub-millisecond resolution.
 #include "platform/clock_sdl.h"
 
+#include <ctime>
+
 #include "platform/monotonic.h"
 
 namespace platform::sdl {
@@ -18,8 +20,10 @@ uint32_t TimeGetTime() { return MonotonicReading(); }
 
 void SleepMs(uint32_t ms) { SleepFor(ms); }
 
+int64_t WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
 }  // namespace
 
-const ClockForm kClockForm = {.time_get_time = TimeGetTime, .sleep_ms = SleepMs};
+const ClockForm kClockForm = {.time_get_time = TimeGetTime, .sleep_ms = SleepMs, .wall_seconds = WallSeconds};
 
 }  // namespace platform::sdl

@@ -21,6 +21,7 @@ namespace platform {
 struct ClockForm {
   uint32_t (*time_get_time)();
   void (*sleep_ms)(uint32_t ms);
+  int64_t (*wall_seconds)();
 };
 
 // The main window and its event queue (see window.h for what each does).

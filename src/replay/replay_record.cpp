@@ -13,6 +13,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/plain_file.h"
 #include "platform/version.h"
 #include "script/hooks.h"
@@ -79,7 +80,7 @@ void Recorder::Begin(const world::World& before, int stage, uint32_t clock, int 
   p.from_world = false;
   p.two_controllers = before.play.two_controllers;
   p.clock = clock;
-  p.started_utc = static_cast<int64_t>(std::time(nullptr));  // seconds since 1970 are the same in every zone
+  p.started_utc = platform::WallClockSeconds();  // seconds since 1970 are the same in every zone
   p.start_random = before.random_state;
   p.frames = 0;
   p.start.world = before;
@@ -165,7 +166,7 @@ void Recorder::Save(const std::string& bytes) {
     SayNotSaved("", folder);
     return;
   }
-  const std::string name = ReplayFileName(static_cast<int64_t>(std::time(nullptr)), replay_.stage,
+  const std::string name = ReplayFileName(platform::WallClockSeconds(), replay_.stage,
                                           replay_.final_score);
   std::string path = path_ + "/" + name;
   // Two plays ended within one second keep both files.

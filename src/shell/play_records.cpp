@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/plain_file.h"
 #include "replay/replay_file.h"
 #include "replay/replay_record.h"
@@ -104,7 +105,7 @@ void BeginEarningPlay(Records& r, int stage, int32_t start_lives, int32_t pacing
   r.practising = false;
   r.stage = stage;
   r.boss_seen = false;
-  r.began = int64_t(std::time(nullptr));
+  r.began = platform::WallClockSeconds();
   r.start_lives = start_lives;
   r.pacing_mode = pacing_mode;
 }

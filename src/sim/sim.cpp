@@ -176,6 +176,7 @@ class SimRun {
   void Start() {
     start_ = options_.clock;
     platform::headless::SetClock(start_);
+    if (options_.has_wall_clock) platform::headless::SetWallClock(options_.wall_clock);
     // The world as at program start, but for the generator's state.
     if (options_.has_rng) game_.world.random_state = options_.rng;
     for (int slot = 0; slot < kSimJoysticks; ++slot)

@@ -60,6 +60,8 @@ struct SimOptions {
   int stage = -1;
   std::string script_file;  // in place of the stage's script from the archive
   uint32_t clock = 0;       // the virtual clock's first value, in ms
+  bool has_wall_clock = false;
+  int64_t wall_clock = 0;   // the wall clock at the start, seconds since 1970 (UTC)
   bool has_rng = false;
   uint32_t rng = 0;         // the generator's state before the play starts
   bool invulnerable = false;

@@ -80,6 +80,14 @@ platform::Status ParseSimArgs(const std::vector<std::string>& args, SimOptions& 
         return Status::Fail(arg + ": not a 32-bit unsigned value: '" + text + "'");
       }
       if (arg == "--rng") options.has_rng = true;
+    } else if (arg == "--wall-clock") {
+      if (!value(text)) return missing;
+      const char* end = text.data() + text.size();
+      auto [ptr, ec] = std::from_chars(text.data(), end, options.wall_clock);
+      if (text.empty() || ec != std::errc() || ptr != end || options.wall_clock < 0) {
+        return Status::Fail("--wall-clock: not a count of seconds since 1970: '" + text + "'");
+      }
+      options.has_wall_clock = true;
     } else if (arg == "--invulnerable") {
       options.invulnerable = true;
     } else if (arg == "--full") {
@@ -142,7 +150,8 @@ platform::Status ParseSimArgs(const std::vector<std::string>& args, SimOptions& 
 const char* SimUsage() {
   return "usage: krv-sim --dir DIR --frames N [--input FILE] [--dump FILE] [--every K]\n"
          "               [--brief | --full] [--hash] [--gl --shots DIR --shot FRAME[,FRAME...]]\n"
-         "               [--stage N [--script FILE]] [--clock MS] [--rng STATE] [--invulnerable] [--check]\n"
+         "               [--stage N [--script FILE]] [--clock MS] [--wall-clock SECONDS] [--rng STATE]\n"
+         "               [--invulnerable] [--check]\n"
          "               [--record REPLAY | --replay REPLAY]\n"
          "       krv-sim [--dir DIR] --verify REPLAY...\n"
          "Runs the game headless in DIR (which must hold data.prs) for N logic frames.\n"
@@ -158,6 +167,8 @@ const char* SimUsage() {
          "  --stage N     skip the front-end: a play of stage N starts before frame 0\n"
          "  --script FILE with --stage: FILE in place of the stage's script from data.prs\n"
          "  --clock MS    the virtual clock's first value (default 0; a play's seed is the clock mod 256)\n"
+         "  --wall-clock SECONDS  the date and time the run starts at, in seconds since 1970 (UTC;\n"
+         "                default the machine's): the records' and replays' times\n"
          "  --rng STATE   the random generator's state before the play starts (decimal or 0x...)\n"
          "  --invulnerable after every update an invulnerability timer below 1 is set to 1\n"
          "  --check       after every update the world's invariants are checked; the first broken\n"

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,18 +209,29 @@ TEST_F(VerifyRun, RecordingRefusesWhatNoPlayHas) {
   EXPECT_NE(r.err.find("--record does not go with --invulnerable"), std::string::npos) << r.err;
 }
 
-// A short run straight into a stage records its play, which plays back.
+// A short run straight into a stage records its play, which plays back; on
+// a fixed wall clock the same run records the same bytes, its start time
+// the clock's.
 TEST_F(VerifyRun, ARecordedRunPlaysBack) {
-  TempDir game;
-  fs::copy_file(kArchive, game / "data.prs");
   WriteFile(work_ / "keys", "0 Z UP\n100 Z DOWN X\n200 P\n204\n260 P\n264 Z\n");
-  const auto r = RunProcess({kSim, "--dir", game.path().string(), "--frames", "600", "--stage", "2", "--clock",
-                             "77", "--input", work_ / "keys", "--record", work_ / "run.krvr"},
-                            work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto record = [&](const std::string& name) {
+    TempDir game;
+    fs::copy_file(kArchive, game / "data.prs");
+    const auto r = RunProcess({kSim, "--dir", game.path().string(), "--frames", "600", "--stage", "2", "--clock",
+                               "77", "--wall-clock", "1798921800", "--input", work_ / "keys", "--record",
+                               work_ / name},
+                              work_.path().string(), {{"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return ReadFile(work_ / name).value_or("");
+  };
+  const std::string bytes = record("run.krvr");
   const auto v = Verify({"run.krvr"});
   EXPECT_EQ(v.exit_code, 0) << v.out << v.err;
   EXPECT_EQ(v.out, "run.krvr: OK (600 frames)\n");
+  replay::Replay parsed;
+  ASSERT_TRUE(replay::ParseReplay(bytes, parsed).Ok());
+  EXPECT_EQ(parsed.started_utc, std::optional<int64_t>(1798921800));
+  EXPECT_EQ(record("again.krvr"), bytes);
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST_F(Sim, BadArgumentsAndInputFilesExitWith2) {
       {"frames going back", {"--dir", dir, "--frames", "10"}, "5 Z\n5 X\n", "line 2"},
       {"no frame number", {"--dir", dir, "--frames", "10"}, "Z 5\n", "line 1"},
       {"third joystick", {"--dir", dir, "--frames", "10"}, "1 J2.B0\n", "J2.B0"},
+      {"wall clock not a number", {"--dir", dir, "--frames", "10", "--wall-clock", "noon"}, "", "--wall-clock"},
+      {"wall clock before 1970", {"--dir", dir, "--frames", "10", "--wall-clock", "-60"}, "", "--wall-clock"},
   };
   for (const Case& c : cases) {
     const auto r = Run(c.args, c.input);

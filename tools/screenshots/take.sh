@@ -22,6 +22,11 @@ if [ -z "${KRV_SHOTS_UNDER_X:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   KRV_SHOTS_UNDER_X=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
+# Every run starts on the same evening and shows it in one zone, so a screen
+# that shows when a play began (the rank screen, the shelf) comes out the
+# same on every machine and every day.
+export TZ=UTC
+wall_clock=1798921800  # 2027-01-02 20:30 UTC
 
 # option.cfg as printf octal escapes: colour (0 the 32-bit mode, 1 the 16-bit
 # mode), start lives, pacing mode, the five joystick buttons, plays started.
@@ -52,7 +57,7 @@ shots() {
   done
   (
     "$run_dir/krv-sim" --dir "$s_dir/game" --frames $((last + 2)) --input "$s_dir/input.txt" \
-      --gl --shots "$s_dir/shots" --shot "$frames" "$@" > "$s_dir/log.txt" 2>&1 ||
+      --gl --shots "$s_dir/shots" --shot "$frames" --wall-clock "$wall_clock" "$@" > "$s_dir/log.txt" 2>&1 ||
       { cat "$s_dir/log.txt" >&2; echo "screenshots: $s_name failed" >&2; exit 1; }
     for pair in $s_list; do
       f=${pair%%=*} picture=${pair#*=}
