@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
 #include "platform/version.h"
 #include "script/hooks.h"
 #include "world/dump.h"
@@ -55,9 +56,10 @@ platform::Status WriteReplayFile(const std::string& path, const std::string& byt
 // A replay that could not be saved is lost; the game goes on.
 void SayNotSaved(const std::string& path, const platform::Status& why) {
   if (path.empty()) {
-    std::fprintf(stderr, "project-krv: cannot save the replay: %s\n", why.Why().c_str());
+    std::fprintf(stderr, "project-krv: cannot save the replay: %s\n", platform::PrintableText(why.Why()).c_str());
   } else {
-    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", path.c_str(), why.Why().c_str());
+    std::fprintf(stderr, "project-krv: cannot save the replay %s: %s\n", platform::PrintableText(path).c_str(),
+                 platform::PrintableText(why.Why()).c_str());
   }
 }
 

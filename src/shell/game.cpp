@@ -117,7 +117,7 @@ bool StartUp(Game& game, const GameServices& services) {
   // The text of the shelf and the rank screen; without it the game goes on
   // with the digit cells.
   if (const platform::Status glyphs = render::LoadGlyphAtlas(); !glyphs.Ok())
-    std::fprintf(stderr, "Project-KRV: %s; lists show their numbers only\n", glyphs.Why().c_str());
+    std::fprintf(stderr, "Project-KRV: %s; lists show their numbers only\n", platform::PrintableText(glyphs.Why()).c_str());
   // A replay to watch goes straight into its play (with the colour option
   // read); one of other rules ends the game at once.
   if (game.watch.Waiting() && !StartWatchedPlay(game)) game.quit = true;

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
 #include "replay/replay_file.h"
 #include "replay/replay_record.h"
 #include "shell/progress_file.h"
@@ -25,7 +26,7 @@ using screens::ShelfEntry;
 void Save(Records& r) {
   if (!r.saving) return;
   if (const platform::Status s = SaveProgress(r.progress); !s.Ok())
-    std::fprintf(stderr, "Project-KRV: %s\n", s.Why().c_str());
+    std::fprintf(stderr, "Project-KRV: %s\n", platform::PrintableText(s.Why()).c_str());
 }
 
 PlayOutcome OutcomeOfState(int32_t state) {

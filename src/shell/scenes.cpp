@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/music.h"
+#include "platform/printable_text.h"
 #include "platform/window.h"
 #include "render/game_scene.h"
 #include "render/textures.h"
@@ -97,7 +98,7 @@ void WatchFromShelf(Game& game) {
   const std::string name = shelf.entries[size_t(shelf.cursor)].file;
   if (const platform::Status loaded = game.watch.Load(std::string(replay::kReplayFolder) + "/" + name);
       !loaded.Ok()) {
-    std::fprintf(stderr, "project-krv: %s\n", loaded.Why().c_str());
+    std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(loaded.Why()).c_str());
     return;
   }
   if (!game.watch.Begin()) return;
@@ -120,7 +121,7 @@ void StartPractice(Game& game) {
   if (const platform::Status s =
           replay::PreparePractice(stage, menu.point, game.settings.options.start_lives, two_controllers, *start);
       !s.Ok()) {
-    std::fprintf(stderr, "project-krv: no practice of stage %d: %s\n", stage, s.Why().c_str());
+    std::fprintf(stderr, "project-krv: no practice of stage %d: %s\n", stage, platform::PrintableText(s.Why()).c_str());
     return;
   }
   LeaveScene(game);
@@ -158,7 +159,7 @@ void CarryOutSettingsAsk(Game& game, screens::MenuHub::Ask ask, screens::Setting
       if (const platform::Status s = SaveSettingsIfChanged(game.settings.written, saved, platform::IsBindableKeyName); s.Ok()) {
         game.settings.written = saved;
       } else {
-        std::fprintf(stderr, "Project-KRV: %s was not saved: %s\n", kSettingsFile, s.Why().c_str());
+        std::fprintf(stderr, "Project-KRV: %s was not saved: %s\n", kSettingsFile, platform::PrintableText(s.Why()).c_str());
       }
       break;
     default:

@@ -18,6 +18,7 @@
 #include "platform/music.h"
 #include "platform/music_headless.h"
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
 #include "platform/sound.h"
 #include "platform/sound_headless.h"
 #include "platform/window.h"
@@ -80,7 +81,7 @@ namespace {
 bool ReadOptionFile(const char* option, const std::string& path, std::string& text) {
   const platform::Status read = platform::ReadPlainFile(path.c_str(), text);
   if (read.Ok()) return true;
-  std::fprintf(stderr, "krv-sim: %s %s: %s\n", option, path.c_str(), read.Why().c_str());
+  std::fprintf(stderr, "krv-sim: %s %s: %s\n", option, platform::PrintableText(path).c_str(), platform::PrintableText(read.Why()).c_str());
   return false;
 }
 
@@ -168,7 +169,7 @@ class SimRun {
     std::snprintf(name, sizeof name, "frame-%06" PRId64 ".png", shown);
     const std::string path = (shots_dir_ / name).string();
     if (const platform::Status saved = SaveFramePng(path.c_str()); !saved.Ok()) {
-      std::fprintf(stderr, "krv-sim: could not save %s (%s)\n", path.c_str(), saved.Why().c_str());
+      std::fprintf(stderr, "krv-sim: could not save %s (%s)\n", platform::PrintableText(path).c_str(), platform::PrintableText(saved.Why()).c_str());
       write_failed_ = true;
     }
   }
@@ -228,7 +229,7 @@ int RunSim(const SimOptions& options) {
     std::string text;
     if (!ReadOptionFile("--input", options.input_file, text)) return 2;
     if (const platform::Status parsed = ParseSimInput(text, script); !parsed.Ok()) {
-      std::fprintf(stderr, "krv-sim: %s: %s\n", options.input_file.c_str(), parsed.Why().c_str());
+      std::fprintf(stderr, "krv-sim: %s: %s\n", platform::PrintableText(options.input_file).c_str(), platform::PrintableText(parsed.Why()).c_str());
       return 2;
     }
   }
@@ -236,7 +237,7 @@ int RunSim(const SimOptions& options) {
   const auto game = std::make_unique<Game>();
   if (!options.replay_file.empty()) {
     if (const platform::Status loaded = game->watch.Load(options.replay_file); !loaded.Ok()) {
-      std::fprintf(stderr, "krv-sim: --replay %s\n", loaded.Why().c_str());
+      std::fprintf(stderr, "krv-sim: --replay %s\n", platform::PrintableText(loaded.Why()).c_str());
       return 2;
     }
   }
@@ -244,7 +245,8 @@ int RunSim(const SimOptions& options) {
   if (!options.script_file.empty()) {
     // Taken from where krv-sim was started, like the input file.
     if (const platform::Status readable = CheckReadablePlainFile(options.script_file); !readable.Ok()) {
-      std::fprintf(stderr, "krv-sim: --script %s: %s\n", options.script_file.c_str(), readable.Why().c_str());
+      std::fprintf(stderr, "krv-sim: --script %s: %s\n", platform::PrintableText(options.script_file).c_str(),
+                   platform::PrintableText(readable.Why()).c_str());
       return 2;
     }
     // Every play of the stage reads it in place of the stage's own file.

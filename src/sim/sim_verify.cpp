@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/music_headless.h"
 #include "platform/plain_file.h"
+#include "platform/printable_text.h"
 #include "platform/single_instance.h"
 #include "platform/sound_headless.h"
 #include "platform/stop_signals.h"
@@ -110,7 +111,7 @@ int VerifyReplays(const SimOptions& options) {
     bool in_use = false;
     if (const platform::Status lock = platform::AcquireFolderLock(dir.c_str(), in_use); !lock.Ok()) {
       if (in_use) std::fprintf(stderr, "krv-sim: another run is using %s\n", dir.c_str());
-      else std::fprintf(stderr, "krv-sim: %s\n", lock.Why().c_str());
+      else std::fprintf(stderr, "krv-sim: %s\n", platform::PrintableText(lock.Why()).c_str());
       return 1;
     }
   } else {
@@ -139,7 +140,7 @@ int VerifyReplays(const SimOptions& options) {
   shell::ArchiveTable table;
   if (const platform::Status unpacked = shell::UnpackArchiveTo(archive.c_str(), dir.c_str(), table, nullptr);
       !unpacked.Ok()) {
-    std::fprintf(stderr, "krv-sim: cannot unpack %s: %s\n", archive.c_str(), unpacked.Why().c_str());
+    std::fprintf(stderr, "krv-sim: cannot unpack %s: %s\n", platform::PrintableText(archive.string()).c_str(), platform::PrintableText(unpacked.Why()).c_str());
     return platform::IsStopRequested() ? 1 : 2;
   }
   const std::filesystem::path started_in = std::filesystem::current_path(ec);
@@ -156,7 +157,7 @@ int VerifyReplays(const SimOptions& options) {
     const std::string& name = options.verify_files[i];
     std::string bytes;
     if (const platform::Status read = replay::ReadReplayFile(paths[i].string(), bytes); !read.Ok()) {
-      std::printf("%s: %s\n", name.c_str(), read.Why().c_str());
+      std::printf("%s: %s\n", platform::PrintableText(name).c_str(), platform::PrintableText(read.Why()).c_str());
       all_ok = false;
       continue;
     }

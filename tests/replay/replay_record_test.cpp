@@ -227,6 +227,22 @@ TEST_F(RecordedPlay, TheFileHoldsThePlayAndItsChecks) {
   EXPECT_FALSE(recorder_.Recording());
 }
 
+// A replay that cannot be saved says so, naming the file as text: a control
+// character in its name is shown escaped, never sent to the terminal.
+TEST_F(RecordedPlay, AFailedSaveNamesTheFileEscaped) {
+  const std::string path = dir_ / "no\x1b]0;such\x07/one.krvr";
+  recorder_.SetSaving(ReplaySaving::kFile, path);
+  world::World w;
+  Play(w, 10);
+  testing::internal::CaptureStderr();
+  recorder_.End(w);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(recorder_.LastSaved().empty());
+  EXPECT_NE(err.find("cannot save the replay " + (dir_ / "no\\x1b]0;such\\x07/one.krvr")), std::string::npos) << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(err.find('\x07'), std::string::npos);
+}
+
 // The window losing the focus pauses the play from outside its input; the
 // replay keeps where, and plays it back there.
 TEST_F(RecordedPlay, APauseFromOutsideTheInputPlaysBack) {
