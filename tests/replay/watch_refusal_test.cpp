@@ -1,6 +1,8 @@
 // A replay given to the game to watch that it cannot play is refused before
-// anything is written: exit status 1, one line on standard error saying
-// why, the game's folder as it was (nothing unpacked, no option.cfg).
+// anything is written: exit status 1, a line on standard error saying why
+// and the line of the box that says so on a display (a replay opened from
+// the desktop has no terminal), the game's folder as it was (nothing
+// unpacked, no option.cfg).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -63,7 +65,8 @@ TEST(WatchRefusal, EveryRefusedReplayExits1BeforeAnythingIsWritten) {
       EXPECT_EQ(r.exit_code, 1) << c.file << ": " << r.err;
       EXPECT_EQ(r.out, "") << c.file;
       EXPECT_EQ(r.err.rfind("project-krv: " + path + ": " + c.why, 0), 0u) << r.err;
-      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find("\nProject-KRV: This replay cannot be watched.\n"), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
       EXPECT_EQ(ListDir(game_dir.path()), std::vector<std::string>{"data.prs"}) << c.file;
     }
   }

@@ -35,6 +35,8 @@ namespace {
 // The box of a start with a replay to watch while the game already runs.
 constexpr const char* kMsgAlreadyRunningReplay =
     "Project-KRV is already running. Close it, then open the replay again to watch it.";
+// The box of a replay that cannot be watched; under it, why.
+constexpr const char* kMsgReplayRefused = "This replay cannot be watched.";
 
 // Installed, the game runs in the player's own folder and reads the archive
 // where it was installed. False when that folder cannot be used; its message
@@ -55,24 +57,26 @@ bool EnterInstalledGame(std::string& folder) {
 }
 
 // A replay to watch, read and checked before anything is written: false,
-// with its message on standard error, when it cannot be watched, its rules
-// (the stage's script, read from the archive in memory) included. An
-// archive that cannot be read is left to the start, which fails on it.
+// with its message on standard error and in a box, when it cannot be
+// watched, its rules (the stage's script, read from the archive in memory)
+// included. A replay opened from the desktop has no terminal to show the
+// line in. An archive that cannot be read is left to the start, which fails
+// on it.
+bool Refuse(const std::string& why) {
+  const std::string shown = platform::PrintableText(why);
+  std::fprintf(stderr, "project-krv: %s\n", shown.c_str());
+  platform::ShowErrorBox(kMsgReplayRefused, shell::kCaptionGame, nullptr, shown.c_str());
+  return false;
+}
+
 bool CheckReplayToWatch(shell::Game& game, const std::string& path, const std::string& archive) {
-  if (const platform::Status loaded = game.watch.Load(path); !loaded.Ok()) {
-    std::fprintf(stderr, "project-krv: %s\n", platform::PrintableText(loaded.Why()).c_str());
-    return false;
-  }
+  if (const platform::Status loaded = game.watch.Load(path); !loaded.Ok()) return Refuse(loaded.Why());
   constexpr size_t kMaxScriptBytes = 16 << 20;
   std::string script;
   bool found = false;
   const platform::Status read = shell::ReadArchiveEntry(
       archive.c_str(), world::StageScriptFileOf(game.watch.Stage()).name, script, kMaxScriptBytes, found);
-  if (read.Ok() && !game.watch.RulesMatch(script)) {
-    std::fprintf(stderr, "project-krv: %s: %s\n", platform::PrintableText(path).c_str(),
-                 game.watch.OtherRulesMessage().c_str());
-    return false;
-  }
+  if (read.Ok() && !game.watch.RulesMatch(script)) return Refuse(path + ": " + game.watch.OtherRulesMessage());
   return true;
 }
 
