@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/input.h"
 #include "platform/plain_file.h"
 #include "platform/printable_text.h"
 #include "shell/text_lines.h"
@@ -95,7 +96,11 @@ std::string ReadValue(int id, std::string_view value, Settings& s, KeyNameCheck 
       return "";
     default: {
       const std::string key(value);
-      if (is_key == nullptr || !is_key(key)) return "no key is named '" + key + "'";
+      if (is_key == nullptr || !is_key(key)) {
+        // The one key that is a key but takes no role: Escape always ends the game.
+        if (platform::IsKeyboardKeyName(key)) return "'" + key + "' is the key that ends the game; it takes no other role";
+        return "no key is named '" + key + "'";
+      }
       s.keys[size_t(id - kFirstKey)] = key;
       return "";
     }

@@ -83,6 +83,19 @@ TEST(SettingsFile, SkipsWhatItCannotReadAndNamesTheLine) {
   }
 }
 
+// Escape is a key but ends the game: a line giving it a role says that, not
+// that there is no such key.
+TEST(SettingsFile, EscapeIsRefusedAsTheKeyThatEndsTheGame) {
+  for (const std::string name : {"Escape", "escape"}) {
+    Settings s;
+    std::vector<std::string> notes;
+    ParseSettings("key_fire = " + name + "\n", s, platform::IsBindableKeyName, notes);
+    ASSERT_EQ(notes.size(), 1u) << name;
+    EXPECT_EQ(notes[0], "settings.cfg line 1: '" + name + "' is the key that ends the game; it takes no other role: key_fire = " + name);
+    EXPECT_EQ(s, Settings{}) << name;
+  }
+}
+
 TEST(SettingsFile, NotesEscapeControlCharactersAndStopAfterAFew) {
   // Control characters in a bad line, in the part of it the reason quotes
   // too, reach the terminal escaped.
