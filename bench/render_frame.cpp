@@ -234,9 +234,9 @@ BENCHMARK(BM_SkyGl)->Arg(0xFF)->Arg(0xFE)->Unit(benchmark::kMicrosecond)->UseRea
 
 int main(int argc, char** argv) {
   // Mesa's software renderer draws with as many threads as the game gives it
-  // (the platform's video start-up sets at most two): the frame is measured
-  // the same way unless LP_NUM_THREADS says otherwise.
-  platform::sdl::LimitSoftwareRendererThreads();
+  // (the platform's video start-up has it draw on the game's own thread):
+  // the frame is measured the same way unless LP_NUM_THREADS says otherwise.
+  platform::sdl::ChooseSoftwareRendererThreads();
   render::CountGlFragments(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

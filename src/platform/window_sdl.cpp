@@ -259,7 +259,7 @@ Status SdlFailure(const char* what) {
 
 Status InitVideo() {
   g_had_focus = false;
-  LimitSoftwareRendererThreads();
+  ChooseSoftwareRendererThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlFailure("SDL's video did not start");
   if (IsInvisibleDriverByDefault() || SDL_GetNumVideoDisplays() < 1) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -448,19 +448,20 @@ void* NativeWindow() { return g_window; }
 }  // namespace
 
 // Mesa's software renderer (on machines without a GPU) starts one drawing
-// thread per processor. Each thread beyond the first costs processor time
-// for the same pixels (busy play under Xvfb in pacing mode 0, medians of four
-// runs: 0.35 processors with one thread, 0.38 with two, 0.43 with four), while
-// two already draw the heaviest frames of the second boss's fight in 10 ms
-// (one: 16.5 ms; a frame with every table full, which play never reaches:
-// 20 ms with two, 13 with four). The renderer reads this when GL starts, so
-// it is set before the video subsystem; a value the user set is kept, and
-// GPU drivers ignore it.
-void LimitSoftwareRendererThreads() {
-  constexpr int kMaxThreads = 2;
-  const int threads = std::clamp(SDL_GetCPUCount(), 1, kMaxThreads);
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
-}
+// thread per processor. The game's frames are small enough to draw on the
+// game's own thread (0 threads), which spends the least processor time on
+// them: nothing is handed between threads and the pixels stay in one
+// processor's caches. Busy play in an 800x600 window under Xvfb, medians
+// of five interleaved rounds: 0.22 processors drawing on the game's thread,
+// 0.22 with one drawing thread, 0.24 with two (paired by round, 15 % and
+// 9 % below two). Every frame of the three stages
+// played through (their stored routes, the bosses' fights included) draws
+// on the game's thread in at most 6 ms (99.9 % of them; the slowest, a
+// shader first used, 22 ms), a third of the frame's period; only a frame
+// with every table full, which play never reaches, takes 25 ms. The
+// renderer reads this when GL starts, so it is set before the video
+// subsystem; a value the user set is kept, and GPU drivers ignore it.
+void ChooseSoftwareRendererThreads() { setenv("LP_NUM_THREADS", "0", 0); }
 
 const WindowForm kWindowForm = {
     .init_video = InitVideo,

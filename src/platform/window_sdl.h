@@ -7,9 +7,10 @@ namespace platform::sdl {
 
 extern const WindowForm kWindowForm;
 
-// Sets how many drawing threads Mesa's software renderer starts (at most
-// two), unless the user set it; the video start does this before GL starts,
-// and the frame benchmark to draw as the game does.
-void LimitSoftwareRendererThreads();
+// Has Mesa's software renderer draw on the calling thread, starting no
+// drawing threads of its own, unless the user set their count
+// (LP_NUM_THREADS); the video start does this before GL starts, and the
+// frame benchmark to draw as the game does.
+void ChooseSoftwareRendererThreads();
 
 }  // namespace platform::sdl
