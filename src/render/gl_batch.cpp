@@ -107,7 +107,7 @@ GlBatchKey GlDevice::CurrentKey(bool opaque_vertices) const {
 
 void GlDevice::Flush() {
   if (pending_.empty()) return;
-  ApplyKey(pending_key_);
+  ApplyKey(pending_key_, pending_untextured_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vbo_used_ + pending_.size() > kGlStreamVertices) {
     // Orphan the stream: the driver keeps the old store for draws in flight.
@@ -124,6 +124,7 @@ void GlDevice::Flush() {
   ++draws_this_frame_;
   vbo_used_ += pending_.size();
   pending_.clear();
+  pending_untextured_ = false;
 }
 
 bool GlDevice::Joins(const GlBatchKey& key, GLenum mode) const {
@@ -173,6 +174,7 @@ void GlDevice::Open(const GlBatchKey& key, GLenum mode, size_t added) {
   if (pending_.empty()) pending_key_ = key;
   else if (pending_key_.texture == 0) pending_key_.texture = key.texture;
   pending_mode_ = mode;
+  if (texture_id_ == 0) pending_untextured_ = true;  // the vertices about to join
 }
 
 void GlDevice::AppendPrimitives(PrimitiveType type, uint32_t primitive_count) {

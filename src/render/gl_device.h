@@ -150,7 +150,9 @@ class GlDevice final : public Device {
 
   // gl_programs.cpp
   bool InitPrograms();
-  void ApplyKey(const GlBatchKey& key);
+  // `untextured_vertices`: whether some vertex of the batch shows its colour
+  // alone.
+  void ApplyKey(const GlBatchKey& key, bool untextured_vertices);
 
   // gl_batch.cpp
   bool InitStream();
@@ -215,11 +217,12 @@ class GlDevice final : public Device {
   // buffer serves both (every frame starts with a clear).
   GLuint fbos_[2] = {0, 0}, color_rbs_[2] = {0, 0}, depth_rb_ = 0;
   int target_ = 0;  // the one drawn into now; the other was presented last
-  // The general stage-0 program, and two that do exactly what it does for
-  // the game's usual state (texture times vertex colour, and the vertex
-  // colour alone when a batch has no texture) with less work per pixel.
-  enum Program { kGeneral, kModulate, kVertexColour, kProgramCount };
-  GLuint programs_[kProgramCount] = {0, 0, 0};
+  // The general stage-0 program, and three that do exactly what it does for
+  // the game's usual state with less work per pixel: texture times vertex
+  // colour (with vertices that show their colour alone in the batch, or
+  // without), and the vertex colour alone when a batch has no texture.
+  enum Program { kGeneral, kModulate, kModulateTextured, kVertexColour, kProgramCount };
+  GLuint programs_[kProgramCount] = {};
   // The vertex stream, and the indices that make each four of its vertices
   // a quad of two triangles (0 1 2, 0 2 3).
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
@@ -239,6 +242,7 @@ class GlDevice final : public Device {
   std::vector<GlVertex> scratch_;
   GLenum pending_mode_ = GL_TRIANGLES;
   GlBatchKey pending_key_{};
+  bool pending_untextured_ = false;  // some pending vertex shows its colour alone
   GlBatchKey applied_key_{};
   bool applied_valid_ = false;
   bool presented_once_ = false;

@@ -68,6 +68,18 @@ void main() {
 }
 )";
 
+// The same for a batch whose every vertex takes the texture: the texel, which
+// is never below 0, needs no floor, and the program one input less.
+const char* kModulateTexturedShader = R"(#version 330 core
+in vec4 v_diffuse;
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_texture;
+void main() {
+  o_color = texture(u_texture, v_uv) * v_diffuse;
+}
+)";
+
 // The same state in a batch without a texture: white times the vertex
 // colour is the vertex colour.
 const char* kVertexColourShader = R"(#version 330 core
@@ -165,7 +177,8 @@ bool GlDevice::InitPrograms() {
   // operations the device offers besides the game's, and the draws one by
   // one that batched frames are checked against. The game's own state is
   // drawn by the two short programs.
-  const char* sources[kProgramCount] = {kGeneralShader, kModulateShader, kVertexColourShader};
+  const char* sources[kProgramCount] = {kGeneralShader, kModulateShader, kModulateTexturedShader,
+                                        kVertexColourShader};
   for (int i = 0; i < kProgramCount; ++i) {
     programs_[i] = rgb565_format_ == GL_RGB565 ? LinkGlProgram(kVertexShader, sources[i])
                                                : LinkGlProgram(kVertexShader, RoundedTo565(sources[i]).c_str());
@@ -181,7 +194,7 @@ bool GlDevice::InitPrograms() {
   return true;
 }
 
-void GlDevice::ApplyKey(const GlBatchKey& k) {
+void GlDevice::ApplyKey(const GlBatchKey& k, bool untextured_vertices) {
   const GlBatchKey& a = applied_key_;
   bool all = !applied_valid_;
   if (all || k.blend != a.blend) k.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
@@ -204,7 +217,7 @@ void GlDevice::ApplyKey(const GlBatchKey& k) {
   if (all || k.texture != a.texture) glBindTexture(GL_TEXTURE_2D, k.texture);
   int program = kGeneral;
   if (k.color_op == kTopModulate && k.alpha_op == kTopModulate && !GlDrawsOneByOne())
-    program = k.texture != 0 ? kModulate : kVertexColour;
+    program = k.texture == 0 ? kVertexColour : untextured_vertices ? kModulate : kModulateTextured;
   if (program != applied_program_) {
     glUseProgram(programs_[program]);
     applied_program_ = program;
