@@ -7,6 +7,11 @@
 
 #include "render/device.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KRV_AVX2_TAPS 1
+#endif
+
 namespace render {
 namespace {
 
@@ -53,6 +58,50 @@ KRV_VECTOR_CLONES void SpreadRow(const uint16_t* __restrict src, uint64_t* __res
                                  int w, uint16_t* __restrict out) {
   for (int x = 0; x < kFrameW; ++x) lanes[x] = Lanes(src[x]);
   lanes[kFrameW] = lanes[kFrameW - 1];  // a tap on the last pixel blends it with itself
+  constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
+  for (int x = 0; x < w; ++x) {
+    const uint64_t a = lanes[first[x]], b = lanes[first[x] + 1], k = weight[x];
+    const uint64_t blend = ((a * (256 - k) + b * k + kHalf) >> 8) & kMask;
+    std::memcpy(out + size_t(x) * 4, &blend, sizeof blend);
+  }
+}
+
+#if KRV_AVX2_TAPS
+// The taps of SpreadRow four output pixels at a time, for a picture at least
+// as wide as the frame: the four pixels' first source pixels lie within four
+// of each other, so one load of four source pixels from the group's first
+// (and one from the pixel after it) and a permutation give every pixel its
+// two neighbours. `index` holds each group's permutation (the dword pairs of
+// its pixels' offsets from the first), `weight` each output lane's weight of
+// the second neighbour. The lanes' products stay below 65536, as in
+// SpreadRow, so 16-bit arithmetic gives the same values.
+__attribute__((target("avx2"))) void TapGroupsAvx2(const uint64_t* __restrict lanes,
+                                                   const uint16_t* __restrict first,
+                                                   const int32_t* __restrict index,
+                                                   const uint16_t* __restrict weight, int groups,
+                                                   uint16_t* __restrict out) {
+  const __m256i k256 = _mm256_set1_epi16(256), kHalf = _mm256_set1_epi16(128);
+  for (int g = 0; g < groups; ++g) {
+    const uint64_t* from = lanes + first[4 * g];
+    const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + 8 * g));
+    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), idx);
+    const __m256i b =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), idx);
+    const __m256i wb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 16 * g));
+    const __m256i wa = _mm256_sub_epi16(k256, wb);
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), kHalf);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * g), _mm256_srli_epi16(sum, 8));
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// SpreadRow's taps alone, on lanes already unpacked.
+[[maybe_unused]] void SpreadTail(const uint64_t* lanes, const uint16_t* first, const uint16_t* weight, int w, uint16_t* out) {
   constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
   for (int x = 0; x < w; ++x) {
     const uint64_t a = lanes[first[x]], b = lanes[first[x] + 1], k = weight[x];
@@ -164,13 +213,52 @@ void FrameScaler::Prepare(int width, int height) {
   }
   rows_ = taps(fit_.h, kFrameH);
   for (auto& s : spread_) s.assign(size_t(fit_.w) * 4, 0);
-  lanes_.assign(kFrameW + 1, 0);
+  // Room for the four-pixel loads of the last group past the doubled last pixel.
+  lanes_.assign(kFrameW + 8, 0);
+  group_index_.clear();
+  group_weight_.clear();
+  groups_ = 0;
+#if KRV_AVX2_TAPS
+  if (HasAvx2() && fit_.w >= kFrameW) {
+    groups_ = fit_.w / 4;
+    group_index_.resize(size_t(groups_) * 8);
+    group_weight_.resize(size_t(groups_) * 16);
+    for (int g = 0; g < groups_; ++g) {
+      const int f0 = column_first_[size_t(4 * g)];
+      for (int i = 0; i < 4; ++i) {
+        const int x = 4 * g + i;
+        const int offset = column_first_[size_t(x)] - f0;
+        if (offset < 0 || offset > 3) {  // not a widening after all: every pixel by itself
+          groups_ = 0;
+          break;
+        }
+        group_index_[size_t(8 * g + 2 * i)] = 2 * offset;
+        group_index_[size_t(8 * g + 2 * i + 1)] = 2 * offset + 1;
+        for (int lane = 0; lane < 4; ++lane) group_weight_[size_t(16 * g + 4 * i + lane)] = column_weight_[size_t(x)];
+      }
+      if (groups_ == 0) break;
+    }
+  }
+#endif
 }
 
 const uint16_t* FrameScaler::Spread(const uint16_t* frame, int row, int slot) {
   uint16_t* out = spread_[slot].data();
   if (spread_row_[slot] == row) return out;
   spread_row_[slot] = row;
+#if KRV_AVX2_TAPS
+  if (groups_ > 0) {
+    const uint16_t* src = frame + size_t(row) * kFrameW;
+    uint64_t* lanes = lanes_.data();
+    SpreadRow(src, lanes, column_first_.data(), column_weight_.data(), 0, out);  // the lanes only
+    TapGroupsAvx2(lanes, column_first_.data(), group_index_.data(), group_weight_.data(), groups_, out);
+    // The pixels past the last whole group.
+    const int done = groups_ * 4;
+    SpreadTail(lanes, column_first_.data() + done, column_weight_.data() + done, fit_.w - done,
+               out + size_t(done) * 4);
+    return out;
+  }
+#endif
   SpreadRow(frame + size_t(row) * kFrameW, lanes_.data(), column_first_.data(), column_weight_.data(),
             fit_.w, out);
   return out;

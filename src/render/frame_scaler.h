@@ -49,6 +49,12 @@ class FrameScaler {
   std::vector<uint16_t> spread_[2];
   int spread_row_[2] = {-1, -1};
   std::vector<uint64_t> lanes_;  // one source row unpacked, its last pixel twice
+  // A picture at least as wide as the frame, on a processor with AVX2: the
+  // columns in groups of four, each group's permutation and lane weights
+  // (frame_scaler.cpp, TapGroupsAvx2); 0 groups: one column at a time.
+  int groups_ = 0;
+  std::vector<int32_t> group_index_;
+  std::vector<uint16_t> group_weight_;
 };
 
 }  // namespace render

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +147,62 @@ TEST(FrameScaler, BlendsNeighboursAsALinearFilter) {
   scaler.Scale(lower.data(), p.words.data(), p.width, p.height, p.pitch);
   for (auto [y, level] : {std::pair{478, 0}, {479, 64}, {480, 191}, {481, 255}})
     EXPECT_EQ(p.at(700, y), Word(level, level, level)) << y;
+}
+
+// The filter written out pixel by pixel: each output pixel's centre mapped
+// into the frame, its two neighbours along the row blended and rounded to
+// 8 bits, then the two rows' results blended the same way.
+std::vector<uint32_t> Filtered(const std::vector<uint16_t>& frame, int width, int height) {
+  const FitRect f = FitFrame(width, height);
+  struct Tap {
+    int first, weight;
+  };
+  auto tap = [](int i, int out, int in) {
+    const double s = (i + 0.5) * in / out - 0.5, floor = std::floor(s);
+    Tap t{int(floor), int(std::lround((s - floor) * 256.0))};
+    if (t.weight == 256) t = {t.first + 1, 0};
+    if (t.first < 0) t = {0, 0};
+    if (t.first >= in - 1) t = {in - 1, 0};
+    return t;
+  };
+  auto channel = [&](int x, int y, int c) {
+    const uint16_t p = frame[size_t(y) * kW + size_t(std::min(x, kW - 1))];
+    const int v = c == 0 ? p & 31 : c == 1 ? (p >> 5) & 63 : p >> 11;
+    return c == 1 ? (v * 255 + 31) / 63 : (v * 255 + 15) / 31;
+  };
+  std::vector<uint32_t> out(size_t(width) * size_t(height), 0);
+  for (int Y = 0; Y < f.h; ++Y) {
+    const Tap ty = tap(Y, f.h, kH);
+    for (int X = 0; X < f.w; ++X) {
+      const Tap tx = tap(X, f.w, kW);
+      uint32_t word = 0;
+      for (int c = 0; c < 3; ++c) {
+        auto along = [&](int y) {
+          return (channel(tx.first, y, c) * (256 - tx.weight) + channel(tx.first + 1, y, c) * tx.weight + 128) >> 8;
+        };
+        const int top = along(ty.first), bottom = along(std::min(ty.first + 1, kH - 1));
+        word |= uint32_t((top * (256 - ty.weight) + bottom * ty.weight + 128) >> 8) << (8 * c);
+      }
+      out[size_t(f.y + Y) * size_t(width) + size_t(f.x + X)] = word;
+    }
+  }
+  return out;
+}
+
+TEST(FrameScaler, GivesTheLinearFilterAtEverySize) {
+  const std::vector<uint16_t> frame = NoiseFrame();
+  const struct {
+    int width, height;
+  } sizes[] = {{800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}, {803, 602}, {641, 481},
+               {700, 525}, {2560, 1440}, {320, 240}, {643, 2000}};
+  for (const auto& size : sizes) {
+    Picture p(size.width, size.height, size.width);
+    FrameScaler().Scale(frame.data(), p.words.data(), p.width, p.height, p.pitch);
+    const std::vector<uint32_t> want = Filtered(frame, size.width, size.height);
+    size_t differ = 0;
+    for (size_t i = 0; i < want.size(); ++i) differ += p.words[i] != want[i];
+    EXPECT_EQ(differ, 0u) << size.width << "x" << size.height;
+  }
 }
 
 TEST(FrameScaler, EachFrameAndSizeGivesWhatAFreshScalerGives) {
