@@ -107,7 +107,7 @@ GlBatchKey GlDevice::CurrentKey(bool opaque_vertices) const {
 
 void GlDevice::Flush() {
   if (pending_.empty()) return;
-  ApplyKey(pending_key_, pending_untextured_);
+  ApplyKey(pending_key_, pending_untextured_, pending_coloured_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vbo_used_ + pending_.size() > kGlStreamVertices) {
     // Orphan the stream: the driver keeps the old store for draws in flight.
@@ -125,6 +125,7 @@ void GlDevice::Flush() {
   vbo_used_ += pending_.size();
   pending_.clear();
   pending_untextured_ = false;
+  pending_coloured_ = false;
 }
 
 bool GlDevice::Joins(const GlBatchKey& key, GLenum mode) const {
@@ -168,6 +169,10 @@ void GlDevice::SceneryToClip(const unsigned char* bytes, uint32_t n, uint32_t st
   }
 }
 
+void GlDevice::NoteColours(const GlVertex* v, size_t n) {
+  for (size_t i = 0; i < n && !pending_coloured_; ++i) pending_coloured_ = v[i].diffuse != 0xFFFFFFFFu;
+}
+
 void GlDevice::Open(const GlBatchKey& key, GLenum mode, size_t added) {
   if (!pending_.empty() && (!Joins(key, mode) || pending_.size() + added > kGlStreamVertices))
     Flush();
@@ -185,6 +190,7 @@ void GlDevice::AppendPrimitives(PrimitiveType type, uint32_t primitive_count) {
   const bool one_quad = type == PrimitiveType::TriangleFan && primitive_count == 2;
   Open(DrawKey(scratch_.data(), n, mode), mode,
        one_quad ? 4 : size_t{primitive_count} * (mode == GL_TRIANGLES ? 4 : 2));
+  NoteColours(scratch_.data(), n);
   if (one_quad) {
     pending_.insert(pending_.end(), scratch_.begin(), scratch_.begin() + 4);
   } else if (type == PrimitiveType::TriangleFan) {
@@ -216,6 +222,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count,
     // Outlines along the axes go in with the quads around them.
     if (scratch_.empty()) return;
     Open(DrawKey(scratch_.data(), scratch_.size(), GL_TRIANGLES), GL_TRIANGLES, scratch_.size());
+    NoteColours(scratch_.data(), scratch_.size());
     pending_.insert(pending_.end(), scratch_.begin(), scratch_.end());
   } else {
     if (screen) ScreenToClip(bytes, n, stride);

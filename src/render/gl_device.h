@@ -151,8 +151,8 @@ class GlDevice final : public Device {
   // gl_programs.cpp
   bool InitPrograms();
   // `untextured_vertices`: whether some vertex of the batch shows its colour
-  // alone.
-  void ApplyKey(const GlBatchKey& key, bool untextured_vertices);
+  // alone; `coloured_vertices`: whether some vertex is not opaque white.
+  void ApplyKey(const GlBatchKey& key, bool untextured_vertices, bool coloured_vertices);
 
   // gl_batch.cpp
   bool InitStream();
@@ -172,6 +172,8 @@ class GlDevice final : public Device {
   // that adds `added` vertices (drawing the pending batch first when the
   // draw cannot join it).
   void Open(const GlBatchKey& key, GLenum mode, size_t added);
+  // Notes whether the `n` vertices joining the pending batch are all opaque white.
+  void NoteColours(const GlVertex* v, size_t n);
   // The converted vertices in scratch_ of a draw of `primitive_count`
   // primitives of `type`, as batch vertices.
   void AppendPrimitives(PrimitiveType type, uint32_t primitive_count);
@@ -217,11 +219,12 @@ class GlDevice final : public Device {
   // buffer serves both (every frame starts with a clear).
   GLuint fbos_[2] = {0, 0}, color_rbs_[2] = {0, 0}, depth_rb_ = 0;
   int target_ = 0;  // the one drawn into now; the other was presented last
-  // The general stage-0 program, and three that do exactly what it does for
+  // The general stage-0 program, and four that do exactly what it does for
   // the game's usual state with less work per pixel: texture times vertex
   // colour (with vertices that show their colour alone in the batch, or
-  // without), and the vertex colour alone when a batch has no texture.
-  enum Program { kGeneral, kModulate, kModulateTextured, kVertexColour, kProgramCount };
+  // without), the texture alone (every vertex opaque white), and the vertex
+  // colour alone when a batch has no texture.
+  enum Program { kGeneral, kModulate, kModulateTextured, kTexture, kVertexColour, kProgramCount };
   GLuint programs_[kProgramCount] = {};
   // The vertex stream, and the indices that make each four of its vertices
   // a quad of two triangles (0 1 2, 0 2 3).
@@ -243,6 +246,7 @@ class GlDevice final : public Device {
   GLenum pending_mode_ = GL_TRIANGLES;
   GlBatchKey pending_key_{};
   bool pending_untextured_ = false;  // some pending vertex shows its colour alone
+  bool pending_coloured_ = false;    // some pending vertex is not opaque white
   GlBatchKey applied_key_{};
   bool applied_valid_ = false;
   bool presented_once_ = false;

@@ -80,6 +80,17 @@ void main() {
 }
 )";
 
+// The same for a batch whose every vertex is also opaque white: the texel
+// times 1 is the texel.
+const char* kTextureShader = R"(#version 330 core
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_texture;
+void main() {
+  o_color = texture(u_texture, v_uv);
+}
+)";
+
 // The same state in a batch without a texture: white times the vertex
 // colour is the vertex colour.
 const char* kVertexColourShader = R"(#version 330 core
@@ -178,7 +189,7 @@ bool GlDevice::InitPrograms() {
   // one that batched frames are checked against. The game's own state is
   // drawn by the two short programs.
   const char* sources[kProgramCount] = {kGeneralShader, kModulateShader, kModulateTexturedShader,
-                                        kVertexColourShader};
+                                        kTextureShader, kVertexColourShader};
   for (int i = 0; i < kProgramCount; ++i) {
     programs_[i] = rgb565_format_ == GL_RGB565 ? LinkGlProgram(kVertexShader, sources[i])
                                                : LinkGlProgram(kVertexShader, RoundedTo565(sources[i]).c_str());
@@ -194,7 +205,7 @@ bool GlDevice::InitPrograms() {
   return true;
 }
 
-void GlDevice::ApplyKey(const GlBatchKey& k, bool untextured_vertices) {
+void GlDevice::ApplyKey(const GlBatchKey& k, bool untextured_vertices, bool coloured_vertices) {
   const GlBatchKey& a = applied_key_;
   bool all = !applied_valid_;
   if (all || k.blend != a.blend) k.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
@@ -217,7 +228,10 @@ void GlDevice::ApplyKey(const GlBatchKey& k, bool untextured_vertices) {
   if (all || k.texture != a.texture) glBindTexture(GL_TEXTURE_2D, k.texture);
   int program = kGeneral;
   if (k.color_op == kTopModulate && k.alpha_op == kTopModulate && !GlDrawsOneByOne())
-    program = k.texture == 0 ? kVertexColour : untextured_vertices ? kModulate : kModulateTextured;
+    program = k.texture == 0          ? kVertexColour
+              : untextured_vertices   ? kModulate
+              : coloured_vertices     ? kModulateTextured
+                                      : kTexture;
   if (program != applied_program_) {
     glUseProgram(programs_[program]);
     applied_program_ = program;
