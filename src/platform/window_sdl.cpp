@@ -458,7 +458,7 @@ void* NativeWindow() { return g_window; }
 // played through (their stored routes, the bosses' fights included) draws
 // on the game's thread in at most 6 ms (99.9 % of them; the slowest, a
 // shader first used, 22 ms), a third of the frame's period; only a frame
-// with every table full, which play never reaches, takes 25 ms. The
+// with every table full, which play never reaches, takes 22 ms. The
 // renderer reads this when GL starts, so it is set before the video
 // subsystem; a value the user set is kept, and GPU drivers ignore it.
 void ChooseSoftwareRendererThreads() { setenv("LP_NUM_THREADS", "0", 0); }

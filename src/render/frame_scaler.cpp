@@ -48,16 +48,19 @@ uint64_t Lanes(uint16_t p) {
 #define KRV_VECTOR_CLONES
 #endif
 
-// One source row spread to `w` output columns: per output pixel four 16-bit
-// lanes (blue, green, red, 0) blended from the pixels first[x] and the one
-// after it with weight[x] (0 to 256) of the second. Each lane times a weight
-// stays below 65536, so the three colours blend in one multiplication, then
-// round to 8 bits. `lanes` holds 641 words.
-KRV_VECTOR_CLONES void SpreadRow(const uint16_t* __restrict src, uint64_t* __restrict lanes,
-                                 const uint16_t* __restrict first, const uint16_t* __restrict weight,
-                                 int w, uint16_t* __restrict out) {
+// One source row unpacked: per pixel four 16-bit lanes (blue, green, red,
+// 0), each 0 to 255. `lanes` holds 641 words, the last pixel twice.
+KRV_VECTOR_CLONES void UnpackRow(const uint16_t* __restrict src, uint64_t* __restrict lanes) {
   for (int x = 0; x < kFrameW; ++x) lanes[x] = Lanes(src[x]);
   lanes[kFrameW] = lanes[kFrameW - 1];  // a tap on the last pixel blends it with itself
+}
+
+// An unpacked row spread to `w` output columns: per output pixel the lanes
+// blended from the pixels first[x] and the one after it with weight[x] (0 to
+// 256) of the second. Each lane times a weight stays below 65536, so the
+// three colours blend in one multiplication, then round to 8 bits.
+KRV_VECTOR_CLONES void TapRow(const uint64_t* __restrict lanes, const uint16_t* __restrict first,
+                              const uint16_t* __restrict weight, int w, uint16_t* __restrict out) {
   constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
   for (int x = 0; x < w; ++x) {
     const uint64_t a = lanes[first[x]], b = lanes[first[x] + 1], k = weight[x];
@@ -67,14 +70,14 @@ KRV_VECTOR_CLONES void SpreadRow(const uint16_t* __restrict src, uint64_t* __res
 }
 
 #if KRV_AVX2_TAPS
-// The taps of SpreadRow four output pixels at a time, for a picture at least
+// TapRow four output pixels at a time, for a picture at least
 // as wide as the frame: the four pixels' first source pixels lie within four
 // of each other, so one load of four source pixels from the group's first
 // (and one from the pixel after it) and a permutation give every pixel its
 // two neighbours. `index` holds each group's permutation (the dword pairs of
 // its pixels' offsets from the first), `weight` each output lane's weight of
 // the second neighbour. The lanes' products stay below 65536, as in
-// SpreadRow, so 16-bit arithmetic gives the same values.
+// TapRow, so 16-bit arithmetic gives the same values.
 __attribute__((target("avx2"))) void TapGroupsAvx2(const uint64_t* __restrict lanes,
                                                    const uint16_t* __restrict first,
                                                    const int32_t* __restrict index,
@@ -99,16 +102,6 @@ bool HasAvx2() {
   return has;
 }
 #endif
-
-// SpreadRow's taps alone, on lanes already unpacked.
-[[maybe_unused]] void SpreadTail(const uint64_t* lanes, const uint16_t* first, const uint16_t* weight, int w, uint16_t* out) {
-  constexpr uint64_t kHalf = 0x0000'0080'0080'0080ull, kMask = 0x0000'00FF'00FF'00FFull;
-  for (int x = 0; x < w; ++x) {
-    const uint64_t a = lanes[first[x]], b = lanes[first[x] + 1], k = weight[x];
-    const uint64_t blend = ((a * (256 - k) + b * k + kHalf) >> 8) & kMask;
-    std::memcpy(out + size_t(x) * 4, &blend, sizeof blend);
-  }
-}
 
 // Two spread rows blended into output bytes, lane by lane in 16 bits (at
 // most 255 * 256 + 128); each lane's result is one byte of the output word
@@ -246,21 +239,16 @@ const uint16_t* FrameScaler::Spread(const uint16_t* frame, int row, int slot) {
   uint16_t* out = spread_[slot].data();
   if (spread_row_[slot] == row) return out;
   spread_row_[slot] = row;
+  const uint64_t* lanes = lanes_.data();
+  UnpackRow(frame + size_t(row) * kFrameW, lanes_.data());
+  int done = 0;  // columns already spread
 #if KRV_AVX2_TAPS
   if (groups_ > 0) {
-    const uint16_t* src = frame + size_t(row) * kFrameW;
-    uint64_t* lanes = lanes_.data();
-    SpreadRow(src, lanes, column_first_.data(), column_weight_.data(), 0, out);  // the lanes only
     TapGroupsAvx2(lanes, column_first_.data(), group_index_.data(), group_weight_.data(), groups_, out);
-    // The pixels past the last whole group.
-    const int done = groups_ * 4;
-    SpreadTail(lanes, column_first_.data() + done, column_weight_.data() + done, fit_.w - done,
-               out + size_t(done) * 4);
-    return out;
+    done = groups_ * 4;
   }
 #endif
-  SpreadRow(frame + size_t(row) * kFrameW, lanes_.data(), column_first_.data(), column_weight_.data(),
-            fit_.w, out);
+  TapRow(lanes, column_first_.data() + done, column_weight_.data() + done, fit_.w - done, out + size_t(done) * 4);
   return out;
 }
 

@@ -187,7 +187,7 @@ bool GlDevice::InitPrograms() {
   // (alpha taken from the texture) before the game sets its own, the
   // operations the device offers besides the game's, and the draws one by
   // one that batched frames are checked against. The game's own state is
-  // drawn by the two short programs.
+  // drawn by the short programs after it.
   const char* sources[kProgramCount] = {kGeneralShader, kModulateShader, kModulateTexturedShader,
                                         kTextureShader, kVertexColourShader};
   for (int i = 0; i < kProgramCount; ++i) {
