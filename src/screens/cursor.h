@@ -42,6 +42,15 @@ Highlight GetHighlight(const FrontEnd& f, int item);
 // begin right at it).
 void DrawCursorMark(float left, float top, float width, float height, bool pointer = true);
 constexpr uint32_t kCursorMarkColor = 0xFFFFC030u;
+
+// The words of the lists' pages (the shelf, the practice chooser, the
+// settings page, the rank screen): the title, the lines, what is marked (a
+// key, a kept replay, the chosen point), notes and column heads, warnings.
+constexpr uint32_t kListTitleColor = 0xFFFFE090u;
+constexpr uint32_t kListTextColor = 0xFFE8ECF4u;
+constexpr uint32_t kListMarkedColor = 0xFFFFD040u;
+constexpr uint32_t kListNoteColor = 0xFFA8B8E0u;
+constexpr uint32_t kListWarningColor = 0xFFFF7070u;
 constexpr float kCursorStripeWidth = 5.0f;
 
 // How far a list opened `entry_delay` frames ago is still pushed off its

@@ -14,11 +14,7 @@ namespace {
 constexpr int kButtonStart = 0;
 constexpr int kButtonBack = 2;
 
-constexpr uint32_t kHeaderColor = 0xFFFFE090u;
-constexpr uint32_t kItemColor = 0xFFE8ECF4u;
 constexpr uint32_t kDimColor = 0xA0C8D0E0u;
-constexpr uint32_t kChosenColor = 0xFFFFD040u;
-constexpr uint32_t kHelpColor = 0xFFA8B8E0u;
 
 }  // namespace
 
@@ -80,8 +76,8 @@ void DrawPracticeMenu(const PracticeMenu& menu) {
   using render::TextAlign;
   using render::TextSize;
   const float s = GetSlideIn(menu.entry_delay);
-  DrawText("PRACTICE", 320.0f + s, 120.0f, TextSize::kLarge, kHeaderColor, TextAlign::kCentre);
-  DrawText("a stage whose boss you have met, from where you choose", 320.0f + s, 152.0f, TextSize::kSmall, kHelpColor,
+  DrawText("PRACTICE", 320.0f + s, 120.0f, TextSize::kLarge, kListTitleColor, TextAlign::kCentre);
+  DrawText("a stage whose boss you have met, from where you choose", 320.0f + s, 152.0f, TextSize::kSmall, kListNoteColor,
            TextAlign::kCentre);
   for (size_t i = 0; i < menu.stages.size(); ++i) {
     const float y = 196.0f + 40.0f * float(i);
@@ -89,16 +85,16 @@ void DrawPracticeMenu(const PracticeMenu& menu) {
     if (selected) DrawCursorMark(96.0f + s, y - 6.0f, 448.0f, 36.0f);
     char name[16];
     std::snprintf(name, sizeof name, "STAGE %d", int(menu.stages[i]));
-    DrawText(name, 120.0f + s, y, TextSize::kLarge, selected ? kItemColor : kDimColor);
+    DrawText(name, 120.0f + s, y, TextSize::kLarge, selected ? kListTextColor : kDimColor);
     for (int p = 0; p < kPracticePoints; ++p) {
       const bool chosen = selected && PracticePoint(p) == menu.point;
-      const uint32_t color = chosen ? kChosenColor : (selected ? kItemColor : kDimColor);
+      const uint32_t color = chosen ? kListMarkedColor : (selected ? kListTextColor : kDimColor);
       DrawText(PracticePointName(PracticePoint(p)), 290.0f + 84.0f * float(p) + s, y + 4.0f, TextSize::kSmall, color);
     }
   }
   render::DrawRect(0.0f, 440.0f, 640.0f, 30.0f, 0xD0000000u);
   DrawText("up/down: stage    left/right: start point    fire: start    throw: back", 320.0f + s, 447.0f,
-           TextSize::kSmall, kHelpColor, TextAlign::kCentre);
+           TextSize::kSmall, kListNoteColor, TextAlign::kCentre);
 }
 
 }  // namespace screens

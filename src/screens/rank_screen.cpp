@@ -5,6 +5,7 @@
 
 #include "render/glyph_atlas.h"
 #include "render/primitives.h"
+#include "screens/cursor.h"
 
 namespace screens {
 namespace {
@@ -12,10 +13,8 @@ namespace {
 constexpr int kConfirmButton = 0;
 constexpr int kFadeFrames = 20;
 
-constexpr uint32_t kHeaderColor = 0xFFFFE090u;
 constexpr uint32_t kLineColor = 0xFFC8D0E0u;
 constexpr uint32_t kNewColor = 0xFFFFFFFFu;
-constexpr uint32_t kHelpColor = 0xFFA8B8E0u;
 
 const char* Ordinal(int rank) {
   static constexpr const char* kNames[] = {"", "1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
@@ -49,7 +48,7 @@ void DrawRankScreen(const RankScreen& screen) {
   // Fades in, and out over its last frames.
   const int alpha = std::min({255, screen.timer * 255 / kFadeFrames, (kRankScreenFrames - screen.timer) * 255 / kFadeFrames});
   char text[64];
-  DrawText("NEW RECORD", 320.0f, 40.0f, TextSize::kLarge, WithAlpha(kHeaderColor, alpha), TextAlign::kCentre);
+  DrawText("NEW RECORD", 320.0f, 40.0f, TextSize::kLarge, WithAlpha(kListTitleColor, alpha), TextAlign::kCentre);
   std::snprintf(text, sizeof text, "STAGE %d  \u00B7  %s OF THE TEN BEST", int(screen.stage), Ordinal(screen.rank));
   DrawText(text, 320.0f, 72.0f, TextSize::kSmall, WithAlpha(kLineColor, alpha), TextAlign::kCentre);
   for (size_t i = 0; i < screen.records.size() && i < size_t(kRecordsPerStage); ++i) {
@@ -73,7 +72,7 @@ void DrawRankScreen(const RankScreen& screen) {
              TextAlign::kCentre);
   }
   if (screen.timer > kRankScreenInputAfter)
-    DrawText("fire: go on", 320.0f, 440.0f, TextSize::kSmall, WithAlpha(kHelpColor, alpha), TextAlign::kCentre);
+    DrawText("fire: go on", 320.0f, 440.0f, TextSize::kSmall, WithAlpha(kListNoteColor, alpha), TextAlign::kCentre);
 }
 
 }  // namespace screens

@@ -18,14 +18,9 @@ constexpr int kButtonBack = 2;
 constexpr float kFirstLineY = 88.0f;
 constexpr float kLineStep = 22.0f;
 
-constexpr uint32_t kHeaderColor = 0xFFFFE090u;
-constexpr uint32_t kColumnColor = 0xFFA8B8E0u;
-constexpr uint32_t kLineColor = 0xFFE8ECF4u;
 constexpr uint32_t kDimLineColor = 0xC0C8D0E0u;
 constexpr uint32_t kPassedColor = 0xFF80F080u;
-constexpr uint32_t kFailedColor = 0xFFFF7070u;
 constexpr uint32_t kPendingColor = 0xFFE0E080u;
-constexpr uint32_t kKeptColor = 0xFFFFD040u;
 
 // Column positions: left edges, or right edges for the numbers.
 constexpr float kRankRight = 52.0f;
@@ -42,7 +37,7 @@ uint32_t CheckColor(ShelfCheck check) {
     case ShelfCheck::kPassed: return kPassedColor;
     case ShelfCheck::kPending: return kPendingColor;
     case ShelfCheck::kNone: return kDimLineColor;
-    default: return kFailedColor;
+    default: return kListWarningColor;
   }
 }
 
@@ -59,11 +54,11 @@ void DrawLine(const ShelfEntry& e, float y, float s, bool selected) {
   using render::DrawText;
   using render::TextAlign;
   using render::TextSize;
-  const uint32_t color = selected ? kLineColor : kDimLineColor;
+  const uint32_t color = selected ? kListTextColor : kDimLineColor;
   char text[32];
   if (e.rank > 0) {
     std::snprintf(text, sizeof text, "#%d", int(e.rank));
-    DrawText(text, kRankRight + s, y, TextSize::kSmall, kHeaderColor, TextAlign::kRight);
+    DrawText(text, kRankRight + s, y, TextSize::kSmall, kListTitleColor, TextAlign::kRight);
   }
   // A practice play says so where the stage is named.
   std::snprintf(text, sizeof text, e.practice ? "PRACTICE %d" : "STAGE %d", int(e.stage));
@@ -73,7 +68,7 @@ void DrawLine(const ShelfEntry& e, float y, float s, bool selected) {
   DrawText(ShelfDate(e.began), kDateLeft + s, y, TextSize::kSmall, color);
   if (!e.file.empty()) DrawText(ShelfLength(e.frames), kLengthRight + s, y, TextSize::kSmall, color, TextAlign::kRight);
   DrawText(ShelfCheckText(e.check), kCheckLeft + s, y, TextSize::kSmall, CheckColor(e.check));
-  if (e.kept) DrawText("\u2605", kKeptLeft + s, y, TextSize::kSmall, kKeptColor);
+  if (e.kept) DrawText("\u2605", kKeptLeft + s, y, TextSize::kSmall, kListMarkedColor);
 }
 
 }  // namespace
@@ -188,17 +183,17 @@ void DrawShelf(const Shelf& shelf) {
   using render::TextAlign;
   using render::TextSize;
   const float s = GetSlideIn(shelf.entry_delay);
-  DrawText("REPLAYS", 320.0f + s, 20.0f, TextSize::kLarge, kHeaderColor, TextAlign::kCentre);
+  DrawText("REPLAYS", 320.0f + s, 20.0f, TextSize::kLarge, kListTitleColor, TextAlign::kCentre);
   const float head = kFirstLineY - 24.0f;
-  DrawText("STAGE", kStageLeft + s, head, TextSize::kSmall, kColumnColor);
-  DrawText("SCORE", kScoreRight + s, head, TextSize::kSmall, kColumnColor, TextAlign::kRight);
-  DrawText("END", kOutcomeLeft + s, head, TextSize::kSmall, kColumnColor);
-  DrawText("DATE", kDateLeft + s, head, TextSize::kSmall, kColumnColor);
-  DrawText("LENGTH", kLengthRight + s, head, TextSize::kSmall, kColumnColor, TextAlign::kRight);
-  DrawText("REPLAY", kCheckLeft + s, head, TextSize::kSmall, kColumnColor);
+  DrawText("STAGE", kStageLeft + s, head, TextSize::kSmall, kListNoteColor);
+  DrawText("SCORE", kScoreRight + s, head, TextSize::kSmall, kListNoteColor, TextAlign::kRight);
+  DrawText("END", kOutcomeLeft + s, head, TextSize::kSmall, kListNoteColor);
+  DrawText("DATE", kDateLeft + s, head, TextSize::kSmall, kListNoteColor);
+  DrawText("LENGTH", kLengthRight + s, head, TextSize::kSmall, kListNoteColor, TextAlign::kRight);
+  DrawText("REPLAY", kCheckLeft + s, head, TextSize::kSmall, kListNoteColor);
   render::DrawRect(16.0f + s, head + 19.0f, 608.0f, 1.0f, 0x60A8B8E0u);
   if (shelf.entries.empty()) {
-    DrawText("No replays yet: every play is recorded.", 320.0f + s, 220.0f, TextSize::kSmall, kLineColor,
+    DrawText("No replays yet: every play is recorded.", 320.0f + s, 220.0f, TextSize::kSmall, kListTextColor,
              TextAlign::kCentre);
   }
   const int count = int(shelf.entries.size());
@@ -208,16 +203,16 @@ void DrawShelf(const Shelf& shelf) {
     if (selected) DrawCursorMark(16.0f + s, y - 3.0f, 608.0f, kLineStep);
     DrawLine(shelf.entries[size_t(i)], y, s, selected);
   }
-  if (shelf.top > 0) DrawText("more above", 620.0f + s, head, TextSize::kSmall, kColumnColor, TextAlign::kRight);
+  if (shelf.top > 0) DrawText("more above", 620.0f + s, head, TextSize::kSmall, kListNoteColor, TextAlign::kRight);
   if (shelf.top + kShelfLinesShown < count) {
     char more[48];
     std::snprintf(more, sizeof more, "%d more below", count - shelf.top - kShelfLinesShown);
-    DrawText(more, 620.0f + s, kFirstLineY + kLineStep * kShelfLinesShown, TextSize::kSmall, kColumnColor,
+    DrawText(more, 620.0f + s, kFirstLineY + kLineStep * kShelfLinesShown, TextSize::kSmall, kListNoteColor,
              TextAlign::kRight);
   }
   // The keys on a band of their own, over the heads-up display's gauges.
   render::DrawRect(0.0f, 440.0f, 640.0f, 30.0f, 0xD0000000u);
-  DrawText("fire: watch    slow: keep \u2605    throw: back", 320.0f + s, 447.0f, TextSize::kSmall, kColumnColor,
+  DrawText("fire: watch    slow: keep \u2605    throw: back", 320.0f + s, 447.0f, TextSize::kSmall, kListNoteColor,
            TextAlign::kCentre);
 }
 

@@ -19,12 +19,7 @@ constexpr float kLineStep = 26.0f;
 constexpr float kLabelLeft = 140.0f;
 constexpr float kValueLeft = 360.0f;
 
-constexpr uint32_t kHeaderColor = 0xFFFFE090u;
-constexpr uint32_t kLineColor = 0xFFE8ECF4u;
 constexpr uint32_t kDimColor = 0xFFB8C0D0u;
-constexpr uint32_t kKeyColor = 0xFFFFD040u;
-constexpr uint32_t kClashColor = 0xFFFF7070u;
-constexpr uint32_t kHelpColor = 0xFFA8B8E0u;
 
 constexpr std::array<const char*, platform::kKeyboardRoles> kRoleLabels = {
     "LEFT", "RIGHT", "UP", "DOWN", "SHOT (FIRE)", "SLOW MOTION", "THROW", "EXTRA", "PAUSE",
@@ -132,46 +127,46 @@ void DrawSettingsPage(const SettingsPage& page) {
   using render::TextAlign;
   using render::TextSize;
   const float s = GetSlideIn(page.entry_delay);
-  DrawText("SETTINGS", 320.0f + s, 24.0f, TextSize::kLarge, kHeaderColor, TextAlign::kCentre);
-  DrawText("sound, screen and keys, saved in settings.cfg", 320.0f + s, 54.0f, TextSize::kSmall, kHelpColor,
+  DrawText("SETTINGS", 320.0f + s, 24.0f, TextSize::kLarge, kListTitleColor, TextAlign::kCentre);
+  DrawText("sound, screen and keys, saved in settings.cfg", 320.0f + s, 54.0f, TextSize::kSmall, kListNoteColor,
            TextAlign::kCentre);
   char value[64];
   for (int i = 0; i < kSettingsItems; ++i) {
     const float y = kFirstLineY + kLineStep * float(i) + (i >= kSettingsFirstKeyItem ? 10.0f : 0.0f);
     const bool selected = i == page.cursor;
     if (selected) DrawCursorMark(100.0f + s, y - 4.0f, 440.0f, kLineStep);
-    const uint32_t color = selected ? kLineColor : kDimColor;
+    const uint32_t color = selected ? kListTextColor : kDimColor;
     const int role = SettingsKeyRole(i);
     if (role >= 0) {
       const bool clash = SharesItsKey(role);
       DrawText(kRoleLabels[size_t(role)], kLabelLeft + s, y, TextSize::kSmall, color);
       if (selected && page.capturing) {
-        DrawText("press the new key", kValueLeft + s, y, TextSize::kSmall, kKeyColor);
+        DrawText("press the new key", kValueLeft + s, y, TextSize::kSmall, kListMarkedColor);
       } else {
-        DrawText(render::KeyLabel(role), kValueLeft + s, y, TextSize::kSmall, clash ? kClashColor : kKeyColor);
-        if (clash) DrawText("shared", 530.0f + s, y, TextSize::kSmall, kClashColor, TextAlign::kRight);
+        DrawText(render::KeyLabel(role), kValueLeft + s, y, TextSize::kSmall, clash ? kListWarningColor : kListMarkedColor);
+        if (clash) DrawText("shared", 530.0f + s, y, TextSize::kSmall, kListWarningColor, TextAlign::kRight);
       }
       continue;
     }
     if (i == kSettingsWindowItem) {
       DrawText("SCREEN", kLabelLeft + s, y, TextSize::kSmall, color);
-      DrawText(page.windowed ? "< WINDOW >" : "< FULL SCREEN >", kValueLeft + s, y, TextSize::kSmall, kKeyColor);
+      DrawText(page.windowed ? "< WINDOW >" : "< FULL SCREEN >", kValueLeft + s, y, TextSize::kSmall, kListMarkedColor);
       continue;
     }
     const int volume = i == kSettingsMusicItem ? page.music_volume : page.effects_volume;
     DrawText(i == kSettingsMusicItem ? "MUSIC VOLUME" : "EFFECTS VOLUME", kLabelLeft + s, y, TextSize::kSmall, color);
     std::snprintf(value, sizeof value, "%d%%", int(volume));
     render::DrawRect(kValueLeft + s, y + 4.0f, 100.0f, 8.0f, 0x60FFFFFFu);
-    render::DrawRect(kValueLeft + s, y + 4.0f, float(volume), 8.0f, kKeyColor);
-    DrawText(value, 530.0f + s, y, TextSize::kSmall, kKeyColor, TextAlign::kRight);
+    render::DrawRect(kValueLeft + s, y + 4.0f, float(volume), 8.0f, kListMarkedColor);
+    DrawText(value, 530.0f + s, y, TextSize::kSmall, kListMarkedColor, TextAlign::kRight);
   }
   if (!page.notice.empty()) {
-    DrawText(page.notice, 320.0f + s, 412.0f, TextSize::kSmall, kClashColor, TextAlign::kCentre);
+    DrawText(page.notice, 320.0f + s, 412.0f, TextSize::kSmall, kListWarningColor, TextAlign::kCentre);
   }
   render::DrawRect(0.0f, 440.0f, 640.0f, 30.0f, 0xD0000000u);
   DrawText(page.capturing ? "any key: bind it    throw: keep the old key"
                           : "up/down: choose    left/right: change    fire: switch or new key    throw: back",
-           320.0f + s, 447.0f, TextSize::kSmall, kHelpColor, TextAlign::kCentre);
+           320.0f + s, 447.0f, TextSize::kSmall, kListNoteColor, TextAlign::kCentre);
 }
 
 }  // namespace screens
